@@ -1,0 +1,420 @@
+#include "engine/object/world.h"
+
+#include <algorithm>
+#include <exception>
+#include <stdexcept>
+
+#include "engine/object/log.h"
+
+namespace engine {
+namespace {
+
+World* currentWorld = nullptr;
+
+bool isTransform(const Component& c) { return &c == &c.gameObject().transform(); }
+
+void collectPreOrder(GameObject& root, std::vector<GameObject*>& out) {
+    out.push_back(&root);
+    for (Transform* child : root.transform().children()) collectPreOrder(child->gameObject(), out);
+}
+
+// A hook that throws must not take the whole game down; the error names the object.
+template <class Fn>
+void guarded(Component& c, const char* hook, Fn&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        log::error(std::string(hook) + " of " + c.gameObject().name() + " failed: " + e.what());
+    }
+}
+
+}  // namespace
+
+World::World() {
+    previousCurrent_ = currentWorld;
+    currentWorld = this;
+}
+
+World::~World() {
+    tearingDown_ = true;
+    currentWorld = this;
+    for (;;) {
+        std::vector<GameObject*> roots = roots_;
+        if (roots.empty()) break;
+        for (GameObject* root : roots) destroyNow(*root);
+    }
+    sequences_.clear();
+    tweens_.clear();
+    while (!services_.empty()) services_.pop_back();
+    currentWorld = previousCurrent_;
+}
+
+World& World::current() {
+    if (!currentWorld) throw std::logic_error("no world is running");
+    return *currentWorld;
+}
+
+bool World::hasCurrent() { return currentWorld != nullptr; }
+
+void World::makeCurrent() { currentWorld = this; }
+
+GameObject* World::createObject(std::string name, Transform* parent) {
+    auto owned = std::unique_ptr<GameObject>(new GameObject(*this, std::move(name)));
+    GameObject* g = owned.get();
+    g->storageIndex_ = objects_.size();
+    objects_.push_back(std::move(owned));
+    if (parent) {
+        g->transform_->parent_ = parent;
+        parent->children_.push_back(g->transform_);
+    } else {
+        roots_.push_back(g);
+    }
+    return g;
+}
+
+GameObject* World::findObject(const std::string& name, bool includeInactive) const {
+    GameObject* found = nullptr;
+    for (GameObject* root : roots_) {
+        root->visit(includeInactive, [&](const GameObject& g) {
+            if (g.name() == name) found = const_cast<GameObject*>(&g);
+            return found == nullptr;
+        });
+        if (found) break;
+    }
+    return found;
+}
+
+void World::destroy(GameObject& object) {
+    if (object.destroyRequested_) return;
+    object.destroyRequested_ = true;
+    destroyQueue_.emplace_back(&object);
+}
+
+void World::destroy(Component& component) {
+    if (isTransform(component)) {
+        destroy(component.gameObject());
+        return;
+    }
+    if (component.destroyRequested_) return;
+    component.destroyRequested_ = true;
+    componentDestroyQueue_.emplace_back(&component);
+}
+
+void World::keepAcrossLoads(GameObject& object) {
+    Transform* t = &object.transform();
+    while (t->parent()) t = t->parent();
+    t->gameObject().keepAcrossLoads_ = true;
+}
+
+// --- lifecycle ---
+
+void World::componentAttached(Component& c) {
+    if (batchDepth_ > 0) {
+        batchQueue_.emplace_back(&c);
+        return;
+    }
+    if (c.gameObject().activeInHierarchy()) activate(c);
+}
+
+void World::activate(Component& c) {
+    if (!c.created_) {
+        c.created_ = true;
+        guarded(c, "onCreate", [&] { c.onCreate(); });
+    }
+    if (c.enabled_ && !c.running_ && !c.destroyRequested_ && c.gameObject().activeInHierarchy()) enableComponent(c);
+}
+
+void World::enableComponent(Component& c) {
+    if (c.running_) return;
+    c.running_ = true;
+    guarded(c, "onEnable", [&] { c.onEnable(); });
+    if (!c.running_) return;  // disabled itself
+    if (!c.started_) {
+        queueStart(c);
+    } else {
+        addToLists(c);
+    }
+}
+
+void World::disableComponent(Component& c) {
+    if (!c.running_) return;
+    c.running_ = false;
+    removeFromLists(c);
+    guarded(c, "onDisable", [&] { c.onDisable(); });
+    sequences_.stopAll(c);
+}
+
+void World::hierarchyActivated(GameObject& root) {
+    std::vector<GameObject*> order;
+    root.visit(false, [&](const GameObject& g) {
+        order.push_back(const_cast<GameObject*>(&g));
+        return true;
+    });
+    for (GameObject* g : order) {
+        // Index loop: onCreate may add components.
+        for (std::size_t i = 0; i < g->components_.size(); ++i) {
+            Component& c = *g->components_[i];
+            if (isTransform(c)) continue;
+            if (!g->activeInHierarchy()) break;
+            if (batchDepth_ > 0 && !c.created_) continue;  // the batch end handles it
+            activate(c);
+        }
+    }
+}
+
+void World::hierarchyDeactivated(GameObject& root) {
+    std::vector<GameObject*> order;
+    collectPreOrder(root, order);
+    for (GameObject* g : order)
+        for (std::size_t i = 0; i < g->components_.size(); ++i) disableComponent(*g->components_[i]);
+}
+
+void World::beginBatch() { ++batchDepth_; }
+
+void World::endBatch() {
+    if (--batchDepth_ > 0) return;
+    std::vector<Ref<Component>> queue;
+    queue.swap(batchQueue_);
+    for (auto& ref : queue) {
+        Component* c = ref.get();
+        if (!c || !c->gameObject().activeInHierarchy()) continue;
+        activate(*c);
+    }
+}
+
+void World::queueStart(Component& c) {
+    if (c.queuedForStart_) return;
+    c.queuedForStart_ = true;
+    startQueue_.emplace_back(&c);
+}
+
+void World::runStarts() {
+    while (!startQueue_.empty()) {
+        std::vector<Ref<Component>> queue;
+        queue.swap(startQueue_);
+        for (auto& ref : queue) {
+            Component* c = ref.get();
+            if (!c) continue;
+            c->queuedForStart_ = false;
+            if (c->started_ || !c->running_) continue;
+            c->started_ = true;
+            guarded(*c, "onStart", [&] { c->onStart(); });
+            if (c->running_) addToLists(*c);
+        }
+    }
+}
+
+void World::addToLists(Component& c) {
+    static constexpr std::uint8_t flags[3] = {Component::kUpdateHook, Component::kFixedHook, Component::kLateHook};
+    for (int k = 0; k < 3; ++k) {
+        if (!(c.hooks_ & flags[k]) || c.listIndex_[k] >= 0) continue;
+        c.listIndex_[k] = static_cast<std::int32_t>(lists_[k].size());
+        lists_[k].push_back(&c);
+    }
+}
+
+void World::removeFromLists(Component& c) {
+    for (int k = 0; k < 3; ++k) {
+        if (c.listIndex_[k] < 0) continue;
+        lists_[k][static_cast<std::size_t>(c.listIndex_[k])] = nullptr;
+        c.listIndex_[k] = -1;
+    }
+}
+
+template <class Fn>
+void World::runHooks(HookList list, std::uint8_t flag, Fn&& call) {
+    auto& entries = lists_[list];
+    std::size_t count = entries.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = entries[i];
+        if (!c) continue;
+        guarded(*c, "frame hook", [&] { call(*c); });
+        if (!(c->hooks_ & flag) && entries[i] == c) {
+            entries[i] = nullptr;
+            c->listIndex_[list] = -1;
+        }
+    }
+}
+
+void World::compactLists() {
+    for (int k = 0; k < 3; ++k) {
+        auto& entries = lists_[k];
+        std::size_t out = 0;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            if (!entries[i]) continue;
+            entries[out] = entries[i];
+            entries[out]->listIndex_[k] = static_cast<std::int32_t>(out);
+            ++out;
+        }
+        entries.resize(out);
+    }
+}
+
+std::size_t World::updateHookCount() const {
+    std::size_t n = 0;
+    for (Component* c : lists_[UpdateList]) n += c != nullptr;
+    return n;
+}
+
+// --- the frame ---
+
+void World::step(float dt) {
+    currentWorld = this;
+    inFrame_ = true;
+    clock_.beginFrame(dt);
+    runStarts();
+    for (auto& s : services_) s->readInput();
+    clock_.runFixedSteps([&] {
+        runHooks(FixedList, Component::kFixedHook, [](Component& c) { c.onFixedUpdate(); });
+        for (auto& s : services_) s->physicsStep(Clock::kFixedStep);
+    });
+    runHooks(UpdateList, Component::kUpdateHook, [](Component& c) { c.onUpdate(); });
+    sequences_.resumeReady(clock_.time(), clock_.frameCount());
+    tweens_.update(dt);
+    runHooks(LateList, Component::kLateHook, [](Component& c) { c.onLateUpdate(); });
+    for (auto& s : services_) s->lateFrame(dt);
+    processDestructions();
+    if (!pendingScene_.empty()) {
+        std::string name;
+        name.swap(pendingScene_);
+        try {
+            loadSceneNow(name);
+        } catch (const std::exception& e) {
+            log::error("loading scene " + name + " failed: " + e.what());
+        }
+    }
+    compactLists();
+    for (auto& s : services_) s->endOfFrame();
+    inFrame_ = false;
+}
+
+void World::run(int frames, float dt) {
+    for (int i = 0; i < frames && !quitRequested_; ++i) step(dt);
+}
+
+void World::quit() {
+    currentWorld = this;
+    std::vector<Component*> all;
+    for (GameObject* root : roots_) {
+        root->visit(true, [&](const GameObject& g) {
+            for (auto& c : g.components_)
+                if (c->created_ && !isTransform(*c)) all.push_back(c.get());
+            return true;
+        });
+    }
+    std::vector<Ref<Component>> refs(all.begin(), all.end());
+    for (auto& r : refs)
+        if (Component* c = r.get()) guarded(*c, "onQuit", [&] { c->onQuit(); });
+    tearingDown_ = true;
+    for (;;) {
+        std::vector<GameObject*> roots = roots_;
+        if (roots.empty()) break;
+        for (GameObject* root : roots) destroyNow(*root);
+    }
+    processDestructions();
+}
+
+// --- destruction ---
+
+void World::processDestructions() {
+    while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        std::vector<Ref<GameObject>> objects;
+        objects.swap(destroyQueue_);
+        for (auto& ref : objects)
+            if (GameObject* g = ref.get()) destroyNow(*g);
+        std::vector<Ref<Component>> components;
+        components.swap(componentDestroyQueue_);
+        for (auto& ref : components)
+            if (Component* c = ref.get()) destroyComponentNow(*c);
+    }
+}
+
+void World::destroyNow(GameObject& object) {
+    std::vector<GameObject*> order;
+    collectPreOrder(object, order);
+    for (GameObject* g : order) g->destroyRequested_ = true;
+    std::vector<Ref<GameObject>> refs(order.begin(), order.end());
+    // Disabled first, then destroyed, parents before children.
+    for (auto& r : refs)
+        if (GameObject* g = r.get())
+            for (std::size_t i = 0; i < g->components_.size(); ++i) disableComponent(*g->components_[i]);
+    for (auto& r : refs) {
+        GameObject* g = r.get();
+        if (!g) continue;
+        for (std::size_t i = 0; i < g->components_.size(); ++i) {
+            Component& c = *g->components_[i];
+            if (isTransform(c) || !c.created_) continue;
+            c.destroyRequested_ = true;
+            disableComponent(c);  // in case onDestroy of a sibling re-enabled it
+            guarded(c, "onDestroy", [&] { c.onDestroy(); });
+            sequences_.stopAll(c);
+        }
+    }
+    if (!object.destroyRequested_ || Object::lookup(object.slot(), object.generation()) == nullptr) return;
+    detachFromParent(object);
+    // Free children before parents so no transform points at a freed parent.
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        GameObject* g = *it;
+        for (auto& c : g->components_) removeFromLists(*c);
+        std::size_t index = g->storageIndex_;
+        std::size_t last = objects_.size() - 1;
+        if (index != last) {
+            std::swap(objects_[index], objects_[last]);
+            objects_[index]->storageIndex_ = index;
+        }
+        objects_.pop_back();
+    }
+}
+
+void World::destroyComponentNow(Component& c) {
+    GameObject& g = c.gameObject();
+    disableComponent(c);
+    if (c.created_) guarded(c, "onDestroy", [&] { c.onDestroy(); });
+    sequences_.stopAll(c);
+    removeFromLists(c);
+    auto& list = g.components_;
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if (it->get() == &c) {
+            list.erase(it);
+            break;
+        }
+    }
+}
+
+void World::detachFromParent(GameObject& object) {
+    Transform& t = *object.transform_;
+    if (t.parent_) {
+        auto& siblings = t.parent_->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), &t), siblings.end());
+        t.parent_ = nullptr;
+    } else {
+        roots_.erase(std::remove(roots_.begin(), roots_.end(), &object), roots_.end());
+    }
+}
+
+// --- scenes ---
+
+void World::loadScene(const std::string& name) { pendingScene_ = name; }
+
+void World::unloadScene() {
+    std::vector<GameObject*> roots = roots_;
+    for (GameObject* root : roots)
+        if (!root->keepAcrossLoads_ && Object::lookup(root->slot(), root->generation())) destroyNow(*root);
+    processDestructions();
+}
+
+void World::loadSceneNow(const std::string& name) {
+    currentWorld = this;
+    unloadScene();
+    sceneName_ = name;
+    if (!loader_) throw std::runtime_error("no scene loader is set (scene " + name + ")");
+    Batch batch(*this);
+    loader_(*this, name);
+}
+
+void World::addService(std::type_index type, std::unique_ptr<Service> service) {
+    serviceIndex_[type] = services_.size();
+    services_.push_back(std::move(service));
+}
+
+}  // namespace engine

@@ -1,0 +1,189 @@
+// World: the running game — the objects of the open scene and the ones kept across loads, the clock,
+// timed sequences, tweens and the services, and the frame loop that calls them all.
+//
+// One frame (step):
+//   1. onStart for components enabled since the last frame that have not started (repeated until none is left)
+//   2. services read input
+//   3. while the accumulated time holds a fixed step (0.02 s): onFixedUpdate hooks, then services' physicsStep
+//      (move bodies, deliver trigger/contact events); frame time inside is the fixed step
+//   4. onUpdate hooks
+//   5. timed sequences whose wait is over resume
+//   6. tweens advance; their completion callbacks run
+//   7. onLateUpdate hooks, then services' lateFrame (rendering)
+//   8. end of frame: requested destructions (onDisable then onDestroy, children with parents; refs go null),
+//      then a requested scene load (old scene destroyed except kept objects; new scene created and enabled)
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/object/game_object.h"
+#include "engine/object/service.h"
+#include "engine/time/clock.h"
+#include "engine/time/sequence.h"
+#include "engine/time/tween.h"
+
+namespace engine {
+
+class World {
+public:
+    /// Builds the named scene's objects into the world (set by the scene-file loader or by tests).
+    using SceneLoader = std::function<void(World&, const std::string& sceneName)>;
+
+    World();
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    /// The world most recently made current (the newest live one); static game code reads time etc. through it.
+    static World& current();
+    static bool hasCurrent();
+    void makeCurrent();
+
+    // --- objects ---
+    /// Creates an active, empty object (a root, or under `parent`).
+    GameObject* createObject(std::string name, Transform* parent = nullptr);
+    /// Destroys the object (with its children) or the component at the end of the frame.
+    void destroy(GameObject& object);
+    void destroy(Component& component);
+    /// Keeps a root object (and its children) alive when another scene is loaded.
+    void keepAcrossLoads(GameObject& object);
+
+    const std::vector<GameObject*>& roots() const { return roots_; }
+    /// Every T in the world, in hierarchy order.
+    template <class T>
+    std::vector<T*> findAll(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (GameObject* root : roots_) {
+            auto part = root->getComponentsInChildren<T>(includeInactive);
+            out.insert(out.end(), part.begin(), part.end());
+        }
+        return out;
+    }
+    template <class T>
+    T* findFirst(bool includeInactive = false) const {
+        for (GameObject* root : roots_)
+            if (auto* c = root->getComponentInChildren<T>(includeInactive)) return c;
+        return nullptr;
+    }
+    /// First object with this name in hierarchy order (active ones only unless includeInactive).
+    GameObject* findObject(const std::string& name, bool includeInactive = false) const;
+
+    // --- load batches: components added inside run onCreate/onEnable together when the batch ends ---
+    void beginBatch();
+    void endBatch();
+    class Batch {
+    public:
+        explicit Batch(World& w) : world_(w) { world_.beginBatch(); }
+        ~Batch() { world_.endBatch(); }
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        World& world_;
+    };
+
+    // --- scenes ---
+    void setSceneLoader(SceneLoader loader) { loader_ = std::move(loader); }
+    /// Replaces the open scene by `name` at the end of the current frame.
+    void loadScene(const std::string& name);
+    /// Replaces the open scene at once (start-up, tools, tests; never from inside a frame).
+    void loadSceneNow(const std::string& name);
+    const std::string& sceneName() const { return sceneName_; }
+    bool sceneLoadPending() const { return !pendingScene_.empty(); }
+
+    // --- the frame ---
+    /// Runs one frame of `dt` seconds.
+    void step(float dt);
+    /// Runs `frames` frames of `dt` seconds each.
+    void run(int frames, float dt = 1.f / 60.f);
+    /// Application quit: onQuit on every component, then every object is destroyed.
+    void quit();
+    bool quitRequested() const { return quitRequested_; }
+    void requestQuit() { quitRequested_ = true; }
+
+    Clock& clock() { return clock_; }
+    const Clock& clock() const { return clock_; }
+    SequenceScheduler& sequences() { return sequences_; }
+    Tweens& tweens() { return tweens_; }
+
+    // --- services ---
+    template <class S>
+    S& service() {
+        if (S* s = findService<S>()) return *s;
+        auto owned = std::make_unique<S>(*this);
+        S* raw = owned.get();
+        addService(typeid(S), std::move(owned));
+        return *raw;
+    }
+    template <class S>
+    S* findService() const {
+        auto it = serviceIndex_.find(typeid(S));
+        return it == serviceIndex_.end() ? nullptr : static_cast<S*>(services_[it->second].get());
+    }
+    /// Installs a service under the type S (e.g. a headless or windowed form of an interface).
+    template <class S>
+    S& installService(std::unique_ptr<S> service) {
+        S* raw = service.get();
+        addService(typeid(S), std::move(service));
+        return *raw;
+    }
+
+    /// Counts of what the frame visits (for the debug overlay and benchmarks).
+    std::size_t objectCount() const { return objects_.size(); }
+    std::size_t updateHookCount() const;
+
+private:
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+
+    enum HookList { UpdateList = 0, FixedList = 1, LateList = 2 };
+
+    void addService(std::type_index type, std::unique_ptr<Service> service);
+    void componentAttached(Component& c);
+    void activate(Component& c);
+    void enableComponent(Component& c);
+    void disableComponent(Component& c);
+    void hierarchyActivated(GameObject& root);
+    void hierarchyDeactivated(GameObject& root);
+    void queueStart(Component& c);
+    void runStarts();
+    void addToLists(Component& c);
+    void removeFromLists(Component& c);
+    template <class Fn>
+    void runHooks(HookList list, std::uint8_t flag, Fn&& call);
+    void compactLists();
+    void processDestructions();
+    void destroyNow(GameObject& object);
+    void destroyComponentNow(Component& c);
+    void unloadScene();
+    void detachFromParent(GameObject& object);
+
+    Clock clock_;
+    SequenceScheduler sequences_;
+    Tweens tweens_;
+    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<GameObject*> roots_;
+    std::vector<Component*> lists_[3];
+    std::vector<Ref<Component>> startQueue_;
+    std::vector<Ref<Component>> batchQueue_;
+    int batchDepth_ = 0;
+    std::vector<Ref<GameObject>> destroyQueue_;
+    std::vector<Ref<Component>> componentDestroyQueue_;
+    std::vector<std::unique_ptr<Service>> services_;
+    std::unordered_map<std::type_index, std::size_t> serviceIndex_;
+    SceneLoader loader_;
+    std::string sceneName_;
+    std::string pendingScene_;
+    bool inFrame_ = false;
+    bool quitRequested_ = false;
+    bool tearingDown_ = false;
+    World* previousCurrent_ = nullptr;
+};
+
+}  // namespace engine
