@@ -218,6 +218,7 @@ void World::removeFromLists(Component& c) {
         if (c.listIndex_[k] < 0) continue;
         lists_[k][static_cast<std::size_t>(c.listIndex_[k])] = nullptr;
         c.listIndex_[k] = -1;
+        listHoles_[k] = true;
     }
 }
 
@@ -232,12 +233,15 @@ void World::runHooks(HookList list, std::uint8_t flag, Fn&& call) {
         if (!(c->hooks_ & flag) && entries[i] == c) {
             entries[i] = nullptr;
             c->listIndex_[list] = -1;
+            listHoles_[list] = true;
         }
     }
 }
 
 void World::compactLists() {
     for (int k = 0; k < 3; ++k) {
+        if (!listHoles_[k]) continue;
+        listHoles_[k] = false;
         auto& entries = lists_[k];
         std::size_t out = 0;
         for (std::size_t i = 0; i < entries.size(); ++i) {

@@ -170,6 +170,7 @@ private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> lists_[3];
+    bool listHoles_[3] = {false, false, false};
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<Component>> batchQueue_;
     int batchDepth_ = 0;
