@@ -1,0 +1,6 @@
+// The global state of the game, held by GameManager and announced when it changes.
+#pragma once
+
+#include <cstdint>
+
+enum class GameState : std::int32_t { Menu = 0, Setup = 1, Game = 2, Drawing = 3, GameOver = 4 };
