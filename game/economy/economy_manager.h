@@ -1,0 +1,37 @@
+// EconomyManager: the money and the four gem counters of the current level scene. Filled from the save store
+// by the level system when the scene starts and written back by it; the gem counters go back to 0 on every
+// level change, money is kept.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/object/event.h"
+#include "game/core/singleton.h"
+
+class EconomyManager : public Singleton<EconomyManager> {
+public:
+    std::int32_t _allMoneyToGetInLevel = 0;  // kept for scene data; nothing reads it
+    std::int32_t _money = 0;
+    std::int32_t _allMoneyGet = 0;  // money earned in this scene; not saved
+    std::int32_t diamond = 0;
+    std::int32_t emerald = 0;
+    std::int32_t ruby = 0;
+    std::int32_t topazio = 0;
+
+    /// Plays the earning sound unless it is still playing.
+    void PlaySound();
+
+    std::string typeName() const override { return "EconomyManager"; }
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
+    void onStart() override;
+
+private:
+    // Level change: the gems belong to one level.
+    void ResetGems();
+
+    engine::Event<>::Token levelChanged_ = 0;
+};

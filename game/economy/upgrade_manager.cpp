@@ -1,0 +1,74 @@
+#include "game/economy/upgrade_manager.h"
+
+#include <algorithm>
+
+#include "game/core/data_manager.h"
+#include "game/core/save_keys.h"
+#include "game/world/level_manager.h"
+#include "game/world/level_system.h"
+
+using Orvel::Utilities::DataManager;
+
+namespace {
+
+std::int32_t loadLevel(std::string_view key) { return DataManager::HasData(key) ? DataManager::LoadData<int>(key) : 0; }
+
+void raise(std::int32_t& level, bool canRaise, std::string_view key) {
+    if (!canRaise) return;
+    level += 1;
+    DataManager::SaveData(key, level);
+}
+
+}  // namespace
+
+void UpgradeManager::onCreate() {
+    Singleton<UpgradeManager>::onCreate();
+    _levelBomb = loadLevel(SaveKeys::UpgradeBomb);
+    _levelBag = loadLevel(SaveKeys::UpgradeBag);
+    _levelBelt = loadLevel(SaveKeys::UpgradeBelt);
+}
+
+void UpgradeManager::onEnable() {
+    levelChanged_ = LevelManager::OnLevelChanged.subscribe([this] { ResetPowerBomb(); });
+}
+
+void UpgradeManager::onDisable() {
+    LevelManager::OnLevelChanged.unsubscribe(levelChanged_);
+    levelChanged_ = 0;
+}
+
+std::int32_t UpgradeManager::entry(const std::vector<std::int32_t>& list, std::int32_t level) {
+    if (list.empty()) return 0;
+    std::int32_t last = static_cast<std::int32_t>(list.size()) - 1;
+    return list[static_cast<std::size_t>(std::clamp(level, 0, last))];
+}
+
+void UpgradeManager::UpgradeBomb() { raise(_levelBomb, CheckBombUpgrade(), SaveKeys::UpgradeBomb); }
+
+void UpgradeManager::UpgradeBagSpace() { raise(_levelBag, CheckBagUpgrade(), SaveKeys::UpgradeBag); }
+
+void UpgradeManager::UpgradeBeltLenght() { raise(_levelBelt, CheckLengthUpgrade(), SaveKeys::UpgradeBelt); }
+
+std::int32_t UpgradeManager::ReturnPrice(std::int32_t index) const {
+    std::int32_t count = static_cast<std::int32_t>(_upgradesPrices.size());
+    if (count == 0) return 0;
+    std::int32_t next = index + 1;
+    if (next >= 0 && next < count - 2) return _upgradesPrices[static_cast<std::size_t>(next)];
+    return _upgradesPrices.back();
+}
+
+void UpgradeManager::ResetPowerBomb() {
+    _levelBomb = 0;
+    DataManager::SaveData(SaveKeys::UpgradeBomb, 0);
+    _levelBag = LevelSystem::Instance ? LevelSystem::Instance->_levelIndex : 0;
+    DataManager::SaveData(SaveKeys::UpgradeBag, _levelBag);
+    _levelBelt = 0;
+    DataManager::SaveData(SaveKeys::UpgradeBelt, 0);
+}
+
+void UpgradeManager::setValueLists(std::vector<std::int32_t> pumpPower, std::vector<std::int32_t> bagSpace,
+                                   std::vector<std::int32_t> beltLength) {
+    _pumpPowerLevel = std::move(pumpPower);
+    _bagSpaceLevel = std::move(bagSpace);
+    _BeltLength = std::move(beltLength);
+}

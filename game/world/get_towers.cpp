@@ -1,0 +1,92 @@
+#include "game/world/get_towers.h"
+
+#include <algorithm>
+
+#include "engine/object/game_object.h"
+#include "engine/object/log.h"
+#include "game/core/data_manager.h"
+#include "game/world/level_manager.h"
+#include "game/world/tower.h"
+
+using Orvel::Utilities::DataManager;
+
+void GetTowers::onCreate() {
+    _towers.clear();
+    for (Tower* tower : gameObject().getComponentsInChildren<Tower>())
+        if (tower->enabled()) _towers.emplace_back(tower);
+}
+
+void GetTowers::onStart() {
+    levelChanged_ = LevelManager::OnLevelChanged.subscribe([this] { ResetSave(); });
+    if (!loaded_) LoadTowers();
+}
+
+void GetTowers::onDisable() {
+    // Made once before the first frame; switching the registry on again does not renew it.
+    LevelManager::OnLevelChanged.unsubscribe(levelChanged_);
+    levelChanged_ = 0;
+}
+
+void GetTowers::LoadTowers() {
+    loaded_ = true;
+    TilesRemaining.clear();
+    if (DataManager::HasData(_saveName)) {
+        std::vector<int> saved = DataManager::LoadData<std::vector<int>>(_saveName).value_or(std::vector<int>{});
+        if (saved.size() == _towers.size()) {
+            TilesRemaining = std::move(saved);
+            for (std::size_t i = 0; i < _towers.size(); ++i) {
+                Tower* tower = _towers[i].get();
+                if (!tower) continue;
+                // A hand-edited entry outside the tower would count tiles that do not exist.
+                std::int32_t top = std::clamp(TilesRemaining[i], -1, tower->TileCount() - 1);
+                if (top != TilesRemaining[i])
+                    engine::log::warning("tower progress \"" + _saveName + "\": entry " + std::to_string(i) + " (" +
+                                         std::to_string(TilesRemaining[i]) + ") is outside the tower; using " +
+                                         std::to_string(top));
+                TilesRemaining[i] = top;
+                tower->LoadAmountTile(top);
+            }
+            return;
+        }
+        // Reading it would run past the list or leave towers unrestored: start from the scene instead.
+        // The next broken tile saves a list of the right length.
+        engine::log::warning("tower progress \"" + _saveName + "\" has " + std::to_string(saved.size()) +
+                             " entries for " + std::to_string(_towers.size()) +
+                             " towers; ignoring it, the towers start as the level builds them");
+    }
+    for (auto& ref : _towers) TilesRemaining.push_back(ref ? ref->AmountTile : -1);
+}
+
+void GetTowers::SaveTowers() {
+    TilesRemaining.resize(_towers.size(), -1);
+    for (std::size_t i = 0; i < _towers.size(); ++i)
+        if (Tower* tower = _towers[i].get()) TilesRemaining[i] = tower->AmountTile;
+    DataManager::SaveData(_saveName, TilesRemaining);
+}
+
+void GetTowers::ResetSave() {
+    TilesRemaining.resize(_towers.size(), -1);
+    for (std::size_t i = 0; i < _towers.size(); ++i)
+        if (Tower* tower = _towers[i].get()) TilesRemaining[i] = tower->TileCount() - 1;
+    DataManager::SaveData(_saveName, TilesRemaining);
+}
+
+bool GetTowers::CheckDestroyLastTile() const {
+    for (auto& ref : _towers)
+        if (ref && ref->AmountTile >= 1) return false;
+    return true;
+}
+
+std::int32_t GetTowers::GetAmountTiles() const {
+    std::int32_t sum = 0;
+    for (auto& ref : _towers)
+        if (ref) sum += ref->AmountTile + 1;
+    return sum;
+}
+
+std::int32_t GetTowers::GetMaxTiles() const {
+    std::int32_t sum = 0;
+    for (auto& ref : _towers)
+        if (ref) sum += ref->TileCount();
+    return sum;
+}

@@ -1,0 +1,51 @@
+#include "game/world/level_manager.h"
+
+#include "engine/object/log.h"
+#include "game/core/data_manager.h"
+#include "game/core/save_keys.h"
+#include "game/world/get_towers.h"
+#include "game/world/level_system.h"
+#include "game/world/tower.h"
+
+using Orvel::Utilities::DataManager;
+
+void LevelManager::onStart() {
+    if (LevelSystem::Instance) LevelSystem::Instance->LoadData();
+    CountDestroyedTiles = DataManager::HasData(SaveKeys::DestroyedTiles) ? DataManager::LoadData<int>(SaveKeys::DestroyedTiles) : 0;
+    // The first check must see the restored towers, whichever of the two started first.
+    if (_towers && !_towers->loaded()) _towers->LoadTowers();
+    CheckDestroyAllNormalTiles();
+}
+
+void LevelManager::IncreaseDestroyedTiles() {
+    CountDestroyedTiles += 1;
+    DataManager::SaveData(SaveKeys::DestroyedTiles, CountDestroyedTiles);
+    if (_towers) _towers->SaveTowers();
+    CheckDestroyAllNormalTiles();
+    if (_finalTower && _finalTower->CheckAllTilesActive()) EnableChangeLevel();
+}
+
+void LevelManager::CheckDestroyAllNormalTiles() {
+    bool minedDown = _towers && _towers->CheckDestroyLastTile();
+    engine::log::info(std::string("Next Level Check: ") + (minedDown ? "True" : "False"));
+    if (minedDown && _finalTower) _finalTower->SetTilesToBeDestroyable();
+}
+
+void LevelManager::EnableChangeLevel() {
+    if (ChangeLevel) ChangeLevel->setActive(true);
+}
+
+void LevelManager::NextLevel() {
+    if (OnLevelChanged.hasSubscribers()) OnLevelChanged.announce();
+    CountDestroyedTiles = 0;
+    DataManager::SaveData(SaveKeys::DestroyedTiles, 0);
+    DataManager::SaveData(SaveKeys::AnimalIsHired, true);
+    if (LevelSystem* system = LevelSystem::Instance.get()) {
+        system->_levelIndex += 1;
+        system->LoadLevel();
+    }
+}
+
+std::int32_t LevelManager::GetCurrentTiles() const { return _towers ? _towers->GetAmountTiles() : 0; }
+
+std::int32_t LevelManager::GetMaxTiles() const { return _towers ? _towers->GetMaxTiles() : 0; }

@@ -1,0 +1,83 @@
+#include "game/world/level_system.h"
+
+#include "engine/object/log.h"
+#include "engine/object/world.h"
+#include "game/core/data_manager.h"
+#include "game/core/save_keys.h"
+#include "game/economy/economy_manager.h"
+#include "game/world/get_towers.h"
+#include "game/world/level_manager.h"
+
+using Orvel::Utilities::DataManager;
+
+void LevelSystem::onEnable() { levelChanged_ = LevelManager::OnLevelChanged.subscribe([this] { SaveData(); }); }
+
+void LevelSystem::onDisable() {
+    LevelManager::OnLevelChanged.unsubscribe(levelChanged_);
+    levelChanged_ = 0;
+}
+
+void LevelSystem::onStart() {
+    LoadData();
+    LoadLevel();
+}
+
+void LevelSystem::onQuit() { SaveData(); }
+
+void LevelSystem::LoadData() {
+    _levelIndex = DataManager::LoadData<int>(SaveKeys::LevelIndex);
+    if (!_levelName.empty() && !validIndex(_levelIndex)) {
+        // An index past the list would load a scene that does not exist (or read past the list).
+        engine::log::warning("saved LevelIndex " + std::to_string(_levelIndex) + " is outside the " +
+                             std::to_string(_levelName.size()) + " level scenes; starting at the first level");
+        _levelIndex = 0;
+    }
+    if (EconomyManager* economy = EconomyManager::Instance.get()) {
+        economy->_money = DataManager::LoadData<int>(SaveKeys::Money);
+        economy->topazio = DataManager::LoadData<int>(SaveKeys::Topazio);
+        economy->emerald = DataManager::LoadData<int>(SaveKeys::Esmeralda);
+        economy->ruby = DataManager::LoadData<int>(SaveKeys::Rubi);
+        economy->diamond = DataManager::LoadData<int>(SaveKeys::Diamante);
+    }
+    _saleGemUnlock = DataManager::LoadData<bool>(SaveKeys::SaleGemDesbloqueada);
+}
+
+void LevelSystem::SaveData() {
+    DataManager::SaveData(SaveKeys::LevelIndex, _levelIndex);
+    // Without a scene economy there is nothing current to write; the stored values stay.
+    if (EconomyManager* economy = EconomyManager::Instance.get()) {
+        DataManager::SaveData(SaveKeys::Money, economy->_money);
+        DataManager::SaveData(SaveKeys::Topazio, economy->topazio);
+        DataManager::SaveData(SaveKeys::Esmeralda, economy->emerald);
+        DataManager::SaveData(SaveKeys::Rubi, economy->ruby);
+        DataManager::SaveData(SaveKeys::Diamante, economy->diamond);
+    }
+    DataManager::SaveData(SaveKeys::SaleGemDesbloqueada, _saleGemUnlock);
+}
+
+void LevelSystem::LoadLevel() {
+    if (_levelName.empty()) {
+        engine::log::error("LevelSystem has no level scenes; nothing to load");
+        return;
+    }
+    if (static_cast<std::size_t>(_levelIndex) == _levelName.size()) {
+        _levelIndex = 0;
+        DataManager::SaveData(SaveKeys::LevelIndex, 0);
+        if (LevelManager* level = LevelManager::Instance.get(); level && level->_towers) level->_towers->ResetSave();
+        DataManager::SaveData(SaveKeys::DestroyedTiles, 0);
+        DataManager::SaveData(SaveKeys::UpgradeBomb, 0);
+        DataManager::SaveData(SaveKeys::UpgradeBag, 0);
+        DataManager::SaveData(SaveKeys::UpgradeBelt, 0);
+        DataManager::SaveData(SaveKeys::AnimalIsHired, true);
+    } else if (!validIndex(_levelIndex)) {
+        engine::log::warning("level index " + std::to_string(_levelIndex) + " is outside the " +
+                             std::to_string(_levelName.size()) + " level scenes; going to the first level");
+        _levelIndex = 0;
+    }
+    SaveData();
+    const std::string& next = _levelName[static_cast<std::size_t>(_levelIndex)];
+    if (next != world().sceneName()) {
+        SaveData();
+        world().loadScene(next);
+    }
+}

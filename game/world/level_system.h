@@ -1,0 +1,46 @@
+// LevelSystem: the persistent manager of the level list and the current level index. Loads and saves what
+// carries over between levels (level index, money, gem counts, gem shop unlock) and loads the scene of the
+// current level, starting over at the first level after the last.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/object/event.h"
+#include "game/core/singleton.h"
+
+class LevelSystem : public PersistentSingleton<LevelSystem> {
+public:
+    /// Index of the current level in the list of level scenes (saved as "LevelIndex").
+    std::int32_t _levelIndex = 0;
+    /// The gem shop is unlocked (saved as "SaleGemDesbloqueada").
+    bool _saleGemUnlock = false;
+
+    /// Reads the carried-over values into the level system and the scene's EconomyManager.
+    void LoadData();
+    /// Writes the carried-over values.
+    void SaveData();
+    /// Loads the scene of the current level unless it is the open one; wraps to the first level after the last.
+    void LoadLevel();
+
+    /// The level scenes, in playing order.
+    const std::vector<std::string>& levelNames() const { return _levelName; }
+    void setLevelNames(std::vector<std::string> names) { _levelName = std::move(names); }
+
+    std::string typeName() const override { return "LevelSystem"; }
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
+    void onStart() override;
+    void onQuit() override;
+
+private:
+    bool validIndex(std::int32_t index) const {
+        return index >= 0 && static_cast<std::size_t>(index) < _levelName.size();
+    }
+
+    std::vector<std::string> _levelName;
+    engine::Event<>::Token levelChanged_ = 0;
+};

@@ -1,0 +1,36 @@
+#include "game/world/tower.h"
+
+#include "engine/object/game_object.h"
+#include "game/world/tile_states.h"
+
+namespace {
+
+std::vector<TileStates*> switchedOnTiles(const engine::GameObject& root) {
+    std::vector<TileStates*> tiles;
+    for (TileStates* tile : root.getComponentsInChildren<TileStates>())
+        if (tile->enabled()) tiles.push_back(tile);
+    return tiles;
+}
+
+}  // namespace
+
+void Tower::onCreate() {
+    Tiles.clear();
+    for (TileStates* tile : switchedOnTiles(gameObject())) Tiles.emplace_back(tile);
+    AmountTile = TileCount() - 1;
+}
+
+void Tower::RemoveAmountTile() { AmountTile -= 1; }
+
+void Tower::LoadAmountTile(std::int32_t amountTile) {
+    AmountTile = amountTile;
+    for (std::int32_t i = TileCount() - 1; i >= 0; --i)
+        if (TileStates* tile = Tiles[static_cast<std::size_t>(i)].get()) tile->gameObject().setActive(i <= AmountTile);
+}
+
+void Tower::SetTilesToBeDestroyable() {
+    for (auto& ref : Tiles)
+        if (TileStates* tile = ref.get(); tile && tile->IsFinalBlock) tile->CanBeDestroyed = true;
+}
+
+bool Tower::CheckAllTilesActive() const { return switchedOnTiles(gameObject()).size() == 1; }

@@ -1,0 +1,87 @@
+// Builds a small level scene in code: a tower registry with ordinary towers of given heights, a final tower of
+// final blocks, a switched-off gate, and the scene's managers. Also breaks tiles the way a tile does when its
+// durability is used up (tower first, then the level, then the tile leaves at the end of the frame).
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/object/world.h"
+#include "game/economy/economy_manager.h"
+#include "game/economy/upgrade_manager.h"
+#include "game/world/get_towers.h"
+#include "game/world/level_manager.h"
+#include "game/world/tile_states.h"
+#include "game/world/tower.h"
+
+namespace game_test {
+
+struct LevelSpec {
+    std::string saveName = "Level0Towers";
+    std::vector<int> towerHeights{5};
+    int finalTiles = 2;
+    std::vector<int> bombPower{1, 2, 3};
+    std::vector<int> bagSpace{5, 6, 7};
+    std::vector<int> beltLength{1, 2};
+    std::vector<int> prices{10, 20, 30};
+};
+
+inline Tower* buildTower(engine::World& w, const std::string& name, engine::Transform* parent, int tiles,
+                         bool finalBlocks) {
+    engine::GameObject* root = w.createObject(name, parent);
+    auto* tower = root->addComponent<Tower>();
+    for (int i = 0; i < tiles; ++i) {
+        engine::GameObject* tile = w.createObject(name + "/tile" + std::to_string(i), &root->transform());
+        tile->transform().setLocalPosition({0.f, static_cast<float>(i), 0.f});
+        tile->addComponent<TileStates>()->IsFinalBlock = finalBlocks;
+    }
+    return tower;
+}
+
+/// Builds the level into `w` (call inside a load or a World::Batch so every piece is created together).
+inline void buildLevel(engine::World& w, const LevelSpec& spec) {
+    engine::GameObject* towersRoot = w.createObject("Towers");
+    auto* registry = towersRoot->addComponent<GetTowers>();
+    registry->setSaveName(spec.saveName);
+    for (std::size_t i = 0; i < spec.towerHeights.size(); ++i)
+        buildTower(w, "tower" + std::to_string(i), &towersRoot->transform(), spec.towerHeights[i], false);
+    Tower* finalTower = buildTower(w, "final", nullptr, spec.finalTiles, true);
+    engine::GameObject* gate = w.createObject("Gate");
+    gate->setActive(false);
+
+    engine::GameObject* managers = w.createObject("LevelManagers");
+    managers->addComponent<EconomyManager>();
+    auto* upgrades = managers->addComponent<UpgradeManager>();
+    upgrades->setValueLists(spec.bombPower, spec.bagSpace, spec.beltLength);
+    upgrades->_upgradesPrices = spec.prices;
+    auto* level = managers->addComponent<LevelManager>();
+    level->_towers = registry;
+    level->_finalTower = finalTower;
+    level->ChangeLevel = gate;
+}
+
+/// The top tile still standing of `tower`, or nullptr.
+inline TileStates* topTile(Tower& tower) {
+    if (tower.AmountTile < 0) return nullptr;
+    return tower.Tiles[static_cast<std::size_t>(tower.AmountTile)].get();
+}
+
+/// Breaks the tower's top tile as a tile does: the tower counts it, the level counts it, the tile goes at the
+/// end of the frame.
+inline void breakTop(Tower& tower) {
+    TileStates* tile = topTile(tower);
+    ASSERT_NE(tile, nullptr) << tower.gameObject().name() << " has no tile left";
+    tower.RemoveAmountTile();
+    LevelManager::Instance->IncreaseDestroyedTiles();
+    tile->world().destroy(tile->gameObject());
+}
+
+inline std::vector<bool> tilesOn(const Tower& tower) {
+    std::vector<bool> on;
+    for (auto& tile : tower.Tiles) on.push_back(tile && tile->gameObject().activeSelf());
+    return on;
+}
+
+}  // namespace game_test

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "game/core/data_manager.h"
+#include "game/core/game_manager.h"
+#include "game/core/save_keys.h"
+#include "game/support/game_fixture.h"
+#include "game/support/level_builder.h"
+#include "game/world/level_system.h"
+
+namespace {
+
+using Orvel::Utilities::DataManager;
+using game_test::breakTop;
+using game_test::LevelSpec;
+
+// Level scenes built in code; the first level also holds the persistent managers, as the first scene does.
+class LevelProgressionTest : public game_test::GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        world().setSceneLoader([this](engine::World& w, const std::string& scene) {
+            if (scene == levels_.front()) {
+                engine::GameObject* persistent = w.createObject("Persistent");
+                persistent->addComponent<GameManager>();
+                persistent->addComponent<LevelSystem>()->setLevelNames(levels_);
+            }
+            auto it = specs_.find(scene);
+            if (it != specs_.end()) game_test::buildLevel(w, it->second);
+        });
+    }
+    void addLevel(const std::string& name, LevelSpec spec) {
+        spec.saveName = name + "Towers";
+        specs_[name] = spec;
+        levels_.push_back(name);
+    }
+    void start() {
+        world().loadSceneNow(levels_.front());
+        world().step(1 / 60.f);
+    }
+    void frames(int n = 1) { world().run(n); }
+
+    LevelManager& level() { return *LevelManager::Instance; }
+    Tower& tower(std::size_t i) { return *level()._towers->towers().at(i); }
+    Tower& finalTower() { return *level()._finalTower; }
+    bool finalOpen() {
+        for (auto& tile : finalTower().Tiles)
+            if (tile && !tile->CanBeDestroyed) return false;
+        return true;
+    }
+    bool gateShown() { return level().ChangeLevel->activeSelf(); }
+    int savedInt(std::string_view key) { return DataManager::LoadData<int>(key); }
+
+    std::vector<std::string> levels_;
+    std::map<std::string, LevelSpec> specs_;
+};
+
+TEST_F(LevelProgressionTest, TheFinalTowerOpensWhenEveryTowerIsDownToItsBottomTile) {
+    addLevel("L0", {.towerHeights = {3, 2}, .finalTiles = 2});
+    start();
+    EXPECT_EQ(log_.count("Next Level Check: False"), 1) << "checked once at start";
+    EXPECT_FALSE(finalOpen());
+
+    breakTop(tower(0));
+    breakTop(tower(0));
+    frames();
+    EXPECT_FALSE(finalOpen()) << "the second tower still has two tiles";
+    EXPECT_EQ(log_.count("Next Level Check: False"), 3);
+
+    breakTop(tower(1));  // the second-to-last tile of the last tower to be mined
+    EXPECT_EQ(log_.lines().back(), "Next Level Check: True");
+    EXPECT_TRUE(finalOpen());
+    EXPECT_FALSE(gateShown());
+    EXPECT_EQ(level().CountDestroyedTiles, 3);
+    EXPECT_EQ(savedInt(SaveKeys::DestroyedTiles), 3);
+}
+
+TEST_F(LevelProgressionTest, TheGateIsShownByTheLastFinalBlockAndAReloadReopensTheFinalTower) {
+    addLevel("L0", {.towerHeights = {2}, .finalTiles = 2});
+    start();
+    breakTop(tower(0));
+    frames();
+    ASSERT_TRUE(finalOpen());
+
+    breakTop(finalTower());
+    EXPECT_FALSE(gateShown()) << "one final block is still standing";
+    frames();
+    breakTop(finalTower());
+    EXPECT_TRUE(gateShown()) << "the breaking block still counts, so the gate shows at once";
+
+    // Reload: the final tower is back whole and open at once; the gate is hidden again.
+    world().loadScene("L0");
+    frames(2);
+    EXPECT_EQ(finalTower().AmountTile, 1);
+    EXPECT_TRUE(finalOpen());
+    EXPECT_FALSE(gateShown());
+    EXPECT_EQ(level().CountDestroyedTiles, 3);
+    breakTop(finalTower());
+    frames();
+    breakTop(finalTower());
+    EXPECT_TRUE(gateShown());
+}
+
+TEST_F(LevelProgressionTest, AFinalTowerOfOneTileShowsTheGateAtTheFirstBrokenTile) {
+    addLevel("L0", {.towerHeights = {3}, .finalTiles = 1});
+    start();
+    breakTop(tower(0));
+    EXPECT_TRUE(gateShown());
+}
+
+TEST_F(LevelProgressionTest, NextLevelResetsTheLevelsKeysAdvancesAndWrapsKeepingTheMoney) {
+    addLevel("L0", {.towerHeights = {3}});
+    addLevel("L1", {.towerHeights = {2, 2}});
+    start();
+    engine::Ref<LevelSystem> system = LevelSystem::Instance;
+    engine::Ref<GameManager> gameManager = GameManager::Instance;
+    EconomyManager::Instance->_money = 50;
+    EconomyManager::Instance->ruby = 3;
+    UpgradeManager::Instance->UpgradeBomb();
+    UpgradeManager::Instance->UpgradeBeltLenght();
+    breakTop(tower(0));
+    frames();
+    ASSERT_EQ(DataManager::LoadData<std::vector<int>>("L0Towers"), std::vector<int>{1});
+
+    level().NextLevel();
+    EXPECT_EQ(savedInt(SaveKeys::DestroyedTiles), 0);
+    EXPECT_TRUE(DataManager::LoadData<bool>(SaveKeys::AnimalIsHired));
+    EXPECT_EQ(savedInt(SaveKeys::LevelIndex), 1);
+    EXPECT_EQ(savedInt(SaveKeys::Money), 50);
+    EXPECT_EQ(savedInt(SaveKeys::Rubi), 0) << "gems belong to one level";
+    EXPECT_EQ(savedInt(SaveKeys::UpgradeBomb), 0);
+    EXPECT_EQ(savedInt(SaveKeys::UpgradeBag), 0) << "the index of the level just finished";
+    EXPECT_EQ(savedInt(SaveKeys::UpgradeBelt), 0);
+    EXPECT_EQ(DataManager::LoadData<std::vector<int>>("L0Towers"), std::vector<int>{2}) << "left with full towers";
+    EXPECT_TRUE(world().sceneLoadPending());
+
+    frames();
+    EXPECT_EQ(world().sceneName(), "L1");
+    frames();
+    EXPECT_EQ(EconomyManager::Instance->_money, 50) << "the new scene starts from the saved values";
+    EXPECT_EQ(level().CountDestroyedTiles, 0);
+
+    // The last level: the next one is the first again.
+    EconomyManager::Instance->_money = 80;
+    UpgradeManager::Instance->UpgradeBagSpace();
+    breakTop(tower(1));
+    frames();
+    level().NextLevel();
+    EXPECT_EQ(system->_levelIndex, 0);
+    EXPECT_EQ(savedInt(SaveKeys::LevelIndex), 0);
+    EXPECT_EQ(savedInt(SaveKeys::DestroyedTiles), 0);
+    EXPECT_EQ(savedInt(SaveKeys::UpgradeBomb), 0);
+    EXPECT_EQ(savedInt(SaveKeys::UpgradeBag), 0);
+    EXPECT_EQ(savedInt(SaveKeys::UpgradeBelt), 0);
+    EXPECT_EQ(savedInt(SaveKeys::Money), 80);
+    EXPECT_EQ(DataManager::LoadData<std::vector<int>>("L1Towers"), (std::vector<int>{1, 1}));
+
+    frames(2);
+    EXPECT_EQ(world().sceneName(), "L0");
+    // The first scene's own copies of the persistent managers give way to the ones already running.
+    EXPECT_EQ(LevelSystem::Instance.get(), system.get());
+    EXPECT_EQ(GameManager::Instance.get(), gameManager.get());
+    EXPECT_EQ(world().findAll<LevelSystem>(true).size(), 1u);
+    EXPECT_EQ(EconomyManager::Instance->_money, 80);
+    EXPECT_EQ(tower(0).AmountTile, 2);
+}
+
+TEST_F(LevelProgressionTest, StartingWithASavedLevelWhoseSceneIsNotOpenLoadsItAtOnce) {
+    addLevel("L0", {});
+    addLevel("L1", {});
+    addLevel("L2", {});
+    DataManager::SaveData(SaveKeys::LevelIndex, 2);
+    DataManager::SaveData(SaveKeys::Money, 7);
+    start();
+    EXPECT_EQ(world().sceneName(), "L2");
+    frames();
+    EXPECT_EQ(LevelSystem::Instance->_levelIndex, 2);
+    EXPECT_EQ(EconomyManager::Instance->_money, 7);
+}
+
+TEST_F(LevelProgressionTest, ASavedLevelIndexOutsideTheListStartsTheFirstLevel) {
+    addLevel("L0", {});
+    addLevel("L1", {});
+    for (int bad : {2, 9, -1}) {
+        SCOPED_TRACE(bad);
+        DataManager::SaveData(SaveKeys::LevelIndex, bad);
+        log_.clear();
+        start();
+        frames();
+        EXPECT_EQ(world().sceneName(), "L0");
+        EXPECT_EQ(LevelSystem::Instance->_levelIndex, 0);
+        EXPECT_EQ(savedInt(SaveKeys::LevelIndex), 0);
+        EXPECT_GE(log_.countContaining("saved LevelIndex " + std::to_string(bad) + " is outside"), 1);
+        world().loadScene("none");  // the persistent managers stay; the next start brings duplicates
+        frames();
+        world().destroy(LevelSystem::Instance->gameObject());
+        frames();
+    }
+}
+
+}  // namespace
