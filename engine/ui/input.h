@@ -56,6 +56,8 @@ public:
     virtual void pointerDown(int pointer, Vec2 screen) = 0;
     virtual void pointerMove(int pointer, Vec2 screen) = 0;
     virtual void pointerUp(int pointer, Vec2 screen) = 0;
+    /// The pointer was lost without a release (focus lost, a second down): no click may come of it.
+    virtual void pointerCancel(int pointer) = 0;
 };
 
 /// The input state of a world (world.service<Input>()); lives as long as the world.

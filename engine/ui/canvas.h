@@ -1,0 +1,38 @@
+// Canvas: the root of a UI tree. Every object below it with a RectTransform is laid out in canvas units and drawn
+// over the 3D scene in hierarchy order. A screen canvas covers the window and scales its reference resolution to
+// it; a world canvas is drawn as a billboard at its object's position (needs the renderer's projector).
+#pragma once
+
+#include <optional>
+
+#include "engine/object/component.h"
+#include "engine/object/math.h"
+#include "engine/ui/rect_transform.h"
+
+namespace engine {
+
+enum class CanvasMode { Screen, World };
+
+class Canvas final : public Component {
+public:
+    CanvasMode mode = CanvasMode::Screen;
+    /// The design size in canvas units (portrait phone by default).
+    Vec2 referenceResolution{1080.f, 1920.f};
+    /// 0: scale by width only, 1: by height only; in between a blend in log space, so a window twice as wide and
+    /// half as tall as the reference keeps scale 1 at 0.5.
+    float matchWidthOrHeight = 0.5f;
+    /// Canvases draw in increasing order (ties: hierarchy order); higher ones are hit first.
+    int sortOrder = 0;
+    /// World canvases: world units per canvas unit (size of the canvas in the scene).
+    float worldScale = 0.01f;
+
+    /// Window pixels per canvas unit for a screen canvas on a window of this size.
+    float scaleFor(Vec2 windowSize) const;
+    /// The canvas rectangle in canvas units (origin bottom-left) for a screen canvas on this window.
+    UiRect rectFor(Vec2 windowSize) const;
+
+    void onCreate() override;
+    std::string typeName() const override { return "Canvas"; }
+};
+
+}  // namespace engine
