@@ -1,0 +1,207 @@
+#include "engine/audio/clip_recipe.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+namespace {
+
+constexpr float kNyquist = kAudioSampleRate / 2.f;
+
+[[noreturn]] void fail(const std::string& source, const std::string& path, const std::string& what) {
+    throw ClipRecipeError(source + ": " + (path.empty() ? "/" : path) + ": " + what);
+}
+
+float number(const nlohmann::json& j, const std::string& source, const std::string& path, float lo, float hi) {
+    if (!j.is_number()) fail(source, path, "expected a number");
+    const double v = j.get<double>();
+    if (!std::isfinite(v) || v < lo || v > hi)
+        fail(source, path, "must be between " + std::to_string(lo) + " and " + std::to_string(hi));
+    return static_cast<float>(v);
+}
+
+template <class E>
+E choice(const nlohmann::json& j, const std::string& source, const std::string& path,
+         std::initializer_list<std::pair<const char*, E>> names) {
+    if (j.is_string()) {
+        const auto& s = j.get_ref<const std::string&>();
+        for (auto& [name, value] : names)
+            if (s == name) return value;
+    }
+    std::string list;
+    for (auto& [name, value] : names) list += (list.empty() ? "\"" : ", \"") + std::string(name) + "\"";
+    fail(source, path, "expected one of " + list);
+}
+
+// Bell-like sound: a partial a little above the octave gives the metallic shimmer of a struck bar.
+constexpr float kChimePartial = 2.76f;
+constexpr float kChimePartialGain = 0.35f;
+
+float waveAt(ClipRecipe::Wave wave, double phase) {  // phase in cycles
+    const double p = phase - std::floor(phase);
+    switch (wave) {
+        case ClipRecipe::Wave::Sine: return static_cast<float>(std::sin(2.0 * std::numbers::pi * p));
+        case ClipRecipe::Wave::Square: return p < 0.5 ? 1.f : -1.f;
+        case ClipRecipe::Wave::Triangle: return static_cast<float>(p < 0.5 ? 4.0 * p - 1.0 : 3.0 - 4.0 * p);
+        case ClipRecipe::Wave::Saw: return static_cast<float>(2.0 * p - 1.0);
+    }
+    return 0.f;
+}
+
+}  // namespace
+
+ClipRecipe ClipRecipe::parse(const nlohmann::json& json, const std::string& source) {
+    if (!json.is_object()) fail(source, "", "a sound recipe is a JSON object");
+    ClipRecipe r;
+    bool haveType = false, haveDuration = false, haveInterval = false;
+    for (auto it = json.begin(); it != json.end(); ++it) {
+        const std::string& key = it.key();
+        const std::string path = "/" + key;
+        const nlohmann::json& v = it.value();
+        if (key == "type") {
+            r.type = choice<Type>(v, source, path, {{"sweep", Type::Sweep}, {"noise", Type::Noise}, {"chime", Type::Chime}});
+            haveType = true;
+        } else if (key == "frequencies") {
+            if (!v.is_array()) fail(source, path, "expected a list of frequencies in Hz");
+            r.frequencies.clear();
+            for (std::size_t i = 0; i < v.size(); ++i)
+                r.frequencies.push_back(number(v[i], source, path + "/" + std::to_string(i), 1.f, kNyquist));
+        } else if (key == "duration") {
+            r.duration = number(v, source, path, 0.001f, kMaxClipSeconds);
+            haveDuration = true;
+        } else if (key == "envelope") {
+            if (!v.is_object()) fail(source, path, "expected an object with attack, decay, release (seconds)");
+            for (auto e = v.begin(); e != v.end(); ++e) {
+                const std::string ep = path + "/" + e.key();
+                float x = number(e.value(), source, ep, 0.f, kMaxClipSeconds);
+                if (e.key() == "attack") r.attack = x;
+                else if (e.key() == "decay") r.decay = x;
+                else if (e.key() == "release") r.release = x;
+                else fail(source, ep, "unknown envelope field (attack, decay, release)");
+            }
+        } else if (key == "volume") {
+            r.volume = number(v, source, path, 0.f, 1.f);
+        } else if (key == "wave") {
+            r.wave = choice<Wave>(v, source, path,
+                                  {{"sine", Wave::Sine}, {"square", Wave::Square}, {"triangle", Wave::Triangle}, {"saw", Wave::Saw}});
+        } else if (key == "glide") {
+            r.glide = choice<Glide>(v, source, path, {{"exponential", Glide::Exponential}, {"linear", Glide::Linear}});
+        } else if (key == "stagger") {
+            r.stagger = number(v, source, path, 0.f, kMaxClipSeconds);
+        } else if (key == "repeat") {
+            if (!v.is_number_integer() || v.get<long long>() < 1 || v.get<long long>() > 64)
+                fail(source, path, "expected a whole number from 1 to 64");
+            r.repeat = static_cast<int>(v.get<long long>());
+        } else if (key == "interval") {
+            r.interval = number(v, source, path, 0.f, kMaxClipSeconds);
+            haveInterval = true;
+        } else if (key == "length") {
+            r.length = number(v, source, path, 0.001f, kMaxClipSeconds);
+        } else if (key == "seed") {
+            if (!v.is_number_unsigned() || v.get<unsigned long long>() > 0xffffffffull)
+                fail(source, path, "expected a whole number from 0 to 4294967295");
+            r.seed = static_cast<std::uint32_t>(v.get<unsigned long long>());
+        } else {
+            fail(source, path, "unknown field");
+        }
+    }
+    if (!haveType) fail(source, "/type", "missing (\"sweep\", \"noise\" or \"chime\")");
+    if (!haveDuration) fail(source, "/duration", "missing (seconds)");
+    const std::size_t n = r.frequencies.size();
+    if (r.type == Type::Sweep && (n < 1 || n > 2)) fail(source, "/frequencies", "a sweep needs a start and an end pitch (or one steady pitch)");
+    if (r.type == Type::Noise && n > 2) fail(source, "/frequencies", "a noise burst takes at most a start and an end cut-off");
+    if (r.type == Type::Chime && (n < 1 || n > 16)) fail(source, "/frequencies", "a chime needs 1 to 16 notes");
+    if (r.attack + r.release > r.duration + 1e-6f) fail(source, "/envelope", "attack plus release is longer than the duration");
+    if (r.repeat > 1 && !haveInterval) fail(source, "/interval", "missing: the seconds between repeats");
+    if (r.length < 0.f && r.totalSeconds() > kMaxClipSeconds)
+        fail(source, "", "the clip would last " + std::to_string(r.totalSeconds()) + " s, more than the " +
+                             std::to_string(kMaxClipSeconds) + " s allowed");
+    return r;
+}
+
+float ClipRecipe::totalSeconds() const {
+    if (length > 0.f) return length;
+    const float oneSound = (type == Type::Chime ? stagger * float(frequencies.size() - 1) : 0.f) + duration;
+    return interval * float(repeat - 1) + oneSound;
+}
+
+std::vector<float> ClipRecipe::synthesize() const {
+    const double sr = kAudioSampleRate;
+    const std::size_t total = static_cast<std::size_t>(std::lround(std::min(totalSeconds(), kMaxClipSeconds) * sr));
+    std::vector<float> out(total, 0.f);
+
+    auto envelope = [&](double t) {
+        double a = attack > 0.f ? std::min(1.0, t / attack) : 1.0;
+        double d = decay > 0.f ? std::exp(-t / decay) : 1.0;
+        double r = release > 0.f ? std::clamp((duration - t) / release, 0.0, 1.0) : 1.0;
+        return a * d * r;
+    };
+    // Adds one sound of `duration` seconds starting at `start`; `sample(t)` gives the raw wave at time t.
+    auto strike = [&](double start, auto&& sample) {
+        const std::size_t first = static_cast<std::size_t>(std::lround(start * sr));
+        const std::size_t count = static_cast<std::size_t>(std::lround(double(duration) * sr));
+        for (std::size_t i = 0; i < count && first + i < total; ++i) {
+            const double t = double(i) / sr;
+            out[first + i] += static_cast<float>(sample(t) * envelope(t));
+        }
+    };
+
+    std::uint32_t rng = seed ? seed : 0x9e3779b9u;
+    for (int rep = 0; rep < repeat; ++rep) {
+        const double start = double(interval) * rep;
+        switch (type) {
+            case Type::Sweep: {
+                const double f0 = frequencies.front(), f1 = frequencies.back();
+                double phase = 0.0;
+                strike(start, [&](double t) {
+                    const double u = t / duration;
+                    const double f = glide == Glide::Exponential ? f0 * std::pow(f1 / f0, u) : f0 + (f1 - f0) * u;
+                    const float s = waveAt(wave, phase);
+                    phase += f / sr;
+                    return double(s);
+                });
+                break;
+            }
+            case Type::Noise: {
+                double low = 0.0;
+                strike(start, [&](double t) {
+                    rng ^= rng << 13;  // xorshift32: cheap, and the same burst every run
+                    rng ^= rng >> 17;
+                    rng ^= rng << 5;
+                    const double white = double(rng) / 2147483648.0 - 1.0;
+                    if (frequencies.empty()) return white;
+                    const double u = t / duration;
+                    const double fc = frequencies.size() == 2
+                                          ? frequencies[0] * std::pow(double(frequencies[1]) / frequencies[0], u)
+                                          : double(frequencies[0]);
+                    low += (1.0 - std::exp(-2.0 * std::numbers::pi * fc / sr)) * (white - low);
+                    return low;
+                });
+                break;
+            }
+            case Type::Chime:
+                for (std::size_t n = 0; n < frequencies.size(); ++n) {
+                    const double f = frequencies[n];
+                    const double partial = std::min(f * kChimePartial, double(kNyquist) * 0.95);
+                    strike(start + double(stagger) * n, [&](double t) {
+                        return std::sin(2.0 * std::numbers::pi * f * t) +
+                               kChimePartialGain * std::exp(-t * 12.0) * std::sin(2.0 * std::numbers::pi * partial * t);
+                    });
+                }
+                break;
+        }
+    }
+
+    float peak = 0.f;
+    for (float s : out) peak = std::max(peak, std::abs(s));
+    if (peak > 0.f) {
+        const float gain = volume / peak;
+        for (float& s : out) s *= gain;
+    }
+    return out;
+}
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+// Clip recipes: the few numbers that describe a synthesized sound (a tone sweep, a noise burst or a chime)
+// as written in content/sounds/<name>.json, their validation, and the synthesis into mono PCM.
+// Synthesis is deterministic: the same recipe always gives the same samples.
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+namespace engine {
+
+/// Sample rate of every clip and of the mixer (samples per second).
+inline constexpr int kAudioSampleRate = 44100;
+/// Longest clip a recipe may describe (seconds); keeps a typo from allocating minutes of audio.
+inline constexpr float kMaxClipSeconds = 10.f;
+
+/// A recipe that cannot be synthesized; what() names the source file and the JSON path.
+class ClipRecipeError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct ClipRecipe {
+    enum class Type { Sweep, Noise, Chime };
+    enum class Wave { Sine, Square, Triangle, Saw };
+    enum class Glide { Exponential, Linear };
+
+    Type type = Type::Sweep;
+    /// Sweep: start and end pitch (one value: a steady tone). Noise: low-pass cut-off at the start and the end
+    /// (none: white noise). Chime: the notes, struck one after the other `stagger` seconds apart. Hertz.
+    std::vector<float> frequencies;
+    float duration = 0.1f;  ///< seconds of one sound (one note of a chime)
+    float attack = 0.005f;  ///< seconds of linear rise
+    float decay = 0.f;      ///< seconds, time constant of an exponential fall (0: none)
+    float release = 0.01f;  ///< seconds of linear fade at the end of the sound
+    float volume = 0.5f;    ///< peak amplitude of the finished clip, 0..1
+    Wave wave = Wave::Sine;
+    Glide glide = Glide::Exponential;
+    float stagger = 0.f;   ///< chime: seconds between successive notes
+    int repeat = 1;        ///< how many times the sound is struck
+    float interval = 0.f;  ///< seconds between the starts of repeats
+    float length = -1.f;   ///< total clip length in seconds (< 0: until the last sound ends)
+    std::uint32_t seed = 1;
+
+    /// Reads and checks a recipe. `source` (a file name) starts every error message.
+    static ClipRecipe parse(const nlohmann::json& json, const std::string& source);
+
+    /// Total length of the clip in seconds.
+    float totalSeconds() const;
+    /// The mono samples at kAudioSampleRate, peak-normalised to `volume`.
+    std::vector<float> synthesize() const;
+};
+
+}  // namespace engine

@@ -1,0 +1,143 @@
+// Clips: every shipped recipe synthesizes to the length and loudness it states, synthesis follows the recipe
+// (pitch glides, struck notes), and bad recipes fail with the file and the JSON path.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/audio/audio_clip.h"
+
+using namespace engine;
+using nlohmann::json;
+
+namespace {
+
+float peak(const std::vector<float>& s, std::size_t from = 0, std::size_t to = SIZE_MAX) {
+    float p = 0.f;
+    for (std::size_t i = from; i < std::min(to, s.size()); ++i) p = std::max(p, std::abs(s[i]));
+    return p;
+}
+
+// Upward zero crossings per second over [from, to): a pitch estimate for a clean tone.
+double pitch(const std::vector<float>& s, std::size_t from, std::size_t to) {
+    int crossings = 0;
+    for (std::size_t i = from + 1; i < to; ++i) crossings += (s[i - 1] < 0.f && s[i] >= 0.f) ? 1 : 0;
+    return crossings * double(kAudioSampleRate) / double(to - from);
+}
+
+std::size_t at(double seconds) { return std::size_t(seconds * kAudioSampleRate); }
+
+}  // namespace
+
+TEST(Clips, EveryShippedRecipeHasItsStatedLengthAndPeakAndIsTheSameEachLoad) {
+    const std::string dir = std::string(STACKMINE_CONTENT_DIR) + "/sounds";
+    int seen = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        const std::string name = entry.path().stem().string();
+        SCOPED_TRACE(name);
+        std::ifstream in(entry.path());
+        const ClipRecipe recipe = ClipRecipe::parse(json::parse(in), name);
+        auto clip = AudioClip::load(name);
+        EXPECT_NEAR(clip->length(), recipe.totalSeconds(), 1.0 / kAudioSampleRate);
+        EXPECT_NEAR(peak(*clip->samples()), recipe.volume, 1e-5f);
+        EXPECT_EQ(*clip->samples(), *AudioClip::load(name)->samples()) << "synthesis must be deterministic";
+        ++seen;
+    }
+    for (const char* needed : {"pickup", "collect", "coin", "sale", "explosion", "fuse", "footsteps"})
+        EXPECT_TRUE(std::filesystem::exists(dir + "/" + needed + ".json")) << needed;
+    EXPECT_GE(seen, 7);
+}
+
+TEST(Clips, SweepGlidesFromItsStartPitchToItsEndPitch) {
+    auto clip = AudioClip::fromRecipe(
+        "s", json{{"type", "sweep"}, {"frequencies", {200, 800}}, {"duration", 1.0}, {"envelope", {{"release", 0}}}}, "t");
+    const auto& s = *clip->samples();
+    EXPECT_NEAR(pitch(s, at(0.0), at(0.1)), 200 * std::pow(4.0, 0.05), 25);
+    EXPECT_NEAR(pitch(s, at(0.9), at(1.0)), 200 * std::pow(4.0, 0.95), 40);
+    EXPECT_NEAR(pitch(s, at(0.45), at(0.55)), 400, 30) << "exponential glide: the geometric mean half-way";
+}
+
+TEST(Clips, ChimeStrikesEachNoteAfterTheOneBefore) {
+    auto clip = AudioClip::fromRecipe(
+        "c", json{{"type", "chime"}, {"frequencies", {500, 1000}}, {"stagger", 0.2}, {"duration", 0.3}}, "t");
+    const auto& s = *clip->samples();
+    EXPECT_NEAR(clip->length(), 0.5, 1e-4);
+    EXPECT_NEAR(pitch(s, at(0.02), at(0.15)), 500, 60);
+    EXPECT_EQ(peak(s, at(0.31), at(0.5)) > 0.f, true) << "the second note sounds after the first ended";
+}
+
+TEST(Clips, RepeatsStrikeAtTheirIntervalAndSilenceFillsUpToTheLength) {
+    auto clip = AudioClip::fromRecipe("f",
+                                      json{{"type", "noise"},
+                                           {"duration", 0.05},
+                                           {"repeat", 2},
+                                           {"interval", 0.3},
+                                           {"length", 0.6},
+                                           {"envelope", {{"attack", 0}, {"release", 0}}}},
+                                      "t");
+    const auto& s = *clip->samples();
+    EXPECT_EQ(s.size(), at(0.6));
+    EXPECT_GT(peak(s, at(0.0), at(0.05)), 0.1f);
+    EXPECT_EQ(peak(s, at(0.051), at(0.299)), 0.f);
+    EXPECT_GT(peak(s, at(0.3), at(0.35)), 0.1f);
+    EXPECT_EQ(peak(s, at(0.351), at(0.6)), 0.f);
+}
+
+TEST(Clips, BadRecipesNameTheFileAndTheField) {
+    const std::pair<json, std::string> cases[] = {
+        {json::array(), "snd.json: /: a sound recipe is a JSON object"},
+        {json{{"duration", 0.1}, {"frequencies", {440}}}, "snd.json: /type: missing"},
+        {json{{"type", "beep"}, {"duration", 0.1}}, "snd.json: /type: expected one of"},
+        {json{{"type", "sweep"}, {"frequencies", {440}}}, "snd.json: /duration: missing"},
+        {json{{"type", "sweep"}, {"frequencies", {440, "high"}}, {"duration", 0.1}}, "/frequencies/1: expected a number"},
+        {json{{"type", "sweep"}, {"frequencies", {440, 30000}}, {"duration", 0.1}}, "/frequencies/1: must be between"},
+        {json{{"type", "sweep"}, {"frequencies", json::array()}, {"duration", 0.1}}, "/frequencies: a sweep needs"},
+        {json{{"type", "chime"}, {"duration", 0.1}}, "/frequencies: a chime needs"},
+        {json{{"type", "noise"}, {"duration", -1}}, "/duration: must be between"},
+        {json{{"type", "noise"}, {"duration", 3600}}, "/duration: must be between"},
+        {json{{"type", "noise"}, {"duration", 1}, {"repeat", 64}, {"interval", 1}}, "more than the 10"},
+        {json{{"type", "noise"}, {"duration", 0.1}, {"repeat", 3}}, "/interval: missing"},
+        {json{{"type", "noise"}, {"duration", 0.1}, {"envelope", {{"attack", 0.08}, {"release", 0.08}}}},
+         "/envelope: attack plus release"},
+        {json{{"type", "noise"}, {"duration", 0.1}, {"envelope", {{"sustain", 1}}}}, "/envelope/sustain: unknown"},
+        {json{{"type", "noise"}, {"duration", 0.1}, {"volumes", 1}}, "/volumes: unknown field"},
+        {json{{"type", "noise"}, {"duration", 0.1}, {"volume", 2}}, "/volume: must be between"},
+        {json{{"type", "noise"}, {"duration", 0.1}, {"seed", -4}}, "/seed: expected a whole number"},
+    };
+    for (const auto& [recipe, message] : cases) {
+        SCOPED_TRACE(recipe.dump());
+        try {
+            AudioClip::fromRecipe("x", recipe, "snd.json");
+            ADD_FAILURE() << "accepted";
+        } catch (const ClipRecipeError& e) {
+            EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(Clips, LoadingRejectsMissingFilesBadJsonAndNamesOutsideTheSoundsFolder) {
+    const auto dir = std::filesystem::temp_directory_path() / ("clips_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "sounds");
+    std::ofstream(dir / "sounds" / "broken.json") << "{ \"type\": ";
+    const std::pair<std::string, std::string> cases[] = {
+        {"absent", "cannot open the sound recipe for clip:absent"},
+        {"broken", "broken.json: not valid JSON"},
+        {"../sounds/broken", "not a valid clip name"},
+        {"", "not a valid clip name"},
+    };
+    for (const auto& [name, message] : cases) {
+        try {
+            AudioClip::load(name, dir.string());
+            ADD_FAILURE() << name << " loaded";
+        } catch (const ClipRecipeError& e) {
+            EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
+        }
+    }
+    std::filesystem::remove_all(dir);
+}
