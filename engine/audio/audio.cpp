@@ -1,0 +1,137 @@
+#include "engine/audio/audio.h"
+
+#include <algorithm>
+
+#include "engine/audio/audio_source.h"
+#include "engine/object/log.h"
+#include "engine/object/world.h"
+
+namespace engine {
+namespace {
+
+AudioOutput gDefaultOutput = AudioOutput::Null;
+
+// Game time is a sum of float frame lengths: allow for its rounding when a clip ends exactly on a frame.
+constexpr double kTimeSlack = 1e-6;
+
+}  // namespace
+
+void Audio::setDefaultOutput(AudioOutput output) { gDefaultOutput = output; }
+AudioOutput Audio::defaultOutput() { return gDefaultOutput; }
+
+Audio::Audio(World& world) : Audio(world, gDefaultOutput) {}
+
+Audio::Audio(World& world, AudioOutput requested) : world_(world) {
+    voices_.reserve(kMaxVoices);
+    if (requested == AudioOutput::Device) {
+        mixer_ = std::make_unique<Mixer>();
+        std::string error;
+        if (device_.open(*mixer_, error)) {
+            output_ = AudioOutput::Device;
+        } else {
+            mixer_.reset();
+            log::info("audio: no output device (" + error + "); playing silently");
+        }
+    }
+}
+
+Audio::~Audio() {
+    device_.close();  // the audio thread must be gone before the samples it reads are released
+}
+
+double Audio::now() const { return world_.clock().time(); }
+
+bool Audio::ended(const Voice& v, double t) const { return !v.loop && t - v.start + kTimeSlack >= v.length; }
+
+float Audio::gainOf(const Voice& v) const {
+    float g = v.scale;
+    if (v.owned) {
+        const AudioSource* s = v.owner.get();
+        g *= s ? s->volume : 0.f;
+    }
+    return std::clamp(g, 0.f, 1.f);
+}
+
+Audio::VoiceId Audio::play(const AudioClip& clip, float volumeScale, bool loop, AudioSource* owner) {
+    if (voices_.size() >= std::size_t(kMaxVoices)) release(0);  // the oldest
+    Voice v;
+    v.id = nextId_++;
+    v.owner = owner;
+    v.owned = owner != nullptr;
+    v.samples = clip.samples();
+    v.start = now();
+    v.length = clip.length();
+    v.scale = std::max(volumeScale, 0.f);
+    v.loop = loop && clip.sampleCount() > 0;
+    if (mixer_) {
+        AudioClip::Samples previous;
+        {
+            AudioDeviceLock lock(device_);
+            v.mixer = mixer_->start(v.samples->data(), v.samples->size(), gainOf(v), v.loop);
+            previous = std::move(keep_[v.mixer.slot]);
+            keep_[v.mixer.slot] = v.samples;
+        }
+        // `previous` is freed here, outside the lock.
+    }
+    voices_.push_back(std::move(v));
+    return voices_.back().id;
+}
+
+void Audio::release(std::size_t index) {
+    if (mixer_) {
+        AudioDeviceLock lock(device_);
+        mixer_->stop(voices_[index].mixer);
+    }
+    voices_.erase(voices_.begin() + std::ptrdiff_t(index));
+}
+
+void Audio::stop(VoiceId voice) {
+    for (std::size_t i = 0; i < voices_.size(); ++i)
+        if (voices_[i].id == voice) return release(i);
+}
+
+void Audio::stopAll(const AudioSource& owner) {
+    for (std::size_t i = voices_.size(); i-- > 0;)
+        if (voices_[i].owned && voices_[i].owner.get() == &owner) release(i);
+}
+
+bool Audio::isPlaying(VoiceId voice) const {
+    const double t = now();
+    for (const Voice& v : voices_)
+        if (v.id == voice) return !ended(v, t);
+    return false;
+}
+
+bool Audio::isPlaying(const AudioSource& owner) const {
+    const double t = now();
+    for (const Voice& v : voices_)
+        if (v.owned && v.owner.get() == &owner && !ended(v, t)) return true;
+    return false;
+}
+
+int Audio::voiceCount() const {
+    const double t = now();
+    return int(std::count_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return !ended(v, t); }));
+}
+
+void Audio::setMasterVolume(float volume) {
+    master_ = std::clamp(volume, 0.f, 1.f);
+    if (mixer_) {
+        AudioDeviceLock lock(device_);
+        mixer_->setMasterGain(master_);
+    }
+}
+
+void Audio::lateFrame(float) {
+    const double t = now();
+    for (std::size_t i = voices_.size(); i-- > 0;) {
+        const Voice& v = voices_[i];
+        if (ended(v, t) || (v.owned && !v.owner)) release(i);
+    }
+    if (mixer_ && !voices_.empty()) {
+        AudioDeviceLock lock(device_);
+        for (const Voice& v : voices_) mixer_->setGain(v.mixer, gainOf(v));
+    }
+}
+
+}  // namespace engine

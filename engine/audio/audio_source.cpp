@@ -1,0 +1,38 @@
+#include "engine/audio/audio_source.h"
+
+#include "engine/object/game_object.h"
+#include "engine/object/world.h"
+
+namespace engine {
+
+void AudioSource::Play() {
+    const AudioClip* c = clip.get();
+    if (!c || !isActiveAndEnabled()) return;
+    Audio& audio = world().service<Audio>();
+    audio.stop(main_);
+    main_ = audio.play(*c, 1.f, loop, this);
+}
+
+void AudioSource::Stop() {
+    if (Audio* audio = world().findService<Audio>()) audio->stopAll(*this);
+    main_ = 0;
+}
+
+bool AudioSource::isPlaying() const {
+    const Audio* audio = world().findService<Audio>();
+    return audio && audio->isPlaying(*this);
+}
+
+void AudioSource::PlayOneShot(const Ref<AudioClip>& oneShot, float volumeScale) {
+    const AudioClip* c = oneShot.get();
+    if (!c || !isActiveAndEnabled()) return;
+    world().service<Audio>().play(*c, volumeScale, false, this);
+}
+
+void AudioSource::onStart() {
+    if (playOnStart) Play();
+}
+
+void AudioSource::onDisable() { Stop(); }
+
+}  // namespace engine

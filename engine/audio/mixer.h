@@ -1,0 +1,62 @@
+// Mixer: the fixed set of voices the audio device sums into its output buffer.
+// Not thread-safe by itself: the device runs mix() on the audio thread with its lock held, and every other call
+// is made on the main thread under the same lock. mix() never allocates, locks or frees.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace engine {
+
+class Mixer {
+public:
+    static constexpr int kVoices = 32;
+    /// A stopped voice fades out over this many samples (about 4 ms) instead of clicking.
+    static constexpr int kFadeSamples = 176;
+
+    /// Identifies a started voice; a slot reused by a later start no longer answers to the old handle.
+    struct Handle {
+        int slot = -1;
+        std::uint32_t serial = 0;
+    };
+
+    /// Starts `count` samples (they must stay valid until the slot is reused or the mixer is gone) at `gain`.
+    /// Takes a free slot, else one fading out, else the oldest voice.
+    Handle start(const float* samples, std::size_t count, float gain, bool loop);
+    /// Fades the voice out; no effect on a handle whose slot was reused.
+    void stop(Handle h);
+    void setGain(Handle h, float gain);
+    /// True while the voice still sounds (fading out included).
+    bool active(Handle h) const;
+    void setMasterGain(float gain) { master_ = gain; }
+    float masterGain() const { return master_; }
+    /// Slot `slot` is sounding (any handle).
+    bool slotActive(int slot) const { return voices_[slot].active; }
+    int activeCount() const;
+
+    /// Audio thread: writes `frames` mono samples, the clamped sum of every voice.
+    void mix(float* out, int frames);
+
+private:
+    struct Voice {
+        const float* samples = nullptr;
+        std::size_t count = 0;
+        std::size_t position = 0;
+        float gain = 1.f;
+        int fade = 0;  // samples of fade-out left while stopping
+        std::uint32_t serial = 0;
+        bool loop = false;
+        bool active = false;
+        bool stopping = false;
+    };
+    bool owns(Handle h) const {
+        return h.slot >= 0 && h.slot < kVoices && voices_[h.slot].serial == h.serial && voices_[h.slot].active;
+    }
+
+    std::array<Voice, kVoices> voices_{};
+    std::uint32_t nextSerial_ = 1;
+    float master_ = 1.f;
+};
+
+}  // namespace engine

@@ -1,0 +1,208 @@
+// Audio sources over the Audio service: a source reports playing for its clip's length in game time, with the
+// null output and with a real (SDL dummy) device alike; restarts, stops, loops and one-shots; and what
+// happens to sound when its source is switched off or destroyed.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <memory>
+
+#include "engine/audio/audio.h"
+#include "engine/audio/audio_source.h"
+#include "engine/object/log.h"
+#include "engine/object/world.h"
+
+using namespace engine;
+
+namespace {
+
+std::unique_ptr<AudioClip> clipOf(double seconds) {
+    return std::make_unique<AudioClip>("test", std::vector<float>(std::size_t(std::lround(seconds * kAudioSampleRate)), 0.1f));
+}
+
+struct Scene {
+    explicit Scene(AudioOutput output) {
+        world.installService(std::make_unique<Audio>(world, output));
+        object = world.createObject("speaker");
+        source = object->addComponent<AudioSource>();
+    }
+    Audio& audio() { return world.service<Audio>(); }
+    /// Frames, starting with the current one, for which the source reports playing.
+    int framesPlaying(float dt, int limit = 10000) {
+        int frames = 0;
+        while (source->isPlaying() && frames < limit) {
+            ++frames;
+            world.step(dt);
+        }
+        return frames;
+    }
+    World world;
+    GameObject* object;
+    AudioSource* source;
+};
+
+}  // namespace
+
+TEST(AudioSources, ReportPlayingForTheClipsLengthInGameTimeWithOrWithoutADevice) {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);  // a real device and audio thread, without sound hardware
+    struct Case {
+        double length;
+        float dt;
+        int frames;  // ceil(length / dt): the frame it starts in counts, the frame it has ended in does not
+    };
+    const Case cases[] = {{0.5, 1.f / 60, 30}, {0.25, 0.1f, 3}, {1.0, 0.02f, 50}, {0.3, 1.f / 30, 9}, {0.01, 0.1f, 1}};
+    for (AudioOutput output : {AudioOutput::Null, AudioOutput::Device}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "output " << int(output) << ", " << c.length << " s at dt " << c.dt);
+            Scene s(output);
+            ASSERT_EQ(s.audio().output(), output);
+            auto clip = clipOf(c.length);
+            s.source->clip = clip.get();
+            s.world.step(c.dt);
+            s.source->Play();
+            EXPECT_EQ(s.framesPlaying(c.dt), c.frames);
+            EXPECT_EQ(s.audio().voiceCount(), 0);
+        }
+    }
+}
+
+TEST(AudioSources, PlayRestartsStopEndsAtOnceAndALoopPlaysUntilStopped) {
+    Scene s(AudioOutput::Null);
+    auto clip = clipOf(0.5);
+    s.source->clip = clip.get();
+    s.source->Play();
+    s.world.run(20, 1.f / 60);
+    s.source->Play();  // starts over: a full 0.5 s from here
+    EXPECT_EQ(s.framesPlaying(1.f / 60), 30);
+
+    s.source->Play();
+    s.source->Stop();
+    EXPECT_FALSE(s.source->isPlaying());
+
+    s.source->loop = true;
+    s.source->Play();
+    s.world.run(600, 1.f / 60);
+    EXPECT_TRUE(s.source->isPlaying());
+    EXPECT_EQ(s.audio().voiceCount(), 1);
+    s.source->Stop();
+    EXPECT_FALSE(s.source->isPlaying());
+    EXPECT_EQ(s.audio().voiceCount(), 0);
+}
+
+TEST(AudioSources, OneShotsLayerOverTheMainClipAndRunToTheirOwnEnd) {
+    Scene s(AudioOutput::Null);
+    auto main = clipOf(0.2), shot = clipOf(0.5);
+    s.source->clip = main.get();
+    s.source->Play();
+    s.source->PlayOneShot(shot.get());
+    s.source->PlayOneShot(shot.get(), 0.5f);
+    EXPECT_EQ(s.audio().voiceCount(), 3);
+    s.source->Play();  // restarts the main clip only
+    EXPECT_EQ(s.audio().voiceCount(), 3);
+    EXPECT_EQ(s.framesPlaying(0.1f), 5) << "playing while the one-shots last, after the main clip ended";
+    s.source->PlayOneShot(nullptr);
+    EXPECT_FALSE(s.source->isPlaying());
+}
+
+TEST(AudioSources, SwitchedOffOrDestroyedSourcesFallSilentAndDoNotStart) {
+    Scene s(AudioOutput::Null);
+    auto clip = clipOf(5.0);
+    s.source->clip = clip.get();
+
+    s.source->setEnabled(false);
+    s.source->Play();
+    s.source->PlayOneShot(clip.get());
+    EXPECT_FALSE(s.source->isPlaying()) << "a disabled source does not play";
+    s.source->setEnabled(true);
+
+    s.source->Play();
+    s.source->setEnabled(false);
+    EXPECT_FALSE(s.source->isPlaying());
+    s.source->setEnabled(true);
+
+    s.source->Play();
+    s.source->PlayOneShot(clip.get());
+    s.object->setActive(false);
+    EXPECT_EQ(s.audio().voiceCount(), 0);
+    s.object->setActive(true);
+
+    s.source->Play();
+    s.world.destroy(*s.object);
+    s.world.step(0.1f);
+    EXPECT_EQ(s.audio().voiceCount(), 0);
+}
+
+TEST(AudioSources, MissingOrDestroyedClipsPlayNothing) {
+    Scene s(AudioOutput::Null);
+    s.source->Play();
+    EXPECT_FALSE(s.source->isPlaying());
+    auto clip = clipOf(1.0);
+    s.source->clip = clip.get();
+    clip.reset();
+    s.source->Play();
+    EXPECT_FALSE(s.source->isPlaying());
+    EXPECT_EQ(s.audio().voiceCount(), 0);
+}
+
+TEST(AudioSources, PlayOnStartSoundsFromTheFirstFrame) {
+    Scene s(AudioOutput::Null);
+    auto clip = clipOf(0.05);
+    GameObject* g = s.world.createObject("auto");
+    auto* src = g->addComponent<AudioSource>();
+    src->clip = clip.get();
+    src->playOnStart = true;
+    EXPECT_FALSE(src->isPlaying());
+    s.world.step(0.02f);
+    EXPECT_TRUE(src->isPlaying());
+    s.world.run(3, 0.02f);
+    EXPECT_FALSE(src->isPlaying());
+}
+
+TEST(AudioSources, WithEveryVoiceBusyTheOldestMakesRoom) {
+    Scene s(AudioOutput::Null);
+    auto clip = clipOf(2.0);
+    GameObject* first = s.world.createObject("first");
+    auto* oldest = first->addComponent<AudioSource>();
+    oldest->clip = clip.get();
+    oldest->Play();
+    s.source->clip = clip.get();
+    for (int i = 0; i < Audio::kMaxVoices + 8; ++i) s.source->PlayOneShot(clip.get());
+    EXPECT_EQ(s.audio().voiceCount(), Audio::kMaxVoices);
+    EXPECT_FALSE(oldest->isPlaying());
+}
+
+TEST(AudioSources, ADeviceThatWillNotOpenFallsBackToSilenceWithOneLogLineAndTheSameTiming) {
+    SDL_setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    LogCapture log;
+    Scene s(AudioOutput::Device);
+    EXPECT_EQ(s.audio().output(), AudioOutput::Null);
+    EXPECT_EQ(log.countContaining("audio: no output device"), 1);
+    EXPECT_EQ(log.lines().size(), 1u);
+    auto clip = clipOf(0.5);
+    s.source->clip = clip.get();
+    s.source->Play();
+    EXPECT_EQ(s.framesPlaying(1.f / 60), 30);
+}
+
+TEST(AudioSources, AClipDestroyedWhileTheDeviceMixesItIsNotFreedUnderTheAudioThread) {
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    Scene s(AudioOutput::Device);
+    ASSERT_EQ(s.audio().output(), AudioOutput::Device);
+    auto clip = clipOf(0.5);
+    s.source->clip = clip.get();
+    s.source->loop = true;
+    s.source->Play();
+    SDL_Delay(30);  // let the audio thread pull a few buffers
+    clip.reset();
+    SDL_Delay(30);
+    s.source->volume = 0.3f;
+    s.world.run(3, 0.02f);
+    EXPECT_TRUE(s.source->isPlaying()) << "a playing voice keeps its samples";
+}
+
+TEST(AudioSources, DefaultOutputIsNullSoTestsAndHeadlessRunsStaySilent) {
+    World world;
+    EXPECT_EQ(Audio::defaultOutput(), AudioOutput::Null);
+    EXPECT_EQ(world.service<Audio>().output(), AudioOutput::Null);
+}
