@@ -1,0 +1,55 @@
+// Vibration: the device-feedback service. heavyClick() is the short, strong tap the game gives on impacts and
+// sales; a new one cancels any still running. Every call is recorded (count, game time) so tests and headless
+// runs can check them; a haptic device, when the application enabled haptics and one exists, also rumbles.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/object/service.h"
+
+namespace engine {
+
+class World;
+
+enum class VibrationOutput {
+    Record,  ///< only record the calls (headless, tests, machines without a haptic device)
+    Device,  ///< also rumble the first SDL haptic device, when there is one
+};
+
+class Vibration final : public Service {
+public:
+    static constexpr float kHeavyClickSeconds = 0.04f;
+    static constexpr float kHeavyClickStrength = 1.f;  ///< 0..1
+
+    /// Uses defaultOutput().
+    explicit Vibration(World& world);
+    Vibration(World& world, VibrationOutput requested);
+    ~Vibration() override;
+
+    /// Output the Vibration services created from now on use (Record by default; the application sets Device in
+    /// window mode).
+    static void setDefaultOutput(VibrationOutput output);
+    static VibrationOutput defaultOutput();
+    /// A haptic device is open and rumbles.
+    bool hasDevice() const { return haptic_ != nullptr; }
+
+    /// Cancels a running vibration, then starts the heavy-click effect (kHeavyClickSeconds long).
+    void heavyClick();
+    /// Heavy clicks so far.
+    int count() const { return count_; }
+    /// Game time (seconds) of the last heavy click; negative before the first.
+    double lastTime() const { return lastTime_; }
+    /// Heavy clicks that cut a running one short.
+    int cancelled() const { return cancelled_; }
+    /// An effect is running now (by game time).
+    bool isVibrating() const;
+
+private:
+    World& world_;
+    void* haptic_ = nullptr;  // SDL_Haptic*, kept out of the header
+    int count_ = 0;
+    int cancelled_ = 0;
+    double lastTime_ = -1.0;
+};
+
+}  // namespace engine
