@@ -1,0 +1,42 @@
+#include "engine/anim/throw_on_trigger.h"
+
+#include "engine/object/math.h"
+
+namespace engine {
+namespace {
+
+constexpr float kWindUpEnd = 0.2f;   // fraction of the throw spent winding back
+constexpr float kReleaseAt = 0.45f;  // fraction at which the arm is fully through
+constexpr float kWindUp = -0.3f;     // wind-up as a share of the swing
+
+float smooth(float u) { return u * u * (3.f - 2.f * u); }
+
+}  // namespace
+
+float ThrowOnTrigger::angleAt(float angle, float u) {
+    if (u <= 0.f || u >= 1.f) return 0.f;
+    if (u < kWindUpEnd) return angle * kWindUp * smooth(u / kWindUpEnd);
+    if (u < kReleaseAt) {
+        const float k = (u - kWindUpEnd) / (kReleaseAt - kWindUpEnd);
+        return angle * (kWindUp + (1.f - kWindUp) * k * (2.f - k));  // fast out of the wind-up: out-quad
+    }
+    return angle * (1.f - smooth((u - kReleaseAt) / (1.f - kReleaseAt)));
+}
+
+bool ThrowOnTrigger::evaluate(const Animator& a, float dt, PoseOffset& offset) {
+    const std::uint64_t fired = a.triggerCount(trigger);
+    if (fired != seen_) {
+        seen_ = fired;
+        time_ = 0.f;
+    } else if (time_ >= 0.f) {
+        time_ += dt;
+    }
+    if (time_ < 0.f || duration <= 0.f || time_ >= duration) {
+        time_ = -1.f;
+        return false;
+    }
+    offset.rotation = glm::angleAxis(glm::radians(angleAt(angle, time_ / duration)), kRight);
+    return true;
+}
+
+}  // namespace engine
