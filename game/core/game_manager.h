@@ -8,6 +8,11 @@
 #include "game/core/game_state.h"
 #include "game/core/singleton.h"
 
+namespace engine {
+template <class T>
+class ComponentType;
+}
+
 class GameManager : public PersistentSingleton<GameManager> {
 public:
     /// Called with the new state on every ChangeGameState, in subscription order. Lives for the whole run.
@@ -19,6 +24,7 @@ public:
     GameState CurrentGameState() const { return CurrentGameState_; }
 
     std::string typeName() const override { return "GameManager"; }
+    static void registerFields(engine::ComponentType<GameManager>& type);
 
 protected:
     void onStart() override;

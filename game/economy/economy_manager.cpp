@@ -1,10 +1,25 @@
 #include "game/economy/economy_manager.h"
 
+#include "engine/audio/audio_source.h"
+#include "engine/data/registry.h"
+#include "engine/object/game_object.h"
+
 #include "game/core/data_manager.h"
 #include "game/core/save_keys.h"
 #include "game/world/level_manager.h"
 
 using Orvel::Utilities::DataManager;
+
+STACKMINE_COMPONENT(EconomyManager) {
+    type.field("_allMoneyToGetInLevel", &EconomyManager::_allMoneyToGetInLevel)
+        .field("_money", &EconomyManager::_money)
+        .field("_allMoneyGet", &EconomyManager::_allMoneyGet)
+        .field("diamond", &EconomyManager::diamond)
+        .field("emerald", &EconomyManager::emerald)
+        .field("ruby", &EconomyManager::ruby)
+        .field("topazio", &EconomyManager::topazio)
+        .method("PlaySound", &EconomyManager::PlaySound);
+}
 
 void EconomyManager::onEnable() { levelChanged_ = LevelManager::OnLevelChanged.subscribe([this] { ResetGems(); }); }
 
@@ -13,9 +28,11 @@ void EconomyManager::onDisable() {
     levelChanged_ = 0;
 }
 
-void EconomyManager::onStart() {}
+void EconomyManager::onStart() { _audioSource = gameObject().getComponent<engine::AudioSource>(); }
 
-void EconomyManager::PlaySound() {}
+void EconomyManager::PlaySound() {
+    if (_audioSource && !_audioSource->isPlaying()) _audioSource->Play();
+}
 
 void EconomyManager::ResetGems() {
     ruby = 0;

@@ -7,7 +7,12 @@
 #include <string>
 
 #include "engine/object/event.h"
+#include "engine/object/ref.h"
 #include "game/core/singleton.h"
+
+namespace engine {
+class AudioSource;
+}
 
 class EconomyManager : public Singleton<EconomyManager> {
 public:
@@ -33,5 +38,7 @@ private:
     // Level change: the gems belong to one level.
     void ResetGems();
 
+    // The earning sound on the manager's own object.
+    engine::Ref<engine::AudioSource> _audioSource;
     engine::Event<>::Token levelChanged_ = 0;
 };

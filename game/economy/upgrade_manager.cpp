@@ -2,12 +2,35 @@
 
 #include <algorithm>
 
+#include "engine/data/registry.h"
 #include "game/core/data_manager.h"
 #include "game/core/save_keys.h"
 #include "game/world/level_manager.h"
 #include "game/world/level_system.h"
 
 using Orvel::Utilities::DataManager;
+
+STACKMINE_COMPONENT(UpgradeManager) { UpgradeManager::registerFields(type); }
+
+void UpgradeManager::registerFields(engine::ComponentType<UpgradeManager>& type) {
+    type.field("_pumpPowerLevel", &UpgradeManager::_pumpPowerLevel)
+        .field("_bagSpaceLevel", &UpgradeManager::_bagSpaceLevel)
+        .field("_BeltLength", &UpgradeManager::_BeltLength)
+        .field("_upgradesPrices", &UpgradeManager::_upgradesPrices)
+        .field("_levelBomb", &UpgradeManager::_levelBomb)
+        .field("_levelBag", &UpgradeManager::_levelBag)
+        .field("_levelBelt", &UpgradeManager::_levelBelt)
+        .method("UpgradeBomb", &UpgradeManager::UpgradeBomb)
+        .method("UpgradeBagSpace", &UpgradeManager::UpgradeBagSpace)
+        .method("UpgradeBeltLenght", &UpgradeManager::UpgradeBeltLenght);
+    type.validate([](const UpgradeManager& m, engine::ValidationContext& v) {
+        if (m._upgradesPrices.empty()) v.error("_upgradesPrices", "needs at least one price");
+        // Every getter reads an entry of its list.
+        if (m._pumpPowerLevel.empty()) v.error("_pumpPowerLevel", "needs at least one bomb power");
+        if (m._bagSpaceLevel.empty()) v.error("_bagSpaceLevel", "needs at least one bag space");
+        if (m._BeltLength.empty()) v.error("_BeltLength", "needs at least one belt length");
+    });
+}
 
 namespace {
 

@@ -10,6 +10,11 @@
 #include "engine/object/event.h"
 #include "game/core/singleton.h"
 
+namespace engine {
+template <class T>
+class ComponentType;
+}
+
 class UpgradeManager : public Singleton<UpgradeManager> {
 public:
     /// The one price list of all three upgrades (see ReturnPrice).
@@ -49,6 +54,7 @@ public:
                        std::vector<std::int32_t> beltLength);
 
     std::string typeName() const override { return "UpgradeManager"; }
+    static void registerFields(engine::ComponentType<UpgradeManager>& type);
 
 protected:
     void onCreate() override;

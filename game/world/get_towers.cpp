@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/data/registry.h"
 #include "engine/object/game_object.h"
 #include "engine/object/log.h"
 #include "game/core/data_manager.h"
@@ -9,6 +10,15 @@
 #include "game/world/tower.h"
 
 using Orvel::Utilities::DataManager;
+
+STACKMINE_COMPONENT(GetTowers) { GetTowers::registerFields(type); }
+
+void GetTowers::registerFields(engine::ComponentType<GetTowers>& type) {
+    type.field("_saveName", &GetTowers::_saveName);
+    type.validate([](const GetTowers& g, engine::ValidationContext& v) {
+        if (g._saveName.empty()) v.error("_saveName", "needs the save key of this level's tower progress");
+    });
+}
 
 void GetTowers::onCreate() {
     _towers.clear();

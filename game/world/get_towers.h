@@ -13,6 +13,11 @@
 
 class Tower;
 
+namespace engine {
+template <class T>
+class ComponentType;
+}
+
 class GetTowers : public engine::Component {
 public:
     /// One entry per registered tower, in registry order: its AmountTile as last saved or loaded.
@@ -39,6 +44,7 @@ public:
     bool loaded() const { return loaded_; }
 
     std::string typeName() const override { return "GetTowers"; }
+    static void registerFields(engine::ComponentType<GetTowers>& type);
 
 protected:
     void onCreate() override;

@@ -1,13 +1,40 @@
 #include "game/world/level_manager.h"
 
+#include "engine/data/registry.h"
 #include "engine/object/log.h"
 #include "game/core/data_manager.h"
 #include "game/core/save_keys.h"
 #include "game/world/get_towers.h"
 #include "game/world/level_system.h"
+#include "game/world/tile_states.h"
 #include "game/world/tower.h"
 
 using Orvel::Utilities::DataManager;
+
+STACKMINE_COMPONENT(LevelManager) {
+    type.field("_finalTower", &LevelManager::_finalTower)
+        .field("_towers", &LevelManager::_towers)
+        .field("CountDestroyedTiles", &LevelManager::CountDestroyedTiles)
+        .field("ChangeLevel", &LevelManager::ChangeLevel);
+    type.validate([](const LevelManager& m, engine::ValidationContext& v) {
+        if (!m._towers) v.error("_towers", "needs the level's GetTowers");
+        if (!m._finalTower) v.error("_finalTower", "needs the level's final Tower");
+        if (!m.ChangeLevel)
+            v.error("ChangeLevel", "needs the gate object");
+        else if (m.ChangeLevel->activeSelf())
+            v.error("ChangeLevel", "the gate must start switched off (it is shown when the final tower is gone)");
+        if (m._towers && m._finalTower) {
+            const engine::Transform& registry = m._towers->transform();
+            const engine::Transform& final = m._finalTower->transform();
+            bool registered = &final == &registry || final.isDescendantOf(&registry);
+            std::size_t tiles = m._finalTower->gameObject().getComponentsInChildren<TileStates>().size();
+            // Among the registered towers, a final tower of several tiles keeps the level from ever opening it.
+            if (registered && tiles > 1)
+                v.error("_finalTower", "the final tower must not be among the towers of _towers (it has " +
+                                           std::to_string(tiles) + " tiles)");
+        }
+    });
+}
 
 void LevelManager::onStart() {
     if (LevelSystem::Instance) LevelSystem::Instance->LoadData();

@@ -1,5 +1,9 @@
 #include "game/world/level_system.h"
 
+#include <algorithm>
+
+#include "engine/data/project.h"
+#include "engine/data/registry.h"
 #include "engine/object/log.h"
 #include "engine/object/world.h"
 #include "game/core/data_manager.h"
@@ -9,6 +13,23 @@
 #include "game/world/level_manager.h"
 
 using Orvel::Utilities::DataManager;
+
+STACKMINE_COMPONENT(LevelSystem) { LevelSystem::registerFields(type); }
+
+void LevelSystem::registerFields(engine::ComponentType<LevelSystem>& type) {
+    type.field("_levelIndex", &LevelSystem::_levelIndex)
+        .field("_saleGemUnlock", &LevelSystem::_saleGemUnlock)
+        .field("_levelName", &LevelSystem::_levelName);
+    type.validate([](const LevelSystem& s, engine::ValidationContext& v) {
+        if (s._levelName.empty()) v.error("_levelName", "needs at least one level scene");
+        const auto& scenes = engine::project().scenes;
+        if (scenes.empty()) return;
+        for (std::size_t i = 0; i < s._levelName.size(); ++i)
+            if (std::find(scenes.begin(), scenes.end(), s._levelName[i]) == scenes.end())
+                v.error("_levelName/" + std::to_string(i),
+                        "\"" + s._levelName[i] + "\" is not a scene of the project (project.json \"scenes\")");
+    });
+}
 
 void LevelSystem::onEnable() { levelChanged_ = LevelManager::OnLevelChanged.subscribe([this] { SaveData(); }); }
 

@@ -10,6 +10,11 @@
 #include "engine/object/event.h"
 #include "game/core/singleton.h"
 
+namespace engine {
+template <class T>
+class ComponentType;
+}
+
 class LevelSystem : public PersistentSingleton<LevelSystem> {
 public:
     /// Index of the current level in the list of level scenes (saved as "LevelIndex").
@@ -29,6 +34,7 @@ public:
     void setLevelNames(std::vector<std::string> names) { _levelName = std::move(names); }
 
     std::string typeName() const override { return "LevelSystem"; }
+    static void registerFields(engine::ComponentType<LevelSystem>& type);
 
 protected:
     void onEnable() override;

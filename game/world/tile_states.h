@@ -1,5 +1,6 @@
 // TileStates: one destructible tile of a tower: its durability, what it drops when it breaks, and whether it is
-// a block of the level's final tower (shielded until the level opens that tower).
+// a block of the level's final tower (shielded until the level opens that tower). A hit lowers the durability;
+// at 0 or less the tile breaks once: its tower and the level count it and the tile leaves at the end of the frame.
 #pragma once
 
 #include <cstdint>
@@ -9,10 +10,17 @@
 #include "engine/object/ref.h"
 #include "game/world/tile_drops.h"
 
+namespace engine {
+class Animator;
+template <class T>
+class ComponentType;
+}  // namespace engine
 class Tower;
 
 class TileStates : public engine::Component {
 public:
+    /// Plays the tile's "hit"; may be absent.
+    engine::Ref<engine::Animator> _animator;
     MyFragment SelectTheFragmentDrop = MyFragment::DarkBlue;
     GemToDrop SelectTheGemToDrop = GemToDrop::Topazio;
     bool IsFinalBlock = false;
@@ -21,11 +29,30 @@ public:
 
     /// Durability left (the force a hit must bring to break the tile).
     std::int32_t ReturnAtualDurability() const { return durability; }
+    /// One hit of `force` (not limited; a shielded final block ignores it). Breaks the tile at 0 or less.
+    void LostDurability(std::int32_t force);
+
+    bool canSpawnGemDrop() const { return canSpawnGem; }
+    /// The tower the tile belongs to (the first Tower on its object or an ancestor, found before its first frame).
+    Tower* tower() const { return _tower.get(); }
+    /// True once the tile has broken (it is then gone at the end of the frame).
+    bool broken() const { return broken_; }
+
+    void setDurability(std::int32_t value) { durability = value; }
+    void setCanSpawnGem(bool value) { canSpawnGem = value; }
 
     std::string typeName() const override { return "TileStates"; }
+    static void registerFields(engine::ComponentType<TileStates>& type);
+
+protected:
+    void onStart() override;
 
 private:
+    void OnDestroyTile();
+
     std::int32_t durability = 0;
     bool canSpawnGem = false;
     engine::Ref<Tower> _tower;
+    // A second hit in the frame the tile broke must not count or drop it again.
+    bool broken_ = false;
 };

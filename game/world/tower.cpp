@@ -1,7 +1,11 @@
 #include "game/world/tower.h"
 
+#include "engine/data/registry.h"
 #include "engine/object/game_object.h"
 #include "game/world/tile_states.h"
+
+// Its tiles and count are found from the tiles below it when it is created.
+STACKMINE_COMPONENT(Tower) {}
 
 namespace {
 

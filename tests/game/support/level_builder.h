@@ -1,6 +1,6 @@
 // Builds a small level scene in code: a tower registry with ordinary towers of given heights, a final tower of
 // final blocks, a switched-off gate, and the scene's managers. Also breaks tiles the way a tile does when its
-// durability is used up (tower first, then the level, then the tile leaves at the end of the frame).
+// durability is used up.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -35,7 +35,9 @@ inline Tower* buildTower(engine::World& w, const std::string& name, engine::Tran
     for (int i = 0; i < tiles; ++i) {
         engine::GameObject* tile = w.createObject(name + "/tile" + std::to_string(i), &root->transform());
         tile->transform().setLocalPosition({0.f, static_cast<float>(i), 0.f});
-        tile->addComponent<TileStates>()->IsFinalBlock = finalBlocks;
+        auto* state = tile->addComponent<TileStates>();
+        state->IsFinalBlock = finalBlocks;
+        state->setDurability(1);
     }
     return tower;
 }
@@ -68,14 +70,12 @@ inline TileStates* topTile(Tower& tower) {
     return tower.Tiles[static_cast<std::size_t>(tower.AmountTile)].get();
 }
 
-/// Breaks the tower's top tile as a tile does: the tower counts it, the level counts it, the tile goes at the
-/// end of the frame.
+/// Hits the tower's top tile hard enough to break it (the tile is gone at the end of the frame).
 inline void breakTop(Tower& tower) {
     TileStates* tile = topTile(tower);
     ASSERT_NE(tile, nullptr) << tower.gameObject().name() << " has no tile left";
-    tower.RemoveAmountTile();
-    LevelManager::Instance->IncreaseDestroyedTiles();
-    tile->world().destroy(tile->gameObject());
+    tile->LostDurability(tile->ReturnAtualDurability());
+    ASSERT_TRUE(tile->broken()) << tile->gameObject().name() << " did not break";
 }
 
 inline std::vector<bool> tilesOn(const Tower& tower) {

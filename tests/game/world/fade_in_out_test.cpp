@@ -1,0 +1,44 @@
+#include "game/world/fade_in_out.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/ui/image.h"
+#include "game/support/game_fixture.h"
+
+namespace {
+
+class FadeInOutTest : public game_test::GameFixture {
+protected:
+    // A fade of 10 frames over an opaque black overlay found below the fade's object.
+    void SetUp() override {
+        GameFixture::SetUp();
+        engine::World::Batch batch(world());
+        fade_ = make<FadeInOut>("Fade");
+        fade_->_fadeSpeed = 10.f;
+        image_ = world().createObject("Overlay", &fade_->transform())->addComponent<engine::Image>();
+        image_->color = {0.f, 0.f, 0.f, 1.f};
+    }
+    FadeInOut* fade_ = nullptr;
+    engine::Image* image_ = nullptr;
+};
+
+TEST_F(FadeInOutTest, FadesInBeforeTheFirstFrameAndOutOnRequestWithItsCallback) {
+    EXPECT_EQ(fade_->_fadeImage.get(), image_) << "the overlay is found when the fade is created";
+    world().run(5);
+    EXPECT_NEAR(image_->color.a, 0.5f, 1e-3f) << "in-out sine is half way at half the duration";
+    world().run(5);
+    EXPECT_NEAR(image_->color.a, 0.f, 1e-4f);
+
+    int done = 0;
+    fade_->FadeOut([&] { ++done; });
+    world().run(9);
+    EXPECT_EQ(done, 0);
+    world().run(1);
+    EXPECT_EQ(done, 1);
+    EXPECT_NEAR(image_->color.a, 1.f, 1e-4f);
+    EXPECT_EQ(image_->color.r, 0.f) << "only the opacity changes";
+    world().run(20);
+    EXPECT_EQ(done, 1);
+}
+
+}  // namespace
