@@ -12,7 +12,7 @@ namespace engine {
 class Image final : public Component {
 public:
     Color color{1.f};
-    /// Share of the shape drawn (0..1) when fillMethod is not None.
+    /// Share of the shape drawn (0..1) when fillMethod is not None; for radial fills a share of the full turn.
     float fillAmount = 1.f;
     FillMethod fillMethod = FillMethod::None;
     /// Horizontal: fill from the right; vertical: from the top; radial: counter-clockwise.

@@ -1,0 +1,111 @@
+// Canvas scaling and rect-transform layout: anchors, pivots, stretch, nesting and scale, at several screen sizes.
+#include <gtest/gtest.h>
+
+#include "ui_fixture.h"
+
+using namespace engine;
+using namespace engine::test;
+
+namespace {
+void expectRect(const UiRect& got, const UiRect& want, const std::string& what) {
+    EXPECT_NEAR(got.min.x, want.min.x, 0.01f) << what;
+    EXPECT_NEAR(got.min.y, want.min.y, 0.01f) << what;
+    EXPECT_NEAR(got.max.x, want.max.x, 0.01f) << what;
+    EXPECT_NEAR(got.max.y, want.max.y, 0.01f) << what;
+}
+}  // namespace
+
+TEST(UiLayout, CanvasScaleBlendsWidthAndHeightInLogSpace) {
+    struct Case {
+        Vec2 window;
+        float match;
+        float scale;
+    } cases[] = {
+        {{1080, 1920}, 0.5f, 1.f},     {{540, 960}, 0.5f, 0.5f},   {{2160, 3840}, 0.f, 2.f},
+        {{1920, 1080}, 0.5f, 1.f},     // twice as wide, half as tall: neutral at 0.5
+        {{1440, 1920}, 0.f, 1.33333f}, {{1440, 1920}, 1.f, 1.f},   {{1440, 1920}, 0.5f, 1.154701f},
+        {{0, 0}, 0.5f, 1.f},           // a minimised window must not divide by zero
+    };
+    Canvas c;
+    for (const Case& k : cases) {
+        c.matchWidthOrHeight = k.match;
+        EXPECT_NEAR(c.scaleFor(k.window), k.scale, 1e-4f) << k.window.x << "x" << k.window.y << " match " << k.match;
+    }
+}
+
+// The same scene at two window sizes: the phone's own resolution and a half-size portrait one, then a wider one
+// where corner-anchored elements must stay in their corners while the canvas grows.
+TEST(UiLayout, AnchorsAndPivotsPlaceRectanglesAtTwoScreenSizes) {
+    struct Element {
+        const char* name;
+        Vec2 anchorMin, anchorMax, pivot, position, size;
+        UiRect at1080;  // window pixels at 1080x1920 (y down)
+    } elements[] = {
+        {"centre", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {200, 100}, pixels(440, 910, 640, 1010)},
+        {"topRightRow", {1, 1}, {1, 1}, {1, 1}, {-110, -330}, {300, 60}, pixels(670, 330, 970, 390)},
+        {"bottomLeftPivot", {0, 0}, {0, 0}, {0, 0}, {20, 40}, {100, 50}, pixels(20, 1830, 120, 1880)},
+        {"stretchInset", {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-40, -40}, pixels(20, 20, 1060, 1900)},
+        {"bottomBar", {0, 0}, {1, 0}, {0.5f, 0}, {0, 10}, {0, 120}, pixels(0, 1790, 1080, 1910)},
+    };
+    UiFixture f;
+    std::vector<RectTransform*> rts;
+    for (const Element& e : elements) {
+        RectTransform* rt = f.rect(e.name, e.anchorMin, e.pivot, e.position, e.size);
+        rt->anchorMax = e.anchorMax;
+        rts.push_back(rt);
+    }
+    for (std::size_t i = 0; i < rts.size(); ++i) expectRect(f.screenOf(rts[i]), elements[i].at1080, elements[i].name);
+
+    f.input.setScreenSize(540, 960);  // same aspect: everything halves
+    for (std::size_t i = 0; i < rts.size(); ++i) {
+        UiRect want{elements[i].at1080.min * 0.5f, elements[i].at1080.max * 0.5f};
+        expectRect(f.screenOf(rts[i]), want, std::string(elements[i].name) + " at 540x960");
+    }
+
+    f.input.setScreenSize(1440, 1920);  // wider: scale 1.1547, canvas 1247 x 1663 units
+    const float k = 1.154701f;
+    expectRect(f.screenOf(rts[1]), pixels(1440 - 410 * k, 330 * k, 1440 - 110 * k, 390 * k), "top-right stays at the corner");
+    expectRect(f.screenOf(rts[2]), pixels(20 * k, 1920 - 90 * k, 120 * k, 1920 - 40 * k), "bottom-left stays at the corner");
+    expectRect(f.screenOf(rts[0]), pixels(720 - 100 * k, 960 - 50 * k, 720 + 100 * k, 960 + 50 * k), "centre");
+}
+
+TEST(UiLayout, ChildrenLayOutInTheirParentAndScaleAboutThePivot) {
+    UiFixture f;
+    RectTransform* panel = f.rect("panel", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {400, 200});
+    RectTransform* child = f.rect("child", {1, 0}, {1, 0}, {-10, 10}, {100, 50}, &panel->gameObject());
+    expectRect(f.screenOf(panel), pixels(340, 860, 740, 1060), "panel");
+    expectRect(f.screenOf(child), pixels(630, 1000, 730, 1050), "child in the panel's bottom-right corner");
+
+    // Half scale on the panel keeps its centre (the pivot) and shrinks the child towards it.
+    panel->gameObject().transform().setLocalScale({0.5f, 0.5f, 1.f});
+    expectRect(f.screenOf(panel), pixels(440, 910, 640, 1010), "scaled panel");
+    expectRect(f.screenOf(child), pixels(585, 980, 635, 1005), "child of the scaled panel");
+
+    // Moving an anchored object moves its children; hiding the parent takes both out of the layout.
+    panel->anchoredPosition = {100, 0};
+    expectRect(f.screenOf(child), pixels(685, 980, 735, 1005), "child follows");
+    panel->gameObject().setActive(false);
+    EXPECT_FALSE(f.ui.screenRect(child->gameObject()).has_value());
+}
+
+TEST(UiLayout, PlaceCenterAndStretchHelpersKeepTheirPromises) {
+    UiRect parent{{0, 0}, {1000, 500}};
+    RectTransform rt;
+    rt.anchorMin = {0.2f, 1.f};
+    rt.anchorMax = {0.2f, 1.f};
+    rt.pivot = {0.f, 1.f};
+    rt.sizeDelta = {80, 40};
+    rt.placeCenterAt({300, 100}, parent);
+    EXPECT_NEAR(glm::distance(rt.layout(parent).center(), Vec2(300, 100)), 0.f, 1e-3f);
+
+    rt.pivot = {0.25f, 0.9f};  // an off-centre pivot must not shift the margins
+    rt.setStretch(15.f);
+    expectRect(rt.layout(parent), UiRect{{15, 15}, {985, 485}}, "stretch with margin 15");
+}
+
+TEST(UiLayout, CanvasPointsAndWindowPixelsConvertBothWays) {
+    UiFixture f(540, 960);
+    EXPECT_EQ(f.px({0, 0}), Vec2(0, 960));
+    EXPECT_EQ(f.px({1080, 1920}), Vec2(540, 0));
+    EXPECT_EQ(f.ui.screenToCanvas({270, 480}), Vec2(540, 960));
+}
