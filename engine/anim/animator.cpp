@@ -1,5 +1,7 @@
 #include "engine/anim/animator.h"
 
+#include "engine/data/registry.h"
+
 namespace engine {
 
 Animator::Parameter& Animator::at(const std::string& name) {
@@ -56,3 +58,6 @@ void Animator::Play(const std::string& state) {
 }
 
 }  // namespace engine
+
+// No fields: parameters are set by the game at run time, and unset ones read as false / 0.
+STACKMINE_COMPONENT(engine::Animator) {}

@@ -1,6 +1,10 @@
 #include "engine/anim/pop_on_state.h"
 
 #include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/data/registry.h"
 
 namespace engine {
 namespace {
@@ -53,3 +57,24 @@ bool PopOnState::evaluate(const Animator& a, float dt, PoseOffset& offset) {
 }
 
 }  // namespace engine
+
+STACKMINE_COMPONENT(engine::PopOnState) {
+    using engine::PopOnState;
+    type.field("animator", &PopOnState::animator);
+    type.field("target", &PopOnState::target);
+    type.field("state", &PopOnState::state);
+    type.field("duration", &PopOnState::duration);
+    type.field("curve", &PopOnState::curve);
+    type.validate([](const PopOnState& p, engine::ValidationContext& v) {
+        if (!(p.duration > 0.f)) v.error("duration", "must be positive (seconds)");
+        if (p.state.empty()) v.error("state", "names no state");
+        if (p.curve.empty()) v.error("curve", "needs at least one [time, scale] key");
+        for (std::size_t i = 0; i < p.curve.size(); ++i) {
+            const engine::Vec2 k = p.curve[i];
+            if (!(k.x >= 0.f && k.x <= 1.f) || !std::isfinite(k.y))
+                v.error("curve/" + std::to_string(i), "a key is [fraction of the duration 0..1, scale]");
+            else if (i > 0 && k.x < p.curve[i - 1].x)
+                v.error("curve/" + std::to_string(i), "keys must be in time order");
+        }
+    });
+}

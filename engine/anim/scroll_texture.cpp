@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/data/registry.h"
+
 namespace engine {
 
 bool ScrollTexture::animate(const Animator& a, float dt) {
@@ -14,3 +16,15 @@ bool ScrollTexture::animate(const Animator& a, float dt) {
 }
 
 }  // namespace engine
+
+STACKMINE_COMPONENT(engine::ScrollTexture) {
+    using engine::ScrollTexture;
+    type.field("animator", &ScrollTexture::animator);
+    type.field("parameter", &ScrollTexture::parameter);
+    type.field("speed", &ScrollTexture::speed);
+    type.field("material", &ScrollTexture::material);
+    type.validate([](const ScrollTexture& s, engine::ValidationContext& v) {
+        if (s.material < -1) v.error("material", "must be a material index, or -1 for all");
+        if (s.parameter.empty()) v.error("parameter", "names no parameter to follow");
+    });
+}

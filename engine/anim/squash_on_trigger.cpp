@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/data/registry.h"
+
 namespace engine {
 
 float SquashOnTrigger::squashAt(float amount, float u) {
@@ -32,3 +34,17 @@ bool SquashOnTrigger::evaluate(const Animator& a, float dt, PoseOffset& offset) 
 }
 
 }  // namespace engine
+
+STACKMINE_COMPONENT(engine::SquashOnTrigger) {
+    using engine::SquashOnTrigger;
+    type.field("animator", &SquashOnTrigger::animator);
+    type.field("target", &SquashOnTrigger::target);
+    type.field("trigger", &SquashOnTrigger::trigger);
+    type.field("amount", &SquashOnTrigger::amount);
+    type.field("duration", &SquashOnTrigger::duration);
+    type.validate([](const SquashOnTrigger& s, engine::ValidationContext& v) {
+        if (!(s.amount >= 0.f && s.amount <= 0.9f)) v.error("amount", "must be between 0 and 0.9");
+        if (!(s.duration > 0.f)) v.error("duration", "must be positive (seconds)");
+        if (s.trigger.empty()) v.error("trigger", "names no trigger");
+    });
+}

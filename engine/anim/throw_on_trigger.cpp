@@ -1,5 +1,8 @@
 #include "engine/anim/throw_on_trigger.h"
 
+#include <cmath>
+
+#include "engine/data/registry.h"
 #include "engine/object/math.h"
 
 namespace engine {
@@ -40,3 +43,17 @@ bool ThrowOnTrigger::evaluate(const Animator& a, float dt, PoseOffset& offset) {
 }
 
 }  // namespace engine
+
+STACKMINE_COMPONENT(engine::ThrowOnTrigger) {
+    using engine::ThrowOnTrigger;
+    type.field("animator", &ThrowOnTrigger::animator);
+    type.field("arm", &ThrowOnTrigger::target);
+    type.field("trigger", &ThrowOnTrigger::trigger);
+    type.field("angle", &ThrowOnTrigger::angle);
+    type.field("duration", &ThrowOnTrigger::duration);
+    type.validate([](const ThrowOnTrigger& t, engine::ValidationContext& v) {
+        if (!(t.duration > 0.f)) v.error("duration", "must be positive (seconds)");
+        if (!std::isfinite(t.angle)) v.error("angle", "must be a number of degrees");
+        if (t.trigger.empty()) v.error("trigger", "names no trigger");
+    });
+}

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/data/registry.h"
 #include "engine/object/math.h"
 
 namespace engine {
@@ -28,3 +29,22 @@ bool WalkBob::evaluate(const Animator& a, float dt, PoseOffset& offset) {
 }
 
 }  // namespace engine
+
+STACKMINE_COMPONENT(engine::WalkBob) {
+    using engine::WalkBob;
+    type.field("animator", &WalkBob::animator);
+    type.field("target", &WalkBob::target);
+    type.field("parameter", &WalkBob::parameter);
+    type.field("moveParameter", &WalkBob::moveParameter);
+    type.field("fullSpeed", &WalkBob::fullSpeed);
+    type.field("amplitude", &WalkBob::amplitude);
+    type.field("frequency", &WalkBob::frequency);
+    type.field("leanAngle", &WalkBob::leanAngle);
+    type.field("response", &WalkBob::response);
+    type.validate([](const WalkBob& w, engine::ValidationContext& v) {
+        if (!(w.fullSpeed > 0.f)) v.error("fullSpeed", "must be positive (units per second)");
+        if (!(w.frequency >= 0.f)) v.error("frequency", "must not be negative (steps per second)");
+        if (!(w.response >= 0.f)) v.error("response", "must not be negative (seconds)");
+        if (w.parameter.empty() && w.moveParameter.empty()) v.error("parameter", "names no parameter to follow");
+    });
+}

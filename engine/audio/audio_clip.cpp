@@ -1,8 +1,8 @@
 #include "engine/audio/audio_clip.h"
 
-#include <fstream>
-
 #include <nlohmann/json.hpp>
+
+#include "engine/data/assets.h"
 
 namespace engine {
 
@@ -14,16 +14,20 @@ std::unique_ptr<AudioClip> AudioClip::fromRecipe(std::string name, const nlohman
     return std::make_unique<AudioClip>(std::move(name), r.synthesize());
 }
 
-std::unique_ptr<AudioClip> AudioClip::load(const std::string& name, const std::string& contentDir) {
-    // Clip names come from scene data: keep them to a plain file name inside sounds/.
-    const bool plain = !name.empty() && name.find_first_of("/\\") == std::string::npos && name != "." && name != "..";
-    const std::string path = contentDir + "/sounds/" + name + ".json";
-    if (!plain) throw ClipRecipeError("clip:" + name + ": not a valid clip name");
-    std::ifstream in(path);
-    if (!in) throw ClipRecipeError(path + ": cannot open the sound recipe for clip:" + name);
-    nlohmann::json json = nlohmann::json::parse(in, nullptr, false);
-    if (json.is_discarded()) throw ClipRecipeError(path + ": not valid JSON");
-    return fromRecipe(name, json, path);
+namespace {
+
+std::unique_ptr<AudioClip> loadClip(const AssetRequest& request) {
+    if (!request.json) return nullptr;  // no such recipe: the asset cache says so
+    try {
+        return AudioClip::fromRecipe(request.name, *request.json, request.displayFile);
+    } catch (const ClipRecipeError& e) {
+        request.error(e.path(), e.detail());
+        return nullptr;
+    }
 }
+
+[[maybe_unused]] const bool registered = registerAssetKind<AudioClip>("clip", "sounds", loadClip);
+
+}  // namespace
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // AudioClip: a sound asset ("clip:<name>" in scene data), mono PCM at kAudioSampleRate synthesized at load
-// from the recipe in content/sounds/<name>.json. The samples are immutable and shared with the mixer,
-// so a clip destroyed while it sounds never pulls memory from under the audio thread.
+// from the recipe in content/sounds/<name>.json (the asset kind "clip" is registered in audio_clip.cpp).
+// The samples are immutable and shared with the mixer, so a clip destroyed while it sounds never pulls memory
+// from under the audio thread.
 #pragma once
 
 #include <memory>
@@ -20,8 +21,6 @@ public:
 
     /// Synthesizes a clip from a recipe; throws ClipRecipeError naming `source` and the JSON path.
     static std::unique_ptr<AudioClip> fromRecipe(std::string name, const nlohmann::json& recipe, const std::string& source);
-    /// Reads <contentDir>/sounds/<name>.json; throws ClipRecipeError for a missing, unreadable or bad file.
-    static std::unique_ptr<AudioClip> load(const std::string& name, const std::string& contentDir = STACKMINE_CONTENT_DIR);
 
     const std::string& name() const { return name_; }
     /// Seconds of sound.

@@ -1,5 +1,6 @@
 #include "engine/audio/audio_source.h"
 
+#include "engine/data/registry.h"
 #include "engine/object/game_object.h"
 #include "engine/object/world.h"
 
@@ -36,3 +37,14 @@ void AudioSource::onStart() {
 void AudioSource::onDisable() { Stop(); }
 
 }  // namespace engine
+
+STACKMINE_COMPONENT(engine::AudioSource) {
+    using engine::AudioSource;
+    type.field("clip", &AudioSource::clip);
+    type.field("volume", &AudioSource::volume);
+    type.field("loop", &AudioSource::loop);
+    type.field("playOnStart", &AudioSource::playOnStart);
+    type.validate([](const AudioSource& s, engine::ValidationContext& v) {
+        if (!(s.volume >= 0.f && s.volume <= 1.f)) v.error("volume", "must be between 0 and 1");
+    });
+}

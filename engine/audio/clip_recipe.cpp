@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <sstream>
 
 #include <nlohmann/json.hpp>
 
@@ -12,14 +13,19 @@ namespace {
 constexpr float kNyquist = kAudioSampleRate / 2.f;
 
 [[noreturn]] void fail(const std::string& source, const std::string& path, const std::string& what) {
-    throw ClipRecipeError(source + ": " + (path.empty() ? "/" : path) + ": " + what);
+    throw ClipRecipeError(source, path, what);
+}
+
+std::string show(double v) {
+    std::ostringstream out;
+    out << v;
+    return out.str();
 }
 
 float number(const nlohmann::json& j, const std::string& source, const std::string& path, float lo, float hi) {
     if (!j.is_number()) fail(source, path, "expected a number");
     const double v = j.get<double>();
-    if (!std::isfinite(v) || v < lo || v > hi)
-        fail(source, path, "must be between " + std::to_string(lo) + " and " + std::to_string(hi));
+    if (!std::isfinite(v) || v < lo || v > hi) fail(source, path, "must be between " + show(lo) + " and " + show(hi));
     return static_cast<float>(v);
 }
 
@@ -117,8 +123,8 @@ ClipRecipe ClipRecipe::parse(const nlohmann::json& json, const std::string& sour
     if (r.attack + r.release > r.duration + 1e-6f) fail(source, "/envelope", "attack plus release is longer than the duration");
     if (r.repeat > 1 && !haveInterval) fail(source, "/interval", "missing: the seconds between repeats");
     if (r.length < 0.f && r.totalSeconds() > kMaxClipSeconds)
-        fail(source, "", "the clip would last " + std::to_string(r.totalSeconds()) + " s, more than the " +
-                             std::to_string(kMaxClipSeconds) + " s allowed");
+        fail(source, "", "the clip would last " + show(r.totalSeconds()) + " s, more than the " + show(kMaxClipSeconds) +
+                             " s allowed");
     return r;
 }
 

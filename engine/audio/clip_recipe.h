@@ -17,10 +17,20 @@ inline constexpr int kAudioSampleRate = 44100;
 /// Longest clip a recipe may describe (seconds); keeps a typo from allocating minutes of audio.
 inline constexpr float kMaxClipSeconds = 10.f;
 
-/// A recipe that cannot be synthesized; what() names the source file and the JSON path.
+/// A recipe that cannot be synthesized; what() is "source: /json/path: detail".
 class ClipRecipeError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    ClipRecipeError(std::string source, std::string path, std::string detail)
+        : std::runtime_error(source + ": " + (path.empty() ? "/" : path) + ": " + detail),
+          path_(std::move(path)),
+          detail_(std::move(detail)) {}
+    /// JSON pointer inside the recipe ("" for the recipe as a whole).
+    const std::string& path() const { return path_; }
+    const std::string& detail() const { return detail_; }
+
+private:
+    std::string path_;
+    std::string detail_;
 };
 
 struct ClipRecipe {

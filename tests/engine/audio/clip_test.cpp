@@ -12,6 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/audio/audio_clip.h"
+#include "engine/data/assets.h"
+#include "engine/data/content.h"
 
 using namespace engine;
 using nlohmann::json;
@@ -35,23 +37,22 @@ std::size_t at(double seconds) { return std::size_t(seconds * kAudioSampleRate);
 
 }  // namespace
 
-TEST(Clips, EveryShippedRecipeHasItsStatedLengthAndPeakAndIsTheSameEachLoad) {
-    const std::string dir = std::string(STACKMINE_CONTENT_DIR) + "/sounds";
-    int seen = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-        const std::string name = entry.path().stem().string();
+TEST(Clips, EveryShippedRecipeLoadsAsAClipAssetOfItsStatedLengthAndPeak) {
+    const std::vector<std::string> names = assetFileNames("clip");
+    for (const std::string& name : names) {
         SCOPED_TRACE(name);
-        std::ifstream in(entry.path());
-        const ClipRecipe recipe = ClipRecipe::parse(json::parse(in), name);
-        auto clip = AudioClip::load(name);
+        std::ifstream in(std::string(STACKMINE_CONTENT_DIR) + "/sounds/" + name + ".json");
+        const json recipeJson = json::parse(in);
+        const ClipRecipe recipe = ClipRecipe::parse(recipeJson, name);
+        AudioClip* clip = asset<AudioClip>("clip", name);
+        EXPECT_EQ(clip->name(), name);
         EXPECT_NEAR(clip->length(), recipe.totalSeconds(), 1.0 / kAudioSampleRate);
         EXPECT_NEAR(peak(*clip->samples()), recipe.volume, 1e-5f);
-        EXPECT_EQ(*clip->samples(), *AudioClip::load(name)->samples()) << "synthesis must be deterministic";
-        ++seen;
+        EXPECT_EQ(*clip->samples(), *AudioClip::fromRecipe(name, recipeJson, name)->samples())
+            << "synthesis must be deterministic";
     }
     for (const char* needed : {"pickup", "collect", "coin", "sale", "explosion", "fuse", "footsteps"})
-        EXPECT_TRUE(std::filesystem::exists(dir + "/" + needed + ".json")) << needed;
-    EXPECT_GE(seen, 7);
+        EXPECT_NE(std::find(names.begin(), names.end(), needed), names.end()) << needed;
 }
 
 TEST(Clips, SweepGlidesFromItsStartPitchToItsEndPitch) {
@@ -121,23 +122,23 @@ TEST(Clips, BadRecipesNameTheFileAndTheField) {
     }
 }
 
-TEST(Clips, LoadingRejectsMissingFilesBadJsonAndNamesOutsideTheSoundsFolder) {
+TEST(Clips, ABadRecipeFileIsReportedThroughTheAssetCacheWithItsJsonPath) {
     const auto dir = std::filesystem::temp_directory_path() / ("clips_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir / "sounds");
-    std::ofstream(dir / "sounds" / "broken.json") << "{ \"type\": ";
-    const std::pair<std::string, std::string> cases[] = {
-        {"absent", "cannot open the sound recipe for clip:absent"},
-        {"broken", "broken.json: not valid JSON"},
-        {"../sounds/broken", "not a valid clip name"},
-        {"", "not a valid clip name"},
-    };
-    for (const auto& [name, message] : cases) {
-        try {
-            AudioClip::load(name, dir.string());
-            ADD_FAILURE() << name << " loaded";
-        } catch (const ClipRecipeError& e) {
-            EXPECT_NE(std::string(e.what()).find(message), std::string::npos) << e.what();
-        }
-    }
+    std::ofstream(dir / "project.json") << "{}";
+    std::ofstream(dir / "sounds" / "loud.json") << R"({"type": "noise", "duration": 0.1, "volume": 3})";
+    std::ofstream(dir / "sounds" / "fine.json") << R"({"type": "noise", "duration": 0.1})";
+    openContent(dir, "pack");
+    std::vector<LoadError> errors;
+    EXPECT_EQ(findAsset("clip", "loud", &errors), nullptr);
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_EQ(errors[0].file, "pack/sounds/loud.json");
+    EXPECT_EQ(errors[0].path, "/volume");
+    EXPECT_EQ(errors[0].message, "must be between 0 and 1");
+    errors.clear();
+    EXPECT_EQ(findAsset("clip", "absent", &errors), nullptr);
+    EXPECT_EQ(errors.size(), 1u) << "a missing recipe is reported too";
+    EXPECT_NE(dynamic_cast<AudioClip*>(findAsset("clip", "fine")), nullptr);
+    openContent(STACKMINE_CONTENT_DIR);
     std::filesystem::remove_all(dir);
 }
