@@ -1,0 +1,18 @@
+// FollowPlayer: keeps its object at a fixed offset from a followed transform (typically the player character),
+// without smoothing or rotation.
+#pragma once
+
+#include "engine/object/component.h"
+#include "engine/object/math.h"
+#include "engine/object/transform.h"
+
+class FollowPlayer : public engine::Component {
+public:
+    /// The transform to follow; when empty the object stays where it is.
+    engine::Ref<engine::Transform> _playerPosition;
+    /// World-space offset from the followed position, world units.
+    engine::Vec3 Offset{0.f};
+
+    void onUpdate() override;
+    std::string typeName() const override { return "FollowPlayer"; }
+};

@@ -1,0 +1,103 @@
+#include "game/player/player.h"
+
+#include <algorithm>
+
+#include "engine/object/game_object.h"
+#include "engine/object/transform.h"
+#include "engine/time/clock.h"
+#include "engine/data/registry.h"
+#include "game/guidance/tutorial.h"
+
+STACKMINE_COMPONENT(Player) {
+    type.field("_rbPlayer", &Player::_rbPlayer);
+    type.field("_animator", &Player::_animator);
+    type.field("_audioSourceMovement", &Player::_audioSourceMovement);
+    type.field("_joystick", &Player::_joystick);
+    type.field("_moveSpeed", &Player::_moveSpeed);
+    type.field("_canMove", &Player::_canMove);
+    type.field("_turnSpeed", &Player::_turnSpeed);
+    type.field("_startMoveSpeed", &Player::_startMoveSpeed);
+    type.field("movementDirection", &Player::movementDirection);
+    type.method("LockPlayer", &Player::LockPlayer);
+    type.method("UnlockPlayer", &Player::UnlockPlayer);
+    type.method("ResetMoveSpeed", &Player::ResetMoveSpeed);
+    type.method("ChangeMoveSpeed", &Player::ChangeMoveSpeed);
+    type.validate([](const Player& p, engine::ValidationContext& v) {
+        if (!(p._moveSpeed > 0.f)) v.error("_moveSpeed", "must be positive");
+        if (!(p._turnSpeed > 0.f)) v.error("_turnSpeed", "must be positive");
+    });
+}
+
+void Player::ChangeMoveSpeed(float speed) { _moveSpeed = speed; }
+
+void Player::ResetMoveSpeed() { _moveSpeed = _startMoveSpeed; }
+
+float Player::ReturnMoveSpeed() const { return _moveSpeed; }
+
+float Player::VerticalJoystickDirection() const { return _joystick ? _joystick->Vertical() : 0.f; }
+
+void Player::onCreate() {
+    _rbPlayer = gameObject().getComponent<engine::Rigidbody>();
+    _animator = gameObject().getComponentInChildren<engine::Animator>();
+}
+
+void Player::onStart() {
+    _canMove = true;
+    _startMoveSpeed = _moveSpeed;
+}
+
+void Player::onUpdate() {
+    const float speed = _rbPlayer ? glm::length(_rbPlayer->velocity()) : 0.f;
+    if (_animator) _animator->SetFloat("velocity", speed);
+    if (speed > kStandingSpeed) {
+        // Walking is the first tutorial step; the tutorial advances the step when it hears this.
+        Tutorial::AnnounceTutorialStep(0);
+        if (_audioSourceMovement && !_audioSourceMovement->isPlaying()) _audioSourceMovement->Play();
+    } else if (_audioSourceMovement) {
+        _audioSourceMovement->Stop();
+    }
+    if (!_canMove) {
+        movementDirection = engine::Vec3(0.f);
+        return;
+    }
+    const float h = _joystick ? _joystick->Horizontal() : 0.f;
+    const float v = _joystick ? _joystick->Vertical() : 0.f;
+    movementDirection = engine::Vec3(h * _moveSpeed, 0.f, v * _moveSpeed);
+}
+
+void Player::onFixedUpdate() {
+    if (!_canMove || !_rbPlayer) return;
+    // Horizontal speed is set outright; the vertical is the body's own so gravity keeps acting.
+    movementDirection.y = _rbPlayer->velocity().y;
+    _rbPlayer->setVelocity(movementDirection);
+    if (glm::dot(movementDirection, movementDirection) < 1e-10f) return;
+
+    const engine::Quat target = engine::lookRotation(movementDirection, engine::kUp);
+    const engine::Quat current = transform().rotation();
+    const float maxTurn = _turnSpeed * engine::Time::deltaTime();
+    const float angle = engine::angleBetween(current, target);
+    const engine::Quat next =
+        angle == 0.f ? target : engine::slerpUnclamped(current, target, std::min(1.f, maxTurn / angle));
+    transform().setRotation(next);
+}
+
+void Player::LockPlayer() {
+    _canMove = false;
+    _moveSpeed = 0.f;
+    if (_rbPlayer) {
+        _rbPlayer->setVelocity(engine::Vec3(0.f));
+        _rbPlayer->setAngularVelocity(engine::Vec3(0.f));
+    }
+    if (_joystick) _joystick->Reset();
+    movementDirection = engine::Vec3(0.f);
+    if (_rbPlayer) _rbPlayer->setIsKinematic(true);
+}
+
+void Player::UnlockPlayer() {
+    _canMove = true;
+    _moveSpeed = _startMoveSpeed;
+    if (_rbPlayer) _rbPlayer->setVelocity(engine::Vec3(0.f));
+    if (_joystick) _joystick->Reset();
+    movementDirection = engine::Vec3(0.f);
+    if (_rbPlayer) _rbPlayer->setIsKinematic(false);
+}
