@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+
 #include "game/core/data_manager.h"
 #include "game/core/save_keys.h"
 #include "game/support/game_fixture.h"
@@ -38,6 +43,29 @@ TEST_F(EconomyManagerTest, ALevelChangeZeroesTheGemsAndTheirKeysAndKeepsTheMoney
     economy->setEnabled(false);
     LevelManager::OnLevelChanged.announce();
     EXPECT_EQ(economy->ruby, 4);
+}
+
+TEST_F(EconomyManagerTest, PlaySoundDoesNotRestartASoundStillPlaying) {
+    // Half a second of sound on the manager's own object.
+    engine::AudioClip clip("coin", std::vector<float>(engine::kAudioSampleRate / 2, 0.1f));
+    engine::AudioSource* source;
+    EconomyManager* economy;
+    {
+        engine::World::Batch batch(world());
+        engine::GameObject* object = world().createObject("Economy");
+        source = object->addComponent<engine::AudioSource>();
+        source->clip = &clip;
+        economy = object->addComponent<EconomyManager>();
+    }
+    world().step(1 / 60.f);
+    economy->PlaySound();
+    EXPECT_TRUE(source->isPlaying());
+    world().run(18);  // 0.3 s
+    economy->PlaySound();
+    world().run(15);  // 0.55 s after the first call: over unless the second call restarted it
+    EXPECT_FALSE(source->isPlaying());
+    economy->PlaySound();
+    EXPECT_TRUE(source->isPlaying()) << "once over, it plays again";
 }
 
 }  // namespace
