@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/data/registry.h"
 #include "game/core/game_manager.h"
 #include "game/support/game_fixture.h"
 
@@ -137,6 +140,36 @@ TEST_F(GameManagerTest, AnnouncesTheInitialStateOnceBeforeItsFirstFrameAndAsksFo
     EXPECT_EQ(manager->CurrentGameState(), GameState::Menu);
     EXPECT_EQ(world().clock().targetFrameRate(), 60);
     EXPECT_TRUE(manager->gameObject().keptAcrossLoads());
+    GameManager::OnGameStateChange.unsubscribe(token);
+}
+
+// Decodes one field from scene JSON the way the loader does.
+class FieldDecoder : public engine::FieldContext {
+public:
+    void error(std::string message) override { errors.push_back(message); }
+    engine::GameObject* objectById(std::string_view) override { return nullptr; }
+    int layerIndex(std::string_view) override { return -1; }
+    bool templateExists(std::string_view) override { return false; }
+    engine::Object* asset(std::string_view, std::string_view) override { return nullptr; }
+    std::vector<std::string> errors;
+};
+
+TEST_F(GameManagerTest, TheInitialStateComesFromSceneData) {
+    std::vector<GameState> heard;
+    auto token = GameManager::OnGameStateChange.subscribe([&](GameState s) { heard.push_back(s); });
+    GameManager* manager;
+    FieldDecoder decoder;
+    {
+        engine::World::Batch batch(world());
+        manager = make<GameManager>("GameManager");
+        const engine::FieldInfo* field = engine::registry::typeOf(*manager)->findField("CurrentGameState");
+        ASSERT_NE(field, nullptr);
+        field->decode(*manager, nlohmann::json("Drawing"), decoder);
+    }
+    EXPECT_TRUE(decoder.errors.empty());
+    world().step(1 / 60.f);
+    EXPECT_EQ(heard, std::vector<GameState>{GameState::Drawing});
+    EXPECT_EQ(manager->CurrentGameState(), GameState::Drawing);
     GameManager::OnGameStateChange.unsubscribe(token);
 }
 
