@@ -5,8 +5,15 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <memory>
+
+#include <unistd.h>
 
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
@@ -199,6 +206,49 @@ TEST(AudioSources, AClipDestroyedWhileTheDeviceMixesItIsNotFreedUnderTheAudioThr
     s.source->volume = 0.3f;
     s.world.run(3, 0.02f);
     EXPECT_TRUE(s.source->isPlaying()) << "a playing voice keeps its samples";
+}
+
+TEST(AudioSources, TheDeviceOutputsTheClipAtTheSourcesVolumeAndFallsSilentOnStop) {
+    // SDL's "disk" driver writes what the mixer hands it to a file in real time: the game's sound as heard.
+    const std::string file = testing::TempDir() + "audio_out_" + std::to_string(::getpid()) + ".raw";
+    SDL_setenv("SDL_AUDIODRIVER", "disk", 1);
+    SDL_setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
+    SDL_LogSetPriority(SDL_LOG_CATEGORY_AUDIO, SDL_NUM_LOG_PRIORITIES);  // the driver's banner is expected here
+    auto written = [&] {
+        std::ifstream in(file, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<float> out(bytes.size() / sizeof(float));
+        if (!out.empty()) std::memcpy(out.data(), bytes.data(), out.size() * sizeof(float));
+        return out;
+    };
+    // Waits (up to 3 s of real time) until the newest output sample is `level`.
+    auto reaches = [&](float level) {
+        for (int i = 0; i < 300; ++i) {
+            std::vector<float> out = written();
+            if (!out.empty() && std::abs(out.back() - level) < 1e-4f) return true;
+            SDL_Delay(10);
+        }
+        return false;
+    };
+    {
+        Scene s(AudioOutput::Device);
+        ASSERT_EQ(s.audio().output(), AudioOutput::Device);
+        auto clip = std::make_unique<AudioClip>("dc", std::vector<float>(4410, 0.2f));
+        s.source->clip = clip.get();
+        s.source->loop = true;
+        s.source->volume = 0.5f;
+        s.source->Play();
+        EXPECT_TRUE(reaches(0.1f));
+        s.source->volume = 1.f;
+        s.world.step(0.02f);  // the service hands volume changes to the mixer once a frame
+        EXPECT_TRUE(reaches(0.2f));
+        s.source->Stop();
+        EXPECT_TRUE(reaches(0.f));
+    }
+    float loudest = 0.f;
+    for (float v : written()) loudest = std::max(loudest, std::abs(v));
+    EXPECT_NEAR(loudest, 0.2f, 1e-4f);
+    std::remove(file.c_str());
 }
 
 TEST(AudioSources, DefaultOutputIsNullSoTestsAndHeadlessRunsStaySilent) {
