@@ -2,12 +2,25 @@
 
 #include "engine/object/game_object.h"
 
+STACKMINE_COMPONENT(engine::Button) {
+    using engine::Button;
+    type.field("interactable", &Button::interactable)
+        .field("onClick", &Button::onClick)
+        .field("pressedTint", &Button::pressedTint)
+        .field("disabledTint", &Button::disabledTint);
+    type.method("SetInteractable", &Button::setInteractable);
+}
+
 namespace engine {
 
 void Button::click() {
     if (!interactable || !isActiveAndEnabled()) return;
     ++clicks_;
-    clicked_.announce();
+    // Copied: a bound method may change this button's bindings, hide it, or destroy it at the end of the frame.
+    std::vector<MethodBinding> bindings = onClick;
+    Ref<Button> self(this);
+    for (const MethodBinding& b : bindings) b.invoke();
+    if (self) clicked_.announce();
 }
 
 Color Button::currentTint() const {

@@ -4,8 +4,9 @@
 // still block the pointer from what lies beneath.
 #pragma once
 
-#include <functional>
+#include <vector>
 
+#include "engine/data/registry.h"
 #include "engine/object/component.h"
 #include "engine/object/event.h"
 #include "engine/object/math.h"
@@ -18,6 +19,8 @@ public:
     /// Colour multipliers for the button's subtree while pressed and while not interactable.
     Color pressedTint{0.75f, 0.75f, 0.75f, 1.f};
     Color disabledTint{0.55f, 0.55f, 0.55f, 0.6f};
+    /// Scene bindings run on each click, in order (target component + registered method).
+    std::vector<MethodBinding> onClick;
 
     void setInteractable(bool value) { interactable = value; }
     /// Code-side click subscribers, called after the scene bindings.

@@ -2,8 +2,29 @@
 
 #include <cmath>
 
+#include "engine/data/registry.h"
 #include "engine/object/world.h"
 #include "engine/ui/ui_system.h"
+
+STACKMINE_ENUM(engine::CanvasMode) {
+    type.value("Screen", engine::CanvasMode::Screen).value("World", engine::CanvasMode::World);
+}
+
+STACKMINE_COMPONENT(engine::Canvas) {
+    using engine::Canvas;
+    type.field("mode", &Canvas::mode)
+        .field("referenceResolution", &Canvas::referenceResolution)
+        .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
+        .field("sortOrder", &Canvas::sortOrder)
+        .field("worldScale", &Canvas::worldScale);
+    type.validate([](const Canvas& c, engine::ValidationContext& v) {
+        if (!(c.referenceResolution.x > 0.f && c.referenceResolution.y > 0.f))
+            v.error("referenceResolution", "must be positive in both directions");
+        if (!(c.matchWidthOrHeight >= 0.f && c.matchWidthOrHeight <= 1.f))
+            v.error("matchWidthOrHeight", "must be within 0 (width) .. 1 (height)");
+        if (!(c.worldScale > 0.f)) v.error("worldScale", "must be positive");
+    });
+}
 
 namespace engine {
 

@@ -2,8 +2,41 @@
 
 #include <cmath>
 
+#include "engine/data/registry.h"
 #include "engine/object/world.h"
 #include "engine/ui/input.h"
+
+STACKMINE_ENUM(engine::JoystickAxes) {
+    using engine::JoystickAxes;
+    type.value("Both", JoystickAxes::Both)
+        .value("Horizontal", JoystickAxes::Horizontal)
+        .value("Vertical", JoystickAxes::Vertical);
+}
+
+STACKMINE_COMPONENT(engine::Joystick) {
+    using engine::Joystick;
+    type.field("deadZone", &Joystick::deadZone)
+        .field("axes", &Joystick::axes)
+        .field("snapX", &Joystick::snapX)
+        .field("snapY", &Joystick::snapY)
+        .field("handleRange", &Joystick::handleRange)
+        .field("background", &Joystick::background)
+        .field("handle", &Joystick::handle)
+        .field("hideWhenIdle", &Joystick::hideWhenIdle)
+        .field("radius", &Joystick::radius);
+    type.method("Reset", &Joystick::Reset);
+    type.validate([](const Joystick& j, engine::ValidationContext& v) {
+        if (!(j.deadZone >= 0.f && j.deadZone < 1.f)) v.error("deadZone", "must be within 0..1 (1 would never move)");
+        if (!(j.handleRange >= 0.f)) v.error("handleRange", "must not be negative");
+        if (!(j.radius > 0.f)) v.error("radius", "must be positive");
+        // The ring is moved inside the joystick's own rectangle and the knob inside the ring.
+        if (j.background && j.background->transform().parent() != &j.transform())
+            v.error("background", "must be a child of the joystick's object");
+        if (j.handle && j.background && j.handle->transform().parent() != &j.background->transform())
+            v.error("handle", "must be a child of the background");
+        if (j.handle && !j.background) v.error("background", "is needed to place the handle");
+    });
+}
 
 namespace engine {
 

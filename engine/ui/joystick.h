@@ -29,7 +29,7 @@ public:
     bool snapY = false;
     /// How far the handle travels, as a share of the background's radius.
     float handleRange = 1.f;
-    /// The ring that appears under the finger (child of this object) and the knob inside it (its child).
+    /// The ring that appears under the finger (a child of this object) and the knob (a child of the ring).
     Ref<RectTransform> background;
     Ref<RectTransform> handle;
     /// Hide the background and handle while nothing holds the stick.

@@ -1,5 +1,30 @@
 #include "engine/ui/rect_transform.h"
 
+#include "engine/data/registry.h"
+#include "engine/object/game_object.h"
+#include "engine/ui/canvas.h"
+
+STACKMINE_COMPONENT(engine::RectTransform) {
+    using engine::RectTransform;
+    type.field("anchorMin", &RectTransform::anchorMin)
+        .field("anchorMax", &RectTransform::anchorMax)
+        .field("pivot", &RectTransform::pivot)
+        .field("anchoredPosition", &RectTransform::anchoredPosition)
+        .field("sizeDelta", &RectTransform::sizeDelta);
+    type.validate([](const RectTransform& r, engine::ValidationContext& v) {
+        for (float a : {r.anchorMin.x, r.anchorMin.y, r.anchorMax.x, r.anchorMax.y})
+            if (!(a >= 0.f && a <= 1.f)) {
+                v.error("anchorMin", "anchors are fractions of the parent: each must be within 0..1");
+                break;
+            }
+        if (r.anchorMin.x > r.anchorMax.x || r.anchorMin.y > r.anchorMax.y)
+            v.error("anchorMax", "must not be below anchorMin");
+        // A template is checked on its own; it is put under a canvas when copied.
+        if (!v.isTemplate() && !r.gameObject().getComponentInParent<engine::Canvas>(true))
+            v.error("", "is not under a Canvas, so it is never drawn nor hit");
+    });
+}
+
 namespace engine {
 
 Vec2 UiAffine::invert(Vec2 p) const {
