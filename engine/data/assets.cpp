@@ -21,7 +21,8 @@ struct AssetState {
 };
 
 AssetState& state() {
-    static AssetState s;
+    // Never destroyed: assets are Objects, and at exit the object table they unregister from may be gone already.
+    static AssetState& s = *new AssetState;
     if (!s.listening) {
         s.listening = true;
         onContentOpened([] { clearAssets(); });

@@ -117,6 +117,8 @@ std::vector<LoadError> openContent(std::filesystem::path folder, std::string dis
     return errors;
 }
 
+const std::string& contentDisplayName() { return state().display; }
+
 std::string contentDisplayPath(const std::filesystem::path& relative) {
     return (std::filesystem::path(state().display) / relative).generic_string();
 }

@@ -21,6 +21,8 @@ const std::filesystem::path& contentDir();
 std::vector<LoadError> openContent(std::filesystem::path folder, std::string display = {});
 /// Whether openContent ran (the default folder is opened on first use otherwise).
 bool contentOpened();
+/// How messages show the content folder ("content", or the --content folder as given).
+const std::string& contentDisplayName();
 /// How messages show a file of the content folder: "content/scenes/Demo.json" for "scenes/Demo.json".
 std::string contentDisplayPath(const std::filesystem::path& relative);
 

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/data/content.h"
+#include "engine/data/layer_mask.h"
 #include "engine/object/log.h"
 
 namespace engine {
@@ -247,5 +248,28 @@ void setProject(ProjectSettings settings) {
     st.settings = std::move(settings);
     st.set = true;
 }
+
+}  // namespace engine
+
+// --- LayerMask's name helpers (engine/data/layer_mask.h) ---
+
+namespace engine {
+
+LayerMask LayerMask::getMask(std::initializer_list<std::string_view> names) {
+    LayerMask mask;
+    for (std::string_view name : names) {
+        int layer = project().layerIndex(name);
+        if (layer < 0) {
+            log::warning("LayerMask::getMask: unknown layer \"" + std::string(name) + "\"");
+            continue;
+        }
+        mask.value |= std::uint32_t{1} << layer;
+    }
+    return mask;
+}
+
+int LayerMask::nameToLayer(std::string_view name) { return project().layerIndex(name); }
+
+std::string LayerMask::layerToName(int layer) { return project().layerName(layer); }
 
 }  // namespace engine

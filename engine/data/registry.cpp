@@ -238,7 +238,7 @@ void FieldCodec<LayerMask>::decode(const json& j, LayerMask& out, FieldContext& 
         std::int64_t v = j.get<std::int64_t>();
         if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::uint32_t>::max())
             return ctx.error("expected a 32-bit layer mask, got " + j.dump());
-        out.value = static_cast<int>(static_cast<std::uint32_t>(v));
+        out.value = static_cast<std::uint32_t>(v);
         return;
     }
     if (!j.is_array()) return expected(ctx, "a list of layer names or an integer mask", j);
@@ -262,7 +262,7 @@ void FieldCodec<LayerMask>::decode(const json& j, LayerMask& out, FieldContext& 
             ok = false;
             continue;
         }
-        mask.value |= int(1u << layer);
+        mask.value |= std::uint32_t{1} << layer;
     }
     if (ok) out = mask;
 }

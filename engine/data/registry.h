@@ -27,6 +27,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/data/layer_mask.h"
 #include "engine/object/game_object.h"
 #include "engine/object/math.h"
 #include "engine/object/ref.h"
@@ -37,17 +38,7 @@ class ComponentTypeInfo;
 struct MethodInfo;
 
 // ---------------------------------------------------------------------------------------------------------------
-// Field value types the registry adds to the core's
-
-/// A set of layers, bit i standing for layer i (0..31). JSON: a list of layer names (project.json) or an int.
-struct LayerMask {
-    int value = 0;
-
-    bool contains(int layer) const { return layer >= 0 && layer < 32 && (value >> layer) & 1; }
-    static LayerMask everything() { return LayerMask{-1}; }
-    static LayerMask only(int layer) { return LayerMask{layer >= 0 && layer < 32 ? int(1u << layer) : 0}; }
-    bool operator==(const LayerMask&) const = default;
-};
+// Field value types the registry adds to the core's (and LayerMask, engine/data/layer_mask.h)
 
 /// Names a template (content/templates/<name>.json). JSON: "template:name", or null for none.
 /// Copies are made with engine::instantiate (engine/data/template.h).
@@ -116,6 +107,11 @@ public:
     void push(std::string_view key);
     void push(std::size_t index);
     void pop();
+    /// Jumps to `path` (the loader does this between components); forgets pushed steps.
+    void setPath(std::string path) {
+        path_ = std::move(path);
+        marks_.clear();
+    }
 
     /// Keeps one path step for a scope.
     class Step {
