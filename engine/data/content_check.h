@@ -1,0 +1,25 @@
+// Validation of a whole content folder (stackmine --check): project.json, every scene, every template and every
+// asset file of the registered kinds, each built without running anything; every error of every file is listed.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/data/load_error.h"
+
+namespace engine {
+
+struct ContentReport {
+    std::vector<LoadError> errors;
+    int scenes = 0;
+    int templates = 0;
+    int assets = 0;
+
+    /// "3 scenes, 12 templates, 5 assets".
+    std::string counts() const;
+};
+
+/// Checks the content folder in use (engine/data/content.h), re-reading project.json.
+ContentReport checkContent();
+
+}  // namespace engine

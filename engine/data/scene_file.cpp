@@ -1,0 +1,631 @@
+#include "engine/data/scene_file.h"
+
+#include <algorithm>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <unordered_map>
+
+#include "engine/data/assets.h"
+#include "engine/data/content.h"
+#include "engine/data/project.h"
+#include "engine/data/template.h"
+#include "engine/object/world.h"
+
+namespace engine {
+
+namespace detail {
+std::string describeJson(const nlohmann::json& j);  // registry.cpp
+}
+
+namespace {
+
+using nlohmann::json;
+using detail::describeJson;
+
+std::vector<std::function<void(ValidationContext&)>>& sceneValidators() {
+    static std::vector<std::function<void(ValidationContext&)>> rules;
+    return rules;
+}
+
+// Edit distance, for "did you mean" hints on misspelt types and fields.
+std::size_t distance(std::string_view a, std::string_view b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diag = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            std::size_t up = row[j];
+            bool same = std::tolower(static_cast<unsigned char>(a[i - 1])) ==
+                        std::tolower(static_cast<unsigned char>(b[j - 1]));
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diag + (same ? 0 : 1)});
+            diag = up;
+        }
+    }
+    return row[b.size()];
+}
+
+std::string suggestion(std::string_view wrong, const std::vector<std::string>& known) {
+    std::string best;
+    std::size_t bestDistance = std::max<std::size_t>(2, wrong.size() / 3) + 1;
+    for (auto& k : known) {
+        std::size_t d = distance(wrong, k);
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = k;
+        }
+    }
+    return best.empty() ? "" : " (did you mean \"" + best + "\"?)";
+}
+
+struct Location {
+    std::string file;
+    std::string path;
+};
+
+enum class Mode { Play, Check };
+
+// One top-level build (a scene file, or one template copy) with the template files it pulls in.
+struct Session {
+    World& world;
+    Mode mode;
+    std::vector<LoadError> errors;
+    std::unordered_map<const Object*, Location> locations;  // for validator messages
+    struct Built {
+        Component* component;
+        const ComponentTypeInfo* type;
+    };
+    std::vector<Built> components;                   // every component built, in order, for the validators
+    std::vector<std::string> templateStack;          // template instances being built (cycle guard)
+    std::set<std::string> templatesReferenced;       // by TemplateRef fields
+    std::set<std::string> assetsReported;            // asset files whose errors were listed already
+
+    Session(World& w, Mode m) : world(w), mode(m) {}
+};
+
+class FileBuild final : public FieldContext {
+public:
+    FileBuild(Session& session, std::string file) : s_(session), file_(std::move(file)) {}
+
+    // --- FieldContext ---
+    void error(std::string message) override { s_.errors.push_back(LoadError{file_, path(), std::move(message)}); }
+    GameObject* objectById(std::string_view id) override {
+        auto it = ids_.find(std::string(id));
+        return it == ids_.end() ? nullptr : it->second;
+    }
+    int layerIndex(std::string_view name) override { return project().layerIndex(name); }
+    bool templateExists(std::string_view name) override {
+        if (!engine::templateExists(name)) return false;
+        s_.templatesReferenced.insert(std::string(name));
+        return true;
+    }
+    Object* asset(std::string_view kind, std::string_view name) override {
+        std::vector<LoadError> why;
+        Object* o = findAsset(kind, name, &why);
+        if (o) return o;
+        std::string ref = std::string(kind) + ":" + std::string(name);
+        if (why.size() == 1 && why[0].path.empty()) {
+            error("cannot load " + ref + ": " + why[0].text());
+        } else {
+            error("cannot load " + ref + " (errors in its file)");
+            if (s_.assetsReported.insert(ref).second) s_.errors.insert(s_.errors.end(), why.begin(), why.end());
+        }
+        return nullptr;
+    }
+
+    // --- phase 1: objects and components ---
+
+    /// Builds the objects of a scene file ({"objects": [...]}).
+    void buildScene(const json& scene) {
+        setPath("");
+        if (!scene.is_object()) return error("expected a scene object {\"objects\": [...]}, got " + describeJson(scene));
+        for (auto& [key, value] : scene.items()) {
+            if (key == "objects" || key == "comment") continue;
+            Step step(*this, key);
+            error("unknown key (a scene file has \"objects\")");
+        }
+        auto objects = scene.find("objects");
+        if (objects == scene.end()) return error("a scene file needs \"objects\": [...]");
+        Step step(*this, "objects");
+        if (!objects->is_array()) return error("expected a list of objects, got " + describeJson(*objects));
+        for (std::size_t i = 0; i < objects->size(); ++i) {
+            Step item(*this, i);
+            if (GameObject* g = buildObject((*objects)[i], nullptr)) roots_.push_back(g);
+        }
+    }
+
+    /// Builds the one root object of a template file.
+    GameObject* buildRoot(const json& root) {
+        setPath("");
+        GameObject* g = buildObject(root, nullptr);
+        if (g) roots_.push_back(g);
+        return g;
+    }
+
+    // --- phase 2: fields (every object of the file exists now, so references resolve) ---
+    void applyFields() {
+        for (auto& p : pending_) {
+            for (auto& [key, value] : p.node->items()) {
+                if (key == "type" || key == "enabled" || key == "comment") continue;
+                setPath(p.path);
+                Step step(*this, key);
+                const FieldInfo* field = p.type->findField(key);
+                if (!field) {
+                    std::vector<std::string> names;
+                    for (const FieldInfo* f : p.type->fields()) names.push_back(f->name);
+                    error("unknown field \"" + key + "\" of " + p.type->name() + suggestion(key, names));
+                    continue;
+                }
+                try {
+                    field->decode(*p.component, value, *this);
+                } catch (const std::exception& e) {
+                    error(e.what());
+                }
+            }
+        }
+        pending_.clear();
+    }
+
+    const std::vector<GameObject*>& roots() const { return roots_; }
+    const std::string& file() const { return file_; }
+
+    /// World roots made inactive while building, with the active flag the file gives them.
+    struct Staged {
+        GameObject* object;
+        bool active;
+    };
+    std::vector<Staged> staged;
+
+private:
+    struct Pending {
+        Component* component;
+        const ComponentTypeInfo* type;
+        const json* node;
+        std::string path;
+    };
+
+    bool readBool(const json& node, const char* key, bool& out) {
+        auto it = node.find(key);
+        if (it == node.end()) return false;
+        Step step(*this, key);
+        if (!it->is_boolean()) {
+            error("expected true or false, got " + describeJson(*it));
+            return false;
+        }
+        out = it->get<bool>();
+        return true;
+    }
+
+    GameObject* buildObject(const json& node, Transform* parent) {
+        if (!node.is_object()) {
+            error("expected an object, got " + describeJson(node));
+            return nullptr;
+        }
+        static const std::set<std::string, std::less<>> keys = {"id",        "name",       "active",   "layer",
+                                                                "tag",       "transform",  "components", "children",
+                                                                "template",  "comment"};
+        for (auto& [key, value] : node.items()) {
+            if (keys.count(key)) continue;
+            Step step(*this, key);
+            error("unknown key \"" + key + "\" of an object" +
+                  suggestion(key, std::vector<std::string>(keys.begin(), keys.end())));
+        }
+        std::string objectPath = path();
+
+        bool active = true;
+        bool activeGiven = readBool(node, "active", active);
+        GameObject* g = nullptr;
+        bool instance = node.contains("template");
+        if (instance) {
+            bool templateActive = true;
+            g = buildInstance(node["template"], templateActive);
+            if (g && !activeGiven) active = templateActive;
+        }
+        if (!g) {
+            // Also the stand-in for a template that failed, so the rest of the entry is still checked.
+            auto id = node.find("id");
+            g = s_.world.createObject(id != node.end() && id->is_string() ? id->get<std::string>() : "GameObject",
+                                      parent);
+        } else if (parent) {
+            g->transform().setParent(parent, false);
+        }
+        if (parent) {
+            g->setActive(active);  // under a staged (inactive) root: no hook runs
+        } else {
+            g->setActive(false);
+            staged.push_back(Staged{g, active});
+        }
+        s_.locations[g] = Location{file_, objectPath};
+
+        if (auto id = node.find("id"); id != node.end()) {
+            Step step(*this, "id");
+            if (!id->is_string() || id->get_ref<const std::string&>().empty() ||
+                id->get_ref<const std::string&>().find('/') != std::string::npos) {
+                error("expected an id (a name without '/'), got " + describeJson(*id));
+            } else if (auto [it, fresh] = ids_.emplace(id->get<std::string>(), g); !fresh) {
+                error("duplicate id \"" + id->get<std::string>() + "\" (first used at " +
+                      s_.locations[it->second].path + ")");
+            }
+        }
+        if (auto name = node.find("name"); name != node.end()) {
+            Step step(*this, "name");
+            if (name->is_string()) {
+                g->setName(name->get<std::string>());
+            } else {
+                error("expected a name, got " + describeJson(*name));
+            }
+        }
+        if (auto layer = node.find("layer"); layer != node.end()) {
+            Step step(*this, "layer");
+            if (layer->is_string()) {
+                int index = project().layerIndex(layer->get_ref<const std::string&>());
+                if (index < 0) {
+                    std::vector<std::string> names;
+                    for (auto& n : project().layers)
+                        if (!n.empty()) names.push_back(n);
+                    error("unknown layer " + layer->dump() + suggestion(layer->get<std::string>(), names) +
+                          " (layers are named in project.json)");
+                } else {
+                    g->setLayer(index);
+                }
+            } else if (layer->is_number_integer() && layer->get<std::int64_t>() >= 0 && layer->get<std::int64_t>() < 32) {
+                g->setLayer(layer->get<int>());
+            } else {
+                error("expected a layer name or 0..31, got " + describeJson(*layer));
+            }
+        }
+        if (auto tag = node.find("tag"); tag != node.end()) {
+            Step step(*this, "tag");
+            if (!tag->is_string()) {
+                error("expected a tag, got " + describeJson(*tag));
+            } else if (!project().hasTag(tag->get_ref<const std::string&>())) {
+                error("unknown tag " + tag->dump() + suggestion(tag->get<std::string>(), project().tags) +
+                      " (tags are listed in project.json)");
+            } else {
+                g->setTag(tag->get<std::string>());
+            }
+        }
+        if (auto t = node.find("transform"); t != node.end()) {
+            Step step(*this, "transform");
+            readTransform(*t, g->transform());
+        }
+        if (auto list = node.find("components"); list != node.end()) {
+            Step step(*this, "components");
+            if (!list->is_array()) {
+                error("expected a list of components, got " + describeJson(*list));
+            } else {
+                for (std::size_t i = 0; i < list->size(); ++i) {
+                    Step item(*this, i);
+                    buildComponent((*list)[i], *g, instance);
+                }
+            }
+        }
+        if (auto list = node.find("children"); list != node.end()) {
+            Step step(*this, "children");
+            if (!list->is_array()) {
+                error("expected a list of objects, got " + describeJson(*list));
+            } else {
+                for (std::size_t i = 0; i < list->size(); ++i) {
+                    Step item(*this, i);
+                    buildObject((*list)[i], &g->transform());
+                }
+            }
+        }
+        return g;
+    }
+
+    void readTransform(const json& t, Transform& transform) {
+        if (!t.is_object()) return error("expected {\"position\", \"rotation\", \"scale\"}, got " + describeJson(t));
+        for (auto& [key, value] : t.items()) {
+            Step step(*this, key);
+            if (key == "position") {
+                Vec3 p = transform.localPosition();
+                FieldCodec<Vec3>::decode(value, p, *this);
+                transform.setLocalPosition(p);
+            } else if (key == "rotation") {
+                Quat r = transform.localRotation();
+                FieldCodec<Quat>::decode(value, r, *this);
+                transform.setLocalRotation(r);
+            } else if (key == "scale") {
+                Vec3 sc = transform.localScale();
+                if (value.is_number()) {
+                    float k = value.get<float>();
+                    sc = Vec3(k);
+                } else {
+                    FieldCodec<Vec3>::decode(value, sc, *this);
+                }
+                transform.setLocalScale(sc);
+            } else {
+                error("unknown key \"" + key + "\" of a transform (position, rotation, scale)");
+            }
+        }
+    }
+
+    void buildComponent(const json& entry, GameObject& g, bool overrideExisting) {
+        if (!entry.is_object()) return error("expected {\"type\": \"Name\", fields...}, got " + describeJson(entry));
+        std::string entryPath = path();
+        auto typeIt = entry.find("type");
+        if (typeIt == entry.end()) return error("a component needs \"type\"");
+        const ComponentTypeInfo* type = nullptr;
+        {
+            Step typeStep(*this, "type");
+            if (!typeIt->is_string()) return error("expected a component type name, got " + describeJson(*typeIt));
+            const std::string& typeName = typeIt->get_ref<const std::string&>();
+            if (typeName == "Transform") return error("the transform is set with the object's \"transform\" key");
+            type = registry::findType(typeName);
+            if (!type) {
+                std::vector<std::string> names;
+                for (auto* t : registry::allTypes()) names.push_back(t->name());
+                return error("unknown component type \"" + typeName + "\"" + suggestion(typeName, names));
+            }
+        }
+
+        bool enabled = true;
+        bool enabledGiven = readBool(entry, "enabled", enabled);
+        Component* c = nullptr;
+        if (overrideExisting) {
+            // On a template copy, an entry of a type the root already has sets fields on that component.
+            for (auto& existing : g.components())
+                if (registry::typeOf(*existing) == type) {
+                    c = existing.get();
+                    break;
+                }
+        }
+        if (!c) {
+            if (!type->canCreate()) return error(type->name() + " is registered as a base type only and cannot be added");
+            std::unique_ptr<Component> made = type->create();
+            made->setEnabled(enabled);  // before attaching: no hook can run
+            c = g.addComponent(std::move(made));
+            s_.components.push_back(Session::Built{c, type});
+        } else if (enabledGiven) {
+            c->setEnabled(enabled);  // the object is inactive while building: this only sets the flag
+        }
+        s_.locations[c] = Location{file_, entryPath};
+        pending_.push_back(Pending{c, type, &entry, entryPath});
+    }
+
+    GameObject* buildInstance(const json& ref, bool& activeOut);
+
+    Session& s_;
+    std::string file_;
+    std::unordered_map<std::string, GameObject*> ids_;
+    std::vector<Pending> pending_;
+    std::vector<GameObject*> roots_;
+};
+
+// Builds the template named by an object entry's "template" key as that entry's object. The copy's own ids and
+// references stay inside it; the entry may then override its name, pose, fields and add children.
+GameObject* FileBuild::buildInstance(const json& ref, bool& activeOut) {
+    Step step(*this, "template");
+    static constexpr std::string_view prefix = "template:";
+    if (!ref.is_string() || !ref.get_ref<const std::string&>().starts_with(prefix) ||
+        ref.get_ref<const std::string&>().size() == prefix.size()) {
+        error("expected \"template:name\", got " + describeJson(ref));
+        return nullptr;
+    }
+    std::string name = ref.get<std::string>().substr(prefix.size());
+    if (std::find(s_.templateStack.begin(), s_.templateStack.end(), name) != s_.templateStack.end()) {
+        error("template \"" + name + "\" contains a copy of itself");
+        return nullptr;
+    }
+    if (!engine::templateExists(name)) {
+        error("dangling reference " + ref.get<std::string>() + ": no file templates/" + name + ".json");
+        return nullptr;
+    }
+    std::vector<LoadError> why;
+    const json* root = detail::templateJson(name, why);
+    if (!root) {
+        s_.errors.insert(s_.errors.end(), why.begin(), why.end());
+        return nullptr;
+    }
+    s_.templateStack.push_back(name);
+    FileBuild nested(s_, templateDisplayPath(name));
+    GameObject* g = nested.buildRoot(*root);
+    nested.applyFields();
+    s_.templateStack.pop_back();
+    if (!g) return nullptr;
+    // The nested build staged its root; this build takes it over (and stages it again if it is a root here).
+    activeOut = nested.staged.empty() ? true : nested.staged.front().active;
+    for (auto& st : nested.staged)
+        if (st.object != g) staged.push_back(st);
+    return g;
+}
+
+class Validation final : public ValidationContext {
+public:
+    Validation(Session& s, const FileBuild& top, bool isTemplate) : s_(s), top_(top), isTemplate_(isTemplate) {}
+
+    void at(const Object* current) {
+        auto it = s_.locations.find(current);
+        here_ = it == s_.locations.end() ? Location{top_.file(), ""} : it->second;
+    }
+    void error(std::string_view field, std::string message) override {
+        s_.errors.push_back(LoadError{here_.file, join(here_.path, field), std::move(message)});
+    }
+    void errorAt(const Object& where, std::string_view field, std::string message) override {
+        auto it = s_.locations.find(&where);
+        const Location& l = it == s_.locations.end() ? here_ : it->second;
+        s_.errors.push_back(LoadError{l.file, join(l.path, field), std::move(message)});
+    }
+    std::string locationOf(const Object& what) const override {
+        auto it = s_.locations.find(&what);
+        return it == s_.locations.end() ? "" : it->second.file + ": " + it->second.path;
+    }
+    const std::string& file() const override { return top_.file(); }
+    bool isTemplate() const override { return isTemplate_; }
+    const std::vector<GameObject*>& roots() const override { return top_.roots(); }
+
+private:
+    static std::string join(const std::string& base, std::string_view field) {
+        if (field.empty()) return base;
+        return base + (field.front() == '/' ? "" : "/") + std::string(field);
+    }
+    Session& s_;
+    const FileBuild& top_;
+    bool isTemplate_;
+    Location here_;
+};
+
+void runValidators(Session& s, const FileBuild& top, bool isTemplate) {
+    Validation v(s, top, isTemplate);
+    for (auto& built : s.components) {
+        v.at(built.component);
+        try {
+            built.type->validate(*built.component, v);
+        } catch (const std::exception& e) {
+            v.error("", std::string("validation failed: ") + e.what());
+        }
+    }
+    if (isTemplate) return;
+    v.at(nullptr);
+    for (auto& rule : sceneValidators()) {
+        try {
+            rule(v);
+        } catch (const std::exception& e) {
+            v.error("", std::string("validation failed: ") + e.what());
+        }
+    }
+}
+
+// Nothing of a failed build may ever run: its roots stay inactive and are destroyed at the end of the frame.
+void discard(Session& s, const FileBuild& build) {
+    for (auto& st : build.staged) s.world.destroy(*st.object);
+}
+
+void addRegistryProblems(std::vector<LoadError>& errors, const std::string& file) {
+    for (auto& p : registry::problems()) errors.push_back(LoadError{file, "", "field registry: " + p});
+}
+
+// Templates referred to by the scene (and by those templates, and so on) must be sound too: a broken one would
+// otherwise fail only when the game first makes a copy, in the middle of play.
+void checkReferencedTemplates(Session& s) {
+    std::vector<std::string> work(s.templatesReferenced.begin(), s.templatesReferenced.end());
+    std::set<std::string> seen(work.begin(), work.end());
+    while (!work.empty()) {
+        std::string name = work.back();
+        work.pop_back();
+        const auto& errors = checkTemplate(name);
+        s.errors.insert(s.errors.end(), errors.begin(), errors.end());
+        for (auto& ref : detail::templateReferences(name))
+            if (seen.insert(ref).second) work.push_back(ref);
+    }
+}
+
+std::vector<GameObject*> buildScene(World& world, const json& scene, const std::string& display, Mode mode,
+                                    std::vector<LoadError>* errorsOut) {
+    Session s(world, mode);
+    World::Batch batch(world);
+    FileBuild build(s, display);
+    build.buildScene(scene);
+    build.applyFields();
+    runValidators(s, build, false);
+    if (mode == Mode::Play && s.errors.empty()) checkReferencedTemplates(s);
+    if (errorsOut) *errorsOut = s.errors;
+    if (!s.errors.empty() || mode == Mode::Check) {
+        discard(s, build);
+        if (mode == Mode::Play) throw LoadFailure(std::move(s.errors));
+        return {};
+    }
+    for (auto& st : build.staged) st.object->setActive(st.active);
+    return build.roots();
+}
+
+}  // namespace
+
+// --- public ---
+
+std::vector<GameObject*> loadSceneJson(World& world, const json& scene, const std::string& display) {
+    if (!registry::problems().empty()) {
+        std::vector<LoadError> errors;
+        addRegistryProblems(errors, display);
+        throw LoadFailure(std::move(errors));
+    }
+    return buildScene(world, scene, display, Mode::Play, nullptr);
+}
+
+std::vector<GameObject*> loadSceneFile(World& world, const std::filesystem::path& file, const std::string& display) {
+    std::vector<LoadError> errors;
+    auto json = readJsonFile(file, display, errors);
+    if (!errors.empty()) throw LoadFailure(std::move(errors));
+    return loadSceneJson(world, *json, display);
+}
+
+std::vector<GameObject*> loadSceneByName(World& world, const std::string& name) {
+    std::filesystem::path relative = std::filesystem::path("scenes") / (name + ".json");
+    if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos)
+        throw LoadFailure({LoadError{contentDisplayPath("scenes"), "", "bad scene name \"" + name + "\""}});
+    return loadSceneFile(world, contentDir() / relative, contentDisplayPath(relative));
+}
+
+void useSceneFiles(World& world) {
+    world.setSceneLoader([](World& w, const std::string& name) { loadSceneByName(w, name); });
+}
+
+std::vector<LoadError> checkSceneJson(const json& scene, const std::string& display) {
+    std::vector<LoadError> errors;
+    {
+        World scratch;
+        buildScene(scratch, scene, display, Mode::Check, &errors);
+    }
+    return errors;
+}
+
+std::vector<LoadError> checkSceneFile(const std::filesystem::path& file, const std::string& display) {
+    std::vector<LoadError> errors;
+    auto json = readJsonFile(file, display, errors);
+    if (!json) return errors;
+    auto more = checkSceneJson(*json, display);
+    errors.insert(errors.end(), more.begin(), more.end());
+    return errors;
+}
+
+void addSceneValidator(std::function<void(ValidationContext&)> rule) { sceneValidators().push_back(std::move(rule)); }
+
+namespace detail {
+
+GameObject* buildTemplateCopy(World& world, const std::string& name, const json& root, const Vec3* position,
+                              const Quat* rotation, Transform* parent, bool validate) {
+    Session s(world, Mode::Play);
+    World::Batch batch(world);
+    FileBuild build(s, templateDisplayPath(name));
+    s.templateStack.push_back(name);
+    GameObject* g = build.buildRoot(root);
+    build.applyFields();
+    if (validate) runValidators(s, build, true);
+    if (!s.errors.empty() || !g) {
+        discard(s, build);
+        if (s.errors.empty()) s.errors.push_back(LoadError{build.file(), "", "the template builds nothing"});
+        throw LoadFailure(std::move(s.errors));
+    }
+    bool active = build.staged.empty() ? true : build.staged.front().active;
+    if (parent) g->transform().setParent(parent, false);
+    if (position && rotation) g->transform().setPositionAndRotation(*position, *rotation);
+    // Whatever the copy's active flag, everything else staged (nothing, for a template) comes up with it.
+    for (auto& st : build.staged)
+        if (st.object != g) st.object->setActive(st.active);
+    g->setActive(active);
+    return g;
+}
+
+std::vector<LoadError> checkTemplateJson(const std::string& name, const json& root,
+                                         std::vector<std::string>& referencedTemplates) {
+    std::vector<LoadError> errors;
+    {
+        World scratch;
+        Session s(scratch, Mode::Check);
+        World::Batch batch(scratch);
+        FileBuild build(s, templateDisplayPath(name));
+        s.templateStack.push_back(name);
+        build.buildRoot(root);
+        build.applyFields();
+        runValidators(s, build, true);
+        discard(s, build);
+        errors = std::move(s.errors);
+        referencedTemplates.assign(s.templatesReferenced.begin(), s.templatesReferenced.end());
+    }
+    return errors;
+}
+
+}  // namespace detail
+
+}  // namespace engine
