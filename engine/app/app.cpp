@@ -1,0 +1,162 @@
+#include "engine/app/app.h"
+
+#include <CLI/CLI.hpp>
+#include <csignal>
+#include <iostream>
+#include <vector>
+
+#include "engine/app/frame_loop.h"
+#include "engine/data/content.h"
+#include "engine/data/content_check.h"
+#include "engine/data/project.h"
+#include "engine/data/scene_file.h"
+#include "engine/object/log.h"
+#include "engine/object/world.h"
+#include "engine/save/save_command.h"
+#include "engine/save/save_store.h"
+#include "engine/time/random.h"
+
+namespace engine {
+
+namespace detail {
+void setInterrupted(bool on);  // frame_loop.cpp
+}
+
+namespace {
+
+struct AppHooks {
+    std::vector<std::function<void(CLI::App&)>> options;
+    std::vector<std::function<void(World&, const AppOptions&)>> worldCreated;
+    std::function<void(World&, const AppOptions&)> autoplay;
+    int exitCode = 0;
+};
+
+AppHooks& hooks() {
+    static AppHooks h;
+    return h;
+}
+
+extern "C" void onSignal(int) { detail::setInterrupted(true); }
+
+// Restores the previous handlers when the run ends (tests call runApp more than once).
+class SignalGuard {
+public:
+    SignalGuard() {
+        detail::setInterrupted(false);
+        int_ = std::signal(SIGINT, onSignal);
+        term_ = std::signal(SIGTERM, onSignal);
+    }
+    ~SignalGuard() {
+        std::signal(SIGINT, int_);
+        std::signal(SIGTERM, term_);
+    }
+
+private:
+    void (*int_)(int);
+    void (*term_)(int);
+};
+
+int runCheck() {
+    ContentReport report = checkContent();
+    for (auto& e : report.errors) std::cerr << e.text() << "\n";
+    if (!report.errors.empty()) {
+        std::cerr << "stackmine --check: " << report.errors.size() << (report.errors.size() == 1 ? " error" : " errors")
+                  << " in " << contentDisplayName() << " (" << report.counts() << " checked)\n";
+        return 1;
+    }
+    std::cout << "stackmine --check: " << contentDisplayName() << " is fine (" << report.counts() << ")\n";
+    return 0;
+}
+
+int runGame(AppOptions& o) {
+    Random::seed(o.seed);
+    if (!o.saveDir.empty()) SaveStore::setDefaultFolder(o.saveDir);
+    std::string scene = o.scene.empty() ? project().startScene() : o.scene;
+    if (scene.empty()) {
+        std::cerr << "stackmine: no scene to open: list scenes in " << contentDisplayPath("project.json")
+                  << " or name one with --scene\n";
+        return 1;
+    }
+    if (o.autoplay && !hooks().autoplay) {
+        std::cerr << "stackmine: --autoplay: this build has no bot\n";
+        return 2;
+    }
+    hooks().exitCode = 0;
+    SignalGuard signals;
+    World world;
+    useSceneFiles(world);
+    for (auto& hook : hooks().worldCreated) hook(world, o);
+    try {
+        world.loadSceneNow(scene);
+    } catch (const std::exception& e) {
+        std::cerr << "stackmine: cannot open scene " << scene << ": " << e.what() << "\n";
+        return 1;
+    }
+    if (o.autoplay) hooks().autoplay(world, o);
+    const FrameLoop& loop = selectFrameLoop(o);
+    int rc = loop.run(world, o);
+    world.quit();  // a no-op when the loop already quit
+    return rc != 0 ? rc : hooks().exitCode;
+}
+
+}  // namespace
+
+int runApp(int argc, char** argv) {
+    AppOptions o;
+    CLI::App cli{"stackmine: a 3D mining game", "stackmine"};
+    cli.add_flag("--headless", o.headless, "Run without window, GPU or audio at a fixed 1/60 s frame");
+    cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+    cli.add_option("--scene", o.scene, "Scene to open (default: the project's first scene)");
+    cli.add_option("--seed", o.seed, "Seed of the random numbers (default 1)");
+    cli.add_option("--save-dir", o.saveDir, "Folder of the save file (default $XDG_DATA_HOME/stackmine)");
+    cli.add_flag("--check", o.check, "Validate every scene, template and asset under the content folder");
+    std::string content;
+    cli.add_option("--content", content, "Content folder (default: the source tree's content/)");
+    auto* autoplay = cli.add_flag("--autoplay", o.autoplay, "Let the bot play, through the on-screen controls");
+    cli.add_option("--levels", o.levels, "With --autoplay: levels to finish before quitting")
+        ->check(CLI::PositiveNumber)
+        ->needs(autoplay);
+    for (auto& add : hooks().options) add(cli);
+
+    auto* save = cli.add_subcommand("save", "Look into or edit the save file: dump | set KEY TYPE VALUE | reset");
+    save->prefix_command();  // the words after `save` go to the save tool as they are ("-1" included)
+    save->fallthrough();     // --save-dir may also come after `save`
+
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        int rc = cli.exit(e);
+        return rc == 0 ? 0 : 2;
+    }
+
+    if (save->parsed()) {
+        if (!o.saveDir.empty()) SaveStore::setDefaultFolder(o.saveDir);
+        return runSaveCommand(save->remaining(), std::cout, std::cerr);
+    }
+
+    std::vector<LoadError> projectErrors =
+        content.empty() ? openContent(o.contentDir, "content") : openContent(content, content);
+    if (!content.empty()) o.contentDir = content;
+    if (o.check) return runCheck();
+    if (!projectErrors.empty()) {
+        for (auto& e : projectErrors) std::cerr << e.text() << "\n";
+        std::cerr << "stackmine: fix " << contentDisplayPath("project.json") << " first (stackmine --check)\n";
+        return 1;
+    }
+    return runGame(o);
+}
+
+void addAppOptions(std::function<void(CLI::App&)> add) { hooks().options.push_back(std::move(add)); }
+
+void onWorldCreated(std::function<void(World&, const AppOptions&)> hook) {
+    hooks().worldCreated.push_back(std::move(hook));
+}
+
+void setAutoplay(std::function<void(World&, const AppOptions&)> startBot) { hooks().autoplay = std::move(startBot); }
+
+void requestExit(World& world, int exitCode) {
+    hooks().exitCode = exitCode;
+    world.requestQuit();
+}
+
+}  // namespace engine

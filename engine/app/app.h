@@ -1,0 +1,58 @@
+// The application: the command line (CLI11), opening the content folder, the save subcommand, --check, and running
+// the first scene in the frame loop chosen for the options (engine/app/frame_loop.h). Modules and the game extend
+// it at start-up through the hooks below; apps/stackmine.cpp only calls runApp.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+
+#ifndef STACKMINE_CONTENT_DIR
+#define STACKMINE_CONTENT_DIR "content"
+#endif
+
+namespace CLI {
+class App;
+}
+
+namespace engine {
+
+class World;
+
+/// What the command line asked for.
+struct AppOptions {
+    bool headless = false;
+    /// Frames to run; -1: until the game asks to quit (or the window closes).
+    int frames = -1;
+    /// Scene to open; "" for the project's first scene.
+    std::string scene;
+    std::uint64_t seed = 1;
+    /// Save folder; "" for the store's default ($XDG_DATA_HOME/stackmine).
+    std::filesystem::path saveDir;
+    bool check = false;
+    std::filesystem::path contentDir = STACKMINE_CONTENT_DIR;
+    /// Let the game's bot play through the same input a person uses (needs a bot hook, see setAutoplay).
+    bool autoplay = false;
+    /// With --autoplay: levels to finish before quitting; -1 for no limit.
+    int levels = -1;
+};
+
+/// Parses the command line and runs: `save ...`, `--check`, or the game. Returns the process exit code
+/// (0 fine, 1 a failure such as content errors, 2 bad usage).
+int runApp(int argc, char** argv);
+
+// --- extension points (call at start-up, e.g. from a static registrar in the module's .cpp) ---
+
+/// Adds options to the command line; the callback keeps their values itself (the render back end adds
+/// --screenshot FILE this way).
+void addAppOptions(std::function<void(CLI::App&)> add);
+/// Runs once the world exists, before the first scene loads (install services, read own options).
+void onWorldCreated(std::function<void(World&, const AppOptions&)> hook);
+/// The bot behind --autoplay (the game registers it); called after the first scene is loaded.
+void setAutoplay(std::function<void(World&, const AppOptions&)> startBot);
+/// Ends the run after the current frame with this exit code (a bot that saw a failure, a finished demo).
+void requestExit(World& world, int exitCode);
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+// Frame loops: how the app drives the world once the first scene is open. The headless loop (fixed 1/60 s frames,
+// as fast as possible, nothing printed per frame) is built in; window back ends register theirs, and
+// selectFrameLoop picks one for the options.
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace engine {
+
+class World;
+struct AppOptions;
+
+struct FrameLoop {
+    std::string name;
+    /// Whether this loop wants to run with these options (e.g. a display is available, or --screenshot was given).
+    std::function<bool(const AppOptions&)> accepts;
+    /// Runs frames until done; returns the exit code. The app calls World::quit() afterwards if the loop did not.
+    std::function<int(World&, const AppOptions&)> run;
+};
+
+/// Registers a loop; loops registered earlier are asked first. --headless always picks the headless loop.
+void registerFrameLoop(FrameLoop loop);
+/// The loop for these options: the headless one with --headless, else the first registered loop that accepts
+/// them, else the headless one.
+const FrameLoop& selectFrameLoop(const AppOptions& options);
+/// The built-in loop: fixed 1/60 s frames for options.frames frames (or until the world asks to quit, or the
+/// process is interrupted).
+int runHeadless(World& world, const AppOptions& options);
+
+/// Set by SIGINT / SIGTERM while the app runs; loops stop at the next frame so the game still saves on quit.
+bool appInterrupted();
+
+}  // namespace engine
