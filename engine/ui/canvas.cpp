@@ -44,6 +44,10 @@ UiRect Canvas::rectFor(Vec2 windowSize) const {
 }
 
 // The UI system must exist as soon as a canvas does: it installs the overlay builder and takes pointer events.
-void Canvas::onCreate() { world().service<UiSystem>(); }
+void Canvas::onEnable() { world().service<UiSystem>().addCanvas(*this); }
+
+void Canvas::onDisable() {
+    if (auto* ui = world().findService<UiSystem>()) ui->removeCanvas(*this);
+}
 
 }  // namespace engine

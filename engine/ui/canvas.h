@@ -31,7 +31,8 @@ public:
     /// The canvas rectangle in canvas units (origin bottom-left) for a screen canvas on this window.
     UiRect rectFor(Vec2 windowSize) const;
 
-    void onCreate() override;
+    void onEnable() override;
+    void onDisable() override;
     std::string typeName() const override { return "Canvas"; }
 };
 

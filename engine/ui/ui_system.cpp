@@ -107,16 +107,49 @@ std::optional<CanvasView> UiSystem::viewOf(Canvas& canvas, Vec2 windowSize) {
     return v;
 }
 
+void UiSystem::addCanvas(Canvas& canvas) {
+    Ref<Canvas> ref(&canvas);
+    if (std::find(canvases_.begin(), canvases_.end(), ref) == canvases_.end()) canvases_.push_back(ref);
+}
+
+void UiSystem::removeCanvas(Canvas& canvas) {
+    Ref<Canvas> ref(&canvas);
+    std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return !c || c == ref; });
+}
+
 std::vector<CanvasView> UiSystem::views(Vec2 windowSize) {
-    std::vector<CanvasView> out;
-    for (Canvas* c : world_.findAll<Canvas>()) {
-        if (!c->enabled()) continue;
+    // Sibling indices from the root down: comparing them gives hierarchy order without walking the scene.
+    auto path = [&](const Canvas& c) {
+        std::vector<std::size_t> p;
+        const Transform* t = &c.transform();
+        for (; t->parent(); t = t->parent()) {
+            const auto& siblings = t->parent()->children();
+            p.push_back(static_cast<std::size_t>(std::find(siblings.begin(), siblings.end(), t) - siblings.begin()));
+        }
+        const auto& roots = world_.roots();
+        p.push_back(static_cast<std::size_t>(std::find(roots.begin(), roots.end(), &t->gameObject()) - roots.begin()));
+        std::reverse(p.begin(), p.end());
+        return p;
+    };
+    struct Entry {
+        CanvasView view;
+        std::vector<std::size_t> order;
+    };
+    std::vector<Entry> entries;
+    for (const Ref<Canvas>& ref : canvases_) {
+        Canvas* c = ref.get();
+        if (!c || !c->isActiveAndEnabled()) continue;
         Transform* parent = c->transform().parent();
         if (parent && parent->gameObject().getComponentInParent<Canvas>()) continue;  // drawn with its root
-        if (auto v = viewOf(*c, windowSize)) out.push_back(*v);
+        if (auto v = viewOf(*c, windowSize)) entries.push_back({*v, path(*c)});
     }
-    std::stable_sort(out.begin(), out.end(),
-                     [](const CanvasView& a, const CanvasView& b) { return a.canvas->sortOrder < b.canvas->sortOrder; });
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+        if (a.view.canvas->sortOrder != b.view.canvas->sortOrder)
+            return a.view.canvas->sortOrder < b.view.canvas->sortOrder;
+        return a.order < b.order;
+    });
+    std::vector<CanvasView> out;
+    for (Entry& e : entries) out.push_back(e.view);
     return out;
 }
 

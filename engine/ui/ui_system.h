@@ -88,6 +88,10 @@ public:
     /// Needed to draw world canvases; without one they are neither drawn nor hit.
     void setWorldProjector(WorldProjector projector) { projector_ = std::move(projector); }
 
+    /// Canvases register while enabled (Canvas does this itself).
+    void addCanvas(Canvas& canvas);
+    void removeCanvas(Canvas& canvas);
+
     /// Fills the overlay list (installed as the Overlay builder; tests call it through Overlay::build).
     void build(OverlayDrawList& list, int windowWidth, int windowHeight);
 
@@ -116,6 +120,7 @@ private:
     Overlay* overlay_;
     WorldProjector projector_;
     std::map<int, Capture> captures_;
+    std::vector<Ref<Canvas>> canvases_;  // enabled ones, in no particular order
 };
 
 namespace ui {

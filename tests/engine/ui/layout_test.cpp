@@ -109,3 +109,53 @@ TEST(UiLayout, CanvasPointsAndWindowPixelsConvertBothWays) {
     EXPECT_EQ(f.px({1080, 1920}), Vec2(540, 0));
     EXPECT_EQ(f.ui.screenToCanvas({270, 480}), Vec2(540, 960));
 }
+
+TEST(UiLayout, WorldCanvasesFollowTheProjectorAndVanishWithoutOne) {
+    UiFixture f;
+    GameObject* shop = f.world.createObject("ShopLabel");
+    shop->transform().setPosition({4, 2, 9});
+    Canvas* label = shop->addComponent<Canvas>();
+    label->mode = CanvasMode::World;
+    label->referenceResolution = {400, 200};
+    label->worldScale = 0.01f;  // 4 x 2 world units
+    GameObject* bar = f.world.createObject("bar", &shop->transform());
+    bar->addComponent<RectTransform>()->setStretch(0.f);
+    bar->addComponent<Image>();
+
+    EXPECT_FALSE(f.ui.screenRect(*bar)) << "no projector (headless): not drawn";
+    EXPECT_EQ(f.ui.hitObject({300, 200}), nullptr);
+
+    Vec3 seen{0.f};
+    f.ui.setWorldProjector([&](Vec3 p, Vec2) -> std::optional<ProjectedPoint> {
+        seen = p;
+        if (p.z < 0.f) return std::nullopt;  // behind the camera
+        return ProjectedPoint{{300, 200}, 50.f};
+    });
+    expectRect(f.ui.screenRect(*bar).value(), pixels(200, 150, 400, 250), "2 x 1 units at 50 px per unit around (300, 200)");
+    EXPECT_EQ(seen, Vec3(4, 2, 9));
+    EXPECT_EQ(f.ui.hitObject({300, 200}), bar);
+
+    shop->transform().setPosition({0, 0, -5});
+    EXPECT_FALSE(f.ui.screenRect(*bar)) << "off screen when the projector finds no point";
+}
+
+TEST(UiLayout, CanvasesDrawBySortOrderThenHierarchyOrder) {
+    UiFixture f;  // "Canvas" at root index 0, sort order 0
+    GameObject* holder = f.world.createObject("holder");
+    GameObject* late = f.world.createObject("late", &holder->transform());
+    late->addComponent<Canvas>();
+    GameObject* early = f.world.createObject("early");
+    early->addComponent<Canvas>()->sortOrder = -2;
+    f.world.createObject("insideEarly", &early->transform())->addComponent<Canvas>();  // nested: part of "early"
+
+    std::vector<std::string> order;
+    for (const UiNode& n : f.ui.layout())
+        if (n.object->getComponent<Canvas>()) order.push_back(n.object->name());
+    EXPECT_EQ(order, (std::vector<std::string>{"early", "insideEarly", "Canvas", "late"}));
+
+    late->setActive(false);
+    f.canvas->setEnabled(false);
+    order.clear();
+    for (const UiNode& n : f.ui.layout()) order.push_back(n.object->name());
+    EXPECT_EQ(order, (std::vector<std::string>{"early", "insideEarly"}));
+}
