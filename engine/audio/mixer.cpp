@@ -47,9 +47,11 @@ int Mixer::activeCount() const {
 void Mixer::mix(float* out, int frames) {
     std::fill(out, out + frames, 0.f);
     for (Voice& v : voices_) {
-        if (!v.active) continue;
         const float gain = v.gain * master_;
-        for (int i = 0; i < frames; ++i) {
+        std::size_t i = 0;
+        const std::size_t n = std::size_t(frames);
+        // Runs of samples without a clip end or a fade end inside, so the inner loops stay branch-free.
+        while (v.active && i < n) {
             if (v.position >= v.count) {
                 if (!v.loop) {
                     v.active = false;
@@ -57,15 +59,21 @@ void Mixer::mix(float* out, int frames) {
                 }
                 v.position = 0;
             }
-            float s = v.samples[v.position++] * gain;
+            std::size_t run = std::min(n - i, v.count - v.position);
+            const float* src = v.samples + v.position;
             if (v.stopping) {
-                if (v.fade <= 0) {
+                run = std::min(run, std::size_t(v.fade));
+                if (run == 0) {
                     v.active = false;
                     break;
                 }
-                s *= float(v.fade--) / kFadeSamples;
+                for (std::size_t k = 0; k < run; ++k) out[i + k] += src[k] * gain * float(v.fade - int(k)) / kFadeSamples;
+                v.fade -= int(run);
+            } else {
+                for (std::size_t k = 0; k < run; ++k) out[i + k] += src[k] * gain;
             }
-            out[i] += s;
+            i += run;
+            v.position += run;
         }
     }
     for (int i = 0; i < frames; ++i) out[i] = std::clamp(out[i], -1.f, 1.f);
