@@ -1,0 +1,28 @@
+#include "engine/render/light.h"
+
+#include "engine/object/game_object.h"
+#include "engine/data/registry.h"
+#include "engine/object/world.h"
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+void Light::onEnable() { world().service<Renderer>().add(*this); }
+void Light::onDisable() {
+    if (auto* r = world().findService<Renderer>()) r->remove(*this);
+}
+
+}  // namespace engine
+
+STACKMINE_COMPONENT(engine::Light) {
+    using engine::Light;
+    type.field("color", &Light::color);
+    type.field("intensity", &Light::intensity);
+    type.field("ambient", &Light::ambient);
+    type.field("shadowStrength", &Light::shadowStrength);
+    type.field("shadowGround", &Light::shadowGround);
+    type.validate([](const Light& l, engine::ValidationContext& v) {
+        if (!(l.intensity >= 0.f)) v.error("intensity", "must not be negative");
+        if (!(l.shadowStrength >= 0.f && l.shadowStrength <= 1.f)) v.error("shadowStrength", "runs from 0 to 1");
+    });
+}

@@ -1,0 +1,77 @@
+#include "engine/render/mesh_renderer.h"
+
+#include "engine/object/game_object.h"
+#include "engine/data/registry.h"
+#include "engine/object/world.h"
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+MeshRenderer::~MeshRenderer() = default;
+
+Material* MeshRenderer::material(std::size_t index) const {
+    return index < materials.size() ? materials[index].get() : nullptr;
+}
+
+void MeshRenderer::setMaterial(Ref<Material> material, std::size_t index) {
+    if (materials.size() <= index) materials.resize(index + 1);
+    materials[index] = material;
+}
+
+Material* MeshRenderer::materialInstance(std::size_t index) {
+    Material* current = material(index);
+    for (auto& owned : instances_)
+        if (owned.get() == current) return current;
+    auto copy = current ? current->clone() : std::make_unique<Material>();
+    Material* raw = copy.get();
+    instances_.push_back(std::move(copy));
+    setMaterial(raw, index);
+    return raw;
+}
+
+const Mat4& MeshRenderer::worldMatrix() {
+    std::uint64_t v = transform().version();
+    if (v != modelVersion_) {
+        model_ = transform().worldMatrix();
+        modelVersion_ = v;
+    }
+    return model_;
+}
+
+const TextureOffset* MeshRenderer::textureOffsetSource() {
+    // Looked up again only when the object's components change (a destroyed source is seen by its ref).
+    const auto& components = gameObject().components();
+    if (components.size() != componentsSeen_ || (offset_ && !offsetSource_)) {
+        componentsSeen_ = components.size();
+        offset_ = nullptr;
+        offsetSource_ = nullptr;
+        for (const auto& c : components)
+            if (auto* source = dynamic_cast<const TextureOffset*>(c.get())) {
+                offset_ = source;
+                offsetSource_ = c.get();
+                break;
+            }
+    }
+    return offsetSource_ ? offset_ : nullptr;
+}
+
+void MeshRenderer::onEnable() { world().service<Renderer>().add(*this); }
+void MeshRenderer::onDisable() {
+    if (auto* r = world().findService<Renderer>()) r->remove(*this);
+}
+
+}  // namespace engine
+
+STACKMINE_ENUM(engine::MeshKind) {
+    for (int k = 0; k < engine::kMeshKindCount; ++k) {
+        auto kind = static_cast<engine::MeshKind>(k);
+        type.value(engine::meshKindName(kind), kind);
+    }
+}
+
+STACKMINE_COMPONENT(engine::MeshRenderer) {
+    using engine::MeshRenderer;
+    type.field("mesh", &MeshRenderer::mesh);
+    type.field("materials", &MeshRenderer::materials);
+    type.field("castShadow", &MeshRenderer::castShadow);
+}
