@@ -1,0 +1,553 @@
+#include "engine/render/gl_device.h"
+
+#include <GLES3/gl3.h>
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/object/draw_list.h"
+#include "engine/object/log.h"
+#include "engine/render/mesh.h"
+#include "engine/render/render_list.h"
+
+namespace engine {
+
+namespace {
+
+const char* kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+layout(location = 7) in vec4 aColor;
+layout(location = 8) in vec4 aColor2;
+layout(location = 9) in vec4 aUvTransform;
+layout(location = 10) in vec4 aParams;
+uniform mat4 uViewProjection;
+out vec3 vNormal;
+out vec2 vUv;
+out vec2 vLocal;
+out vec4 vColor;
+out vec4 vColor2;
+out vec4 vParams;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vNormal = mat3(model) * aNormal;
+    vUv = aUv * aUvTransform.xy + aUvTransform.zw;
+    vLocal = aPosition.xy * 2.0;
+    vColor = aColor;
+    vColor2 = aColor2;
+    vParams = aParams;
+    gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
+}
+)";
+
+const char* kMeshFragment = R"(#version 300 es
+precision highp float;
+in vec3 vNormal;
+in vec2 vUv;
+in vec2 vLocal;
+in vec4 vColor;
+in vec4 vColor2;
+in vec4 vParams;
+uniform vec3 uLightDirection;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+out vec4 fragColor;
+void main() {
+    vec4 base = vColor;
+    if (vParams.x > 0.5) {
+        float t = vParams.x < 1.5 ? step(0.5, fract(vUv.y))
+                                  : mod(floor(vUv.x) + floor(vUv.y), 2.0);
+        base = mix(vColor, vColor2, t);
+    }
+    if (vParams.z > 0.5) {
+        float r = length(vLocal);
+        base.a *= vParams.z < 1.5 ? 1.0 - smoothstep(0.3, 1.0, r) : 1.0 - smoothstep(0.7, 1.0, r);
+        if (base.a <= 0.004) discard;
+    }
+    vec3 color = base.rgb;
+    if (vParams.y > 0.5) {
+        float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
+        color *= uAmbient + uLightColor * diffuse;
+    }
+    fragColor = vec4(color, base.a);
+}
+)";
+
+const char* kLineVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kLineFragment = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+out vec4 fragColor;
+void main() { fragColor = vColor; }
+)";
+
+const char* kOverlayVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* kOverlayFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() { fragColor = texture(uTexture, vUv) * vColor; }
+)";
+
+GLuint compile(GLenum type, const char* source, std::string& error) {
+    GLuint shader = glCreateShader(type);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        char text[2048] = {};
+        glGetShaderInfoLog(shader, sizeof text - 1, nullptr, text);
+        error = text;
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+GLuint link(const char* vertex, const char* fragment, const char* name) {
+    std::string error;
+    GLuint vs = compile(GL_VERTEX_SHADER, vertex, error);
+    GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, fragment, error) : 0;
+    GLuint program = 0;
+    if (vs && fs) {
+        program = glCreateProgram();
+        glAttachShader(program, vs);
+        glAttachShader(program, fs);
+        glLinkProgram(program);
+        GLint ok = 0;
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            char text[2048] = {};
+            glGetProgramInfoLog(program, sizeof text - 1, nullptr, text);
+            error = text;
+            glDeleteProgram(program);
+            program = 0;
+        }
+    }
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    if (!program) log::error(std::string("renderer: the ") + name + " shader does not build: " + error);
+    return program;
+}
+
+struct GpuMesh {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    std::vector<SubMesh> subMeshes;
+};
+
+struct GpuImage {
+    GLuint texture = 0;
+    std::uint64_t version = 0;
+    const void* pixels = nullptr;
+    int width = 0, height = 0;
+    std::uint64_t lastUsed = 0;
+};
+
+class GlDevice final : public RenderDevice {
+public:
+    bool init();
+    ~GlDevice() override;
+    int draw(const RenderList& list, const OverlayDrawList* overlay, const OverlayDrawList* debug, int width,
+             int height) override;
+    bool readPixels(int width, int height, std::vector<std::uint8_t>& rgba) override;
+
+private:
+    void drawBatches(const RenderList& list, RenderPass pass, int& calls);
+    void drawShadows(const RenderList& list, int& calls);
+    void drawLines(const RenderList& list, int& calls);
+    void drawOverlay(const OverlayDrawList& overlay, int width, int height, int& calls);
+    GLuint textureFor(const OverlayImage* image);
+    void setInstanceAttributes(std::uint32_t firstInstance);
+
+    GLuint meshProgram_ = 0, lineProgram_ = 0, overlayProgram_ = 0;
+    GLint uMeshViewProjection_ = -1, uLightDirection_ = -1, uLightColor_ = -1, uAmbient_ = -1;
+    GLint uLineViewProjection_ = -1, uScreen_ = -1, uTexture_ = -1;
+    std::array<GpuMesh, kMeshKindCount + 1> meshes_;
+    GLuint instanceBuffer_ = 0;
+    GLuint lineVao_ = 0, lineBuffer_ = 0;
+    GLuint overlayVao_ = 0, overlayVbo_ = 0, overlayIbo_ = 0;
+    GLuint white_ = 0;
+    bool alphaShadows_ = false;  // the framebuffer has an alpha channel to merge overlapping shadows in
+    std::unordered_map<const OverlayImage*, GpuImage> images_;
+    std::uint64_t frame_ = 0;
+};
+
+void uploadMesh(GpuMesh& gpu, const std::vector<MeshVertex>& vertices, const std::vector<std::uint16_t>& indices,
+                std::vector<SubMesh> subMeshes) {
+    gpu.subMeshes = std::move(subMeshes);
+    glGenVertexArrays(1, &gpu.vao);
+    glGenBuffers(1, &gpu.vbo);
+    glGenBuffers(1, &gpu.ibo);
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(MeshVertex)), vertices.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint16_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
+                          reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
+    for (GLuint a = 3; a <= 10; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    glBindVertexArray(0);
+}
+
+bool GlDevice::init() {
+    meshProgram_ = link(kMeshVertex, kMeshFragment, "mesh");
+    lineProgram_ = link(kLineVertex, kLineFragment, "line");
+    overlayProgram_ = link(kOverlayVertex, kOverlayFragment, "overlay");
+    if (!meshProgram_ || !lineProgram_ || !overlayProgram_) return false;
+    uMeshViewProjection_ = glGetUniformLocation(meshProgram_, "uViewProjection");
+    uLightDirection_ = glGetUniformLocation(meshProgram_, "uLightDirection");
+    uLightColor_ = glGetUniformLocation(meshProgram_, "uLightColor");
+    uAmbient_ = glGetUniformLocation(meshProgram_, "uAmbient");
+    uLineViewProjection_ = glGetUniformLocation(lineProgram_, "uViewProjection");
+    uScreen_ = glGetUniformLocation(overlayProgram_, "uScreen");
+    uTexture_ = glGetUniformLocation(overlayProgram_, "uTexture");
+
+    glGenBuffers(1, &instanceBuffer_);
+    for (int k = 0; k < kMeshKindCount; ++k) {
+        const MeshData& m = primitiveMesh(static_cast<MeshKind>(k));
+        uploadMesh(meshes_[k], m.vertices, m.indices, m.subMeshes);
+    }
+    // The quad for billboards and shadows: x/y from -0.5 to 0.5, facing -z.
+    std::vector<MeshVertex> quad = {{{-0.5f, -0.5f, 0.f}, {0.f, 0.f, -1.f}, {0.f, 0.f}},
+                                    {{0.5f, -0.5f, 0.f}, {0.f, 0.f, -1.f}, {1.f, 0.f}},
+                                    {{0.5f, 0.5f, 0.f}, {0.f, 0.f, -1.f}, {1.f, 1.f}},
+                                    {{-0.5f, 0.5f, 0.f}, {0.f, 0.f, -1.f}, {0.f, 1.f}}};
+    uploadMesh(meshes_[kQuadMesh], quad, {0, 1, 2, 0, 2, 3}, {{0, 6}});
+
+    glGenVertexArrays(1, &lineVao_);
+    glGenBuffers(1, &lineBuffer_);
+    glBindVertexArray(lineVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(LineVertex), reinterpret_cast<void*>(offsetof(LineVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(LineVertex), reinterpret_cast<void*>(offsetof(LineVertex, color)));
+
+    glGenVertexArrays(1, &overlayVao_);
+    glGenBuffers(1, &overlayVbo_);
+    glGenBuffers(1, &overlayIbo_);
+    glBindVertexArray(overlayVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, overlayIbo_);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), reinterpret_cast<void*>(offsetof(OverlayVertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(OverlayVertex), reinterpret_cast<void*>(offsetof(OverlayVertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(OverlayVertex),
+                          reinterpret_cast<void*>(offsetof(OverlayVertex, rgba)));
+    glBindVertexArray(0);
+
+    const std::uint8_t whitePixel[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white_);
+    glBindTexture(GL_TEXTURE_2D, white_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, whitePixel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    GLint alphaBits = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alphaBits);
+    alphaShadows_ = alphaBits > 0;
+    glGetError();  // the query is not valid on every driver; the fallback below copes
+    return true;
+}
+
+GlDevice::~GlDevice() {
+    for (GpuMesh& m : meshes_) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+    }
+    for (auto& [image, gpu] : images_) glDeleteTextures(1, &gpu.texture);
+    glDeleteTextures(1, &white_);
+    glDeleteBuffers(1, &instanceBuffer_);
+    glDeleteVertexArrays(1, &lineVao_);
+    glDeleteBuffers(1, &lineBuffer_);
+    glDeleteVertexArrays(1, &overlayVao_);
+    glDeleteBuffers(1, &overlayVbo_);
+    glDeleteBuffers(1, &overlayIbo_);
+    glDeleteProgram(meshProgram_);
+    glDeleteProgram(lineProgram_);
+    glDeleteProgram(overlayProgram_);
+}
+
+void GlDevice::setInstanceAttributes(std::uint32_t firstInstance) {
+    // GL ES 3.0 has no base instance: point the per-instance attributes at the batch's first instance.
+    const std::size_t base = std::size_t(firstInstance) * sizeof(RenderInstance);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(RenderInstance),
+                              reinterpret_cast<void*>(base + offsetof(RenderInstance, model) + c * sizeof(Vec4)));
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(RenderInstance),
+                          reinterpret_cast<void*>(base + offsetof(RenderInstance, color)));
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(RenderInstance),
+                          reinterpret_cast<void*>(base + offsetof(RenderInstance, color2)));
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, sizeof(RenderInstance),
+                          reinterpret_cast<void*>(base + offsetof(RenderInstance, uvTransform)));
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, sizeof(RenderInstance),
+                          reinterpret_cast<void*>(base + offsetof(RenderInstance, params)));
+}
+
+void GlDevice::drawBatches(const RenderList& list, RenderPass pass, int& calls) {
+    for (const RenderBatch& b : list.batches) {
+        if (b.pass != pass || b.instanceCount == 0) continue;
+        const GpuMesh& mesh = meshes_.at(b.mesh);
+        if (b.subMesh >= mesh.subMeshes.size()) continue;
+        const SubMesh& sub = mesh.subMeshes[b.subMesh];
+        // Flat quads are seen from both sides; closed meshes hide their back faces.
+        if (b.mesh == kQuadMesh) glDisable(GL_CULL_FACE);
+        else glEnable(GL_CULL_FACE);
+        glBindVertexArray(mesh.vao);
+        setInstanceAttributes(b.firstInstance);
+        glDrawElementsInstanced(GL_TRIANGLES, GLsizei(sub.indexCount), GL_UNSIGNED_SHORT,
+                                reinterpret_cast<void*>(std::size_t(sub.firstIndex) * sizeof(std::uint16_t)),
+                                GLsizei(b.instanceCount));
+        ++calls;
+    }
+}
+
+void GlDevice::drawShadows(const RenderList& list, int& calls) {
+    bool any = false;
+    for (const RenderBatch& b : list.batches) any = any || (b.pass == RenderPass::Shadow && b.instanceCount);
+    if (!any) return;
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    if (alphaShadows_) {
+        // Overlapping shadows darken a pixel once, by the darkest of them: gather the darkness in the
+        // framebuffer's alpha (max), then multiply the colour by one minus it, then make alpha opaque again.
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+        glClearColor(0.f, 0.f, 0.f, 0.f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBlendEquation(GL_MAX);
+        glBlendFunc(GL_ONE, GL_ONE);
+        drawBatches(list, RenderPass::Shadow, calls);
+        glBlendEquation(GL_FUNC_ADD);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+        glBlendFunc(GL_ZERO, GL_ONE_MINUS_DST_ALPHA);
+        glDisable(GL_DEPTH_TEST);
+        glUseProgram(overlayProgram_);
+        glUniform2f(uScreen_, 1.f, 1.f);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, white_);
+        glUniform1i(uTexture_, 0);
+        const OverlayVertex screen[4] = {{0, 0, 0, 0, ~0u}, {1, 0, 0, 0, ~0u}, {1, 1, 0, 0, ~0u}, {0, 1, 0, 0, ~0u}};
+        const std::uint32_t idx[6] = {0, 1, 2, 0, 2, 3};
+        glBindVertexArray(overlayVao_);
+        glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
+        glBufferData(GL_ARRAY_BUFFER, sizeof screen, screen, GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof idx, idx, GL_STREAM_DRAW);
+        glDrawElements(GL_TRIANGLES, 6, GL_UNSIGNED_INT, nullptr);
+        ++calls;
+        glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
+        glClearColor(0.f, 0.f, 0.f, 1.f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glEnable(GL_DEPTH_TEST);
+        glUseProgram(meshProgram_);
+    } else {
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        drawBatches(list, RenderPass::Shadow, calls);
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void GlDevice::drawLines(const RenderList& list, int& calls) {
+    if (list.lineVertices.empty()) return;
+    glUseProgram(lineProgram_);
+    const Mat4 vp = list.projection * list.view;
+    glUniformMatrix4fv(uLineViewProjection_, 1, GL_FALSE, &vp[0][0]);
+    glBindVertexArray(lineVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.lineVertices.size() * sizeof(LineVertex)), list.lineVertices.data(),
+                 GL_STREAM_DRAW);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(list.lineVertices.size()));
+    glDisable(GL_BLEND);
+    ++calls;
+}
+
+GLuint GlDevice::textureFor(const OverlayImage* image) {
+    if (!image || image->width <= 0 || image->height <= 0 ||
+        image->rgba.size() < std::size_t(image->width) * std::size_t(image->height) * 4)
+        return white_;
+    GpuImage& gpu = images_[image];
+    gpu.lastUsed = frame_;
+    // A new image may reuse a freed one's address: compare the pixels' address and size too.
+    if (gpu.texture && gpu.version == image->version && gpu.pixels == image->rgba.data() &&
+        gpu.width == image->width && gpu.height == image->height)
+        return gpu.texture;
+    if (!gpu.texture) glGenTextures(1, &gpu.texture);
+    glBindTexture(GL_TEXTURE_2D, gpu.texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image->width, image->height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 image->rgba.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    gpu.version = image->version;
+    gpu.pixels = image->rgba.data();
+    gpu.width = image->width;
+    gpu.height = image->height;
+    return gpu.texture;
+}
+
+void GlDevice::drawOverlay(const OverlayDrawList& overlay, int width, int height, int& calls) {
+    if (overlay.commands.empty() || overlay.vertices.empty()) return;
+    glUseProgram(overlayProgram_);
+    glUniform2f(uScreen_, float(width), float(height));
+    glUniform1i(uTexture_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(overlayVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, overlayVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(overlay.vertices.size() * sizeof(OverlayVertex)), overlay.vertices.data(),
+                 GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(overlay.indices.size() * sizeof(std::uint32_t)),
+                 overlay.indices.data(), GL_STREAM_DRAW);
+    for (const OverlayCommand& c : overlay.commands) {
+        if (c.indexCount == 0 || std::size_t(c.firstIndex) + c.indexCount > overlay.indices.size()) continue;
+        if (c.clipW > 0 && c.clipH > 0) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(c.clipX, height - (c.clipY + c.clipH), c.clipW, c.clipH);  // GL counts rows from the bottom
+        } else {
+            glDisable(GL_SCISSOR_TEST);
+        }
+        glBindTexture(GL_TEXTURE_2D, textureFor(c.image));
+        glDrawElements(GL_TRIANGLES, GLsizei(c.indexCount), GL_UNSIGNED_INT,
+                       reinterpret_cast<void*>(std::size_t(c.firstIndex) * sizeof(std::uint32_t)));
+        ++calls;
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+int GlDevice::draw(const RenderList& list, const OverlayDrawList* overlay, const OverlayDrawList* debug, int width,
+                   int height) {
+    ++frame_;
+    int calls = 0;
+    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+
+    if (list.hasCamera) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.instances.size() * sizeof(RenderInstance)), list.instances.data(),
+                     GL_STREAM_DRAW);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glFrontFace(GL_CW);  // left-handed world: outward faces turn clockwise on screen
+        glCullFace(GL_BACK);
+        glDisable(GL_BLEND);
+        glUseProgram(meshProgram_);
+        const Mat4 vp = list.projection * list.view;
+        glUniformMatrix4fv(uMeshViewProjection_, 1, GL_FALSE, &vp[0][0]);
+        glUniform3f(uLightDirection_, list.lightDirection.x, list.lightDirection.y, list.lightDirection.z);
+        glUniform3f(uLightColor_, list.lightColor.r, list.lightColor.g, list.lightColor.b);
+        glUniform3f(uAmbient_, list.ambient.r, list.ambient.g, list.ambient.b);
+        drawBatches(list, RenderPass::Opaque, calls);
+        drawShadows(list, calls);
+        drawLines(list, calls);
+        glUseProgram(meshProgram_);
+        glDepthMask(GL_FALSE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        drawBatches(list, RenderPass::Transparent, calls);
+        glDepthMask(GL_TRUE);
+    }
+
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    if (overlay) drawOverlay(*overlay, width, height, calls);
+    if (debug) drawOverlay(*debug, width, height, calls);
+    glDisable(GL_BLEND);
+    glBindVertexArray(0);
+
+    // Forget images the overlay stopped using (their memory may already be gone).
+    if (frame_ % 120 == 0) {
+        for (auto it = images_.begin(); it != images_.end();) {
+            if (frame_ - it->second.lastUsed > 120) {
+                glDeleteTextures(1, &it->second.texture);
+                it = images_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    return calls;
+}
+
+bool GlDevice::readPixels(int width, int height, std::vector<std::uint8_t>& rgba) {
+    if (width <= 0 || height <= 0) return false;
+    std::vector<std::uint8_t> raw(std::size_t(width) * std::size_t(height) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    if (glGetError() != GL_NO_ERROR) return false;
+    rgba.resize(raw.size());
+    const std::size_t row = std::size_t(width) * 4;
+    for (int y = 0; y < height; ++y)  // GL's first row is the bottom one
+        std::copy_n(raw.data() + std::size_t(height - 1 - y) * row, row, rgba.data() + std::size_t(y) * row);
+    for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    return true;
+}
+
+}  // namespace
+
+std::unique_ptr<RenderDevice> createGlDevice() {
+    auto device = std::make_unique<GlDevice>();
+    if (!device->init()) return nullptr;
+    return device;
+}
+
+}  // namespace engine
