@@ -1,0 +1,315 @@
+#include "engine/app/window_sdl.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/object/log.h"
+#include "engine/object/world.h"
+#include "engine/render/gl_device.h"
+#include "engine/render/renderer.h"
+#include "engine/render/screenshot.h"
+#include "engine/ui/input.h"
+
+namespace engine {
+
+namespace {
+
+Key mapKey(SDL_Keycode code) {
+    if (code >= SDLK_a && code <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
+    if (code >= SDLK_0 && code <= SDLK_9) return static_cast<Key>(static_cast<int>(Key::Num0) + (code - SDLK_0));
+    if (code >= SDLK_F1 && code <= SDLK_F12) return static_cast<Key>(static_cast<int>(Key::F1) + (code - SDLK_F1));
+    switch (code) {
+        case SDLK_LEFT: return Key::Left;
+        case SDLK_RIGHT: return Key::Right;
+        case SDLK_UP: return Key::Up;
+        case SDLK_DOWN: return Key::Down;
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER: return Key::Enter;
+        case SDLK_ESCAPE: return Key::Escape;
+        case SDLK_TAB: return Key::Tab;
+        case SDLK_BACKSPACE: return Key::Backspace;
+        case SDLK_LSHIFT: return Key::LeftShift;
+        case SDLK_RSHIFT: return Key::RightShift;
+        default: return Key::Unknown;
+    }
+}
+
+/// The SDL window, its GL context and the render device; closes them in the right order.
+class SdlWindow {
+public:
+    ~SdlWindow() { close(); }
+
+    bool open(const WindowSettings& settings) {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+            log::error(std::string("window: SDL video does not start: ") + SDL_GetError());
+            return false;
+        }
+        videoStarted_ = true;
+        Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+        // Ask for 4× multisampling and an alpha channel (it merges overlapping blob shadows); drop them in turn
+        // if the display cannot have them.
+        const int tries[][2] = {{8, 4}, {8, 0}, {0, 0}};
+        for (auto [alpha, samples] : tries) {
+            SDL_GL_ResetAttributes();
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+            SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+            SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+            SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+            SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, alpha);
+            SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+            SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+            SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+            window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                       std::max(settings.width, 1), std::max(settings.height, 1), flags);
+            if (window_) context_ = SDL_GL_CreateContext(window_);
+            if (context_) break;
+            if (window_) SDL_DestroyWindow(window_);
+            window_ = nullptr;
+        }
+        if (!context_) {
+            log::error(std::string("window: no OpenGL ES 3.0 context: ") + SDL_GetError());
+            return false;
+        }
+        SDL_GL_MakeCurrent(window_, context_);
+        return true;
+    }
+
+    void drawableSize(int& w, int& h) const {
+        SDL_GL_GetDrawableSize(window_, &w, &h);
+        if (w <= 0 || h <= 0) SDL_GetWindowSize(window_, &w, &h);
+    }
+    /// Drawable pixels per window point (mouse coordinates come in points).
+    void pixelScale(float& sx, float& sy) const {
+        int ww = 1, wh = 1, dw = 1, dh = 1;
+        SDL_GetWindowSize(window_, &ww, &wh);
+        drawableSize(dw, dh);
+        sx = ww > 0 ? float(dw) / float(ww) : 1.f;
+        sy = wh > 0 ? float(dh) / float(wh) : 1.f;
+    }
+    void swap() { SDL_GL_SwapWindow(window_); }
+    /// 1: wait for the display; 0: do not.
+    void setSwapInterval(int interval) {
+        if (interval == swapInterval_) return;
+        swapInterval_ = interval;
+        vsync_ = SDL_GL_SetSwapInterval(interval) == 0 && interval == 1;
+    }
+    bool vsync() const { return vsync_; }
+
+    void close() {
+        if (context_) SDL_GL_DeleteContext(context_);
+        if (window_) SDL_DestroyWindow(window_);
+        context_ = nullptr;
+        window_ = nullptr;
+        // Only the subsystems started here: audio may still be running.
+        if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        videoStarted_ = false;
+    }
+
+private:
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    bool videoStarted_ = false;
+    int swapInterval_ = -1;
+    bool vsync_ = false;
+};
+
+/// Turns SDL events into the Input service's plain events.
+class EventPump {
+public:
+    EventPump(World& world, Renderer& renderer, SdlWindow& window) : world_(world), renderer_(renderer), window_(window) {}
+
+    void poll() {
+        SDL_Event e;
+        while (SDL_PollEvent(&e)) handle(e);
+    }
+
+private:
+    void send(const InputEvent& event) { world_.service<Input>().handle(event); }
+
+    void pointer(InputEventType type, int id, float x, float y) {
+        InputEvent ev;
+        ev.type = type;
+        ev.pointer = id;
+        ev.x = x;
+        ev.y = y;
+        send(ev);
+    }
+
+    int fingerSlot(SDL_FingerID finger, bool allocate) {
+        auto it = fingers_.find(finger);
+        if (it != fingers_.end()) return it->second;
+        if (!allocate) return -1;
+        int slot = 0;
+        for (bool taken = true; taken; ++slot) {
+            taken = false;
+            for (auto& [id, s] : fingers_) taken = taken || s == slot;
+            if (!taken) break;
+        }
+        fingers_[finger] = slot;
+        return slot;
+    }
+
+    void handle(const SDL_Event& e) {
+        float sx = 1.f, sy = 1.f;
+        switch (e.type) {
+            case SDL_QUIT: world_.requestQuit(); break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    int w = 0, h = 0;
+                    window_.drawableSize(w, h);
+                    InputEvent ev;
+                    ev.type = InputEventType::WindowSize;
+                    ev.width = w;
+                    ev.height = h;
+                    send(ev);
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    InputEvent ev;
+                    ev.type = InputEventType::FocusLost;
+                    send(ev);
+                    fingers_.clear();
+                }
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                if (e.key.repeat) break;
+                Key key = mapKey(e.key.keysym.sym);
+                if (key == Key::Unknown) break;
+                if (key == Key::F1 && e.type == SDL_KEYDOWN)
+                    renderer_.setDebugOverlayVisible(!renderer_.debugOverlayVisible());
+                InputEvent ev;
+                ev.type = e.type == SDL_KEYDOWN ? InputEventType::KeyDown : InputEventType::KeyUp;
+                ev.key = key;
+                send(ev);
+                break;
+            }
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                // Touches arrive as finger events; SDL's mouse copies of them would count twice.
+                if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+                window_.pixelScale(sx, sy);
+                pointer(e.type == SDL_MOUSEBUTTONDOWN ? InputEventType::PointerDown : InputEventType::PointerUp,
+                        kMousePointer, float(e.button.x) * sx, float(e.button.y) * sy);
+                break;
+            case SDL_MOUSEMOTION:
+                if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+                window_.pixelScale(sx, sy);
+                pointer(InputEventType::PointerMove, kMousePointer, float(e.motion.x) * sx, float(e.motion.y) * sy);
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                int slot = fingerSlot(e.tfinger.fingerId, e.type == SDL_FINGERDOWN);
+                if (slot < 0) break;
+                int w = 0, h = 0;
+                window_.drawableSize(w, h);
+                InputEventType type = e.type == SDL_FINGERDOWN   ? InputEventType::PointerDown
+                                      : e.type == SDL_FINGERUP ? InputEventType::PointerUp
+                                                               : InputEventType::PointerMove;
+                pointer(type, kFirstTouchPointer + slot, e.tfinger.x * float(w), e.tfinger.y * float(h));
+                if (e.type == SDL_FINGERUP) fingers_.erase(e.tfinger.fingerId);
+                break;
+            }
+            default: break;
+        }
+    }
+
+    World& world_;
+    Renderer& renderer_;
+    SdlWindow& window_;
+    std::map<SDL_FingerID, int> fingers_;
+};
+
+}  // namespace
+
+int runWindowed(World& world, const WindowSettings& settings) {
+    const bool screenshot = !settings.screenshotPath.empty();
+    const int frameLimit = screenshot ? std::max(settings.frames, 1) : std::max(settings.frames, 0);
+    int result = 0;
+    {
+        SdlWindow window;
+        if (!window.open(settings)) {
+            world.quit();
+            return 1;
+        }
+        Renderer& renderer = world.service<Renderer>();
+        auto device = createGlDevice();
+        if (!device) {
+            world.quit();
+            return 1;
+        }
+        renderer.attachDevice(std::move(device));
+        EventPump events(world, renderer, window);
+
+        int w = 0, h = 0;
+        window.drawableSize(w, h);
+        renderer.setViewportSize(w, h);
+        InputEvent size;
+        size.type = InputEventType::WindowSize;
+        size.width = w;
+        size.height = h;
+        world.service<Input>().handle(size);
+
+        const double frequency = double(SDL_GetPerformanceFrequency());
+        std::uint64_t last = SDL_GetPerformanceCounter();
+        double deadline = double(last) / frequency;
+        int frames = 0;
+        while (!world.quitRequested()) {
+            events.poll();
+            if (world.quitRequested()) break;
+            const std::uint64_t now = SDL_GetPerformanceCounter();
+            const double elapsed = double(now - last) / frequency;
+            last = now;
+            // Screenshots use a fixed frame so the same scene gives the same picture.
+            const float dt = screenshot ? 1.f / 60.f : float(std::min(elapsed, 1.0 / 3.0));
+
+            window.drawableSize(w, h);
+            renderer.setViewportSize(w, h);
+            world.step(dt);
+            ++frames;
+
+            if (screenshot && frames >= frameLimit) {
+                std::vector<std::uint8_t> pixels;
+                if (!renderer.readPixels(pixels) ||
+                    !writePng(settings.screenshotPath, renderer.viewportWidth(), renderer.viewportHeight(), pixels)) {
+                    log::error("window: the screenshot " + settings.screenshotPath + " was not written");
+                    result = 1;
+                }
+                break;
+            }
+            const int target = world.clock().targetFrameRate();
+            window.setSwapInterval(screenshot || target > 0 ? 0 : 1);
+            window.swap();
+            if (frameLimit > 0 && frames >= frameLimit) break;
+
+            // Pace to the game's target frame rate, or to 60 when the display cannot wait for vsync.
+            int pace = target > 0 ? target : (window.vsync() || screenshot ? 0 : 60);
+            if (pace > 0) {
+                deadline += 1.0 / pace;
+                double t = double(SDL_GetPerformanceCounter()) / frequency;
+                if (deadline < t - 0.1) deadline = t;  // far behind: do not rush to catch up
+                while (t < deadline) {
+                    double wait = deadline - t;
+                    if (wait > 0.002) SDL_Delay(static_cast<Uint32>((wait - 0.001) * 1000.0));
+                    t = double(SDL_GetPerformanceCounter()) / frequency;
+                }
+            } else {
+                deadline = double(SDL_GetPerformanceCounter()) / frequency;
+            }
+        }
+        world.quit();
+        renderer.detachDevice();  // GL resources go while their context is still current
+    }
+    return result;
+}
+
+}  // namespace engine

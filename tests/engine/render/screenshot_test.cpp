@@ -1,0 +1,237 @@
+// A real frame through the window back end and the GL device, with no display (SDL's offscreen driver): a small
+// scene of boxes, a capsule, a line and a particle burst with a UI panel on top, written to a PNG and checked
+// where each thing should appear.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "engine/app/window_sdl.h"
+#include "engine/object/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/light.h"
+#include "engine/render/line_renderer.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/particle_burst.h"
+#include "engine/render/renderer.h"
+#include "engine/render/virtual_camera.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+using namespace engine;
+
+namespace {
+
+struct Rgb {
+    int r, g, b;
+};
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> pixels;
+    Rgb at(int x, int y) const {
+        const std::uint8_t* p = &pixels[(std::size_t(y) * width + x) * 4];
+        return {p[0], p[1], p[2]};
+    }
+    /// Pixels in the rectangle for which `test` holds.
+    template <class Test>
+    int count(int x0, int y0, int x1, int y1, Test test) const {
+        int n = 0;
+        for (int y = std::max(y0, 0); y < std::min(y1, height); ++y)
+            for (int x = std::max(x0, 0); x < std::min(x1, width); ++x) n += test(at(x, y));
+        return n;
+    }
+};
+
+/// Records where points of the scene land on screen, as the renderer projects them, every frame (into storage
+/// of the test: the window loop ends by destroying every object).
+struct Probe : Component {
+    std::vector<Vec3> points;
+    std::vector<std::optional<ScreenProjection>>* seen = nullptr;
+    void onLateUpdate() override {
+        Renderer& r = world().service<Renderer>();
+        seen->clear();
+        for (Vec3 p : points)
+            seen->push_back(r.projectToScreen(p, Vec2(float(r.viewportWidth()), float(r.viewportHeight()))));
+    }
+};
+
+class ScreenshotTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // No display needed, in CI or under xvfb-run alike.
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        // STACKMINE_SCREENSHOT_DIR keeps the picture for a person to look at.
+        if (const char* dir = std::getenv("STACKMINE_SCREENSHOT_DIR")) {
+            keep = true;
+            file = std::filesystem::path(dir) / "render_demo.png";
+        } else {
+            file = std::filesystem::temp_directory_path() / ("stackmine_render_" + std::to_string(getpid()) + ".png");
+        }
+    }
+    void TearDown() override {
+        if (!keep) std::filesystem::remove(file);
+    }
+
+    Material* material(Color c, TextureKind kind = TextureKind::None, Color second = Color(0, 0, 0, 1),
+                       Vec2 tiling = Vec2(1.f)) {
+        materials.push_back(std::make_unique<Material>());
+        Material* m = materials.back().get();
+        m->setColor(c);
+        m->setTextureKind(kind);
+        m->setSecondColor(second);
+        m->setTextureTiling(tiling);
+        return m;
+    }
+    GameObject* object(const char* name, MeshKind kind, Vec3 position, Vec3 scale, std::vector<Material*> mats) {
+        GameObject* g = world.createObject(name);
+        g->transform().setPosition(position);
+        g->transform().setLocalScale(scale);
+        auto* r = g->addComponent<MeshRenderer>();
+        r->mesh = kind;
+        for (Material* m : mats) r->materials.push_back(m);
+        return g;
+    }
+    RectTransform* rect(const char* name, GameObject* parent, Vec2 anchor, Vec2 position, Vec2 size) {
+        GameObject* g = world.createObject(name, &parent->transform());
+        auto* rt = g->addComponent<RectTransform>();
+        rt->anchorMin = rt->anchorMax = anchor;
+        rt->pivot = Vec2(0.5f);
+        rt->anchoredPosition = position;
+        rt->sizeDelta = size;
+        return rt;
+    }
+    Picture shoot(int frames) {
+        WindowSettings settings;
+        settings.screenshotPath = file.string();
+        settings.frames = frames;
+        EXPECT_EQ(runWindowed(world, settings), 0);
+        Picture p;
+        int channels = 0;
+        std::uint8_t* data = stbi_load(file.string().c_str(), &p.width, &p.height, &channels, 4);
+        if (data) {
+            p.pixels.assign(data, data + std::size_t(p.width) * p.height * 4);
+            stbi_image_free(data);
+        }
+        return p;
+    }
+
+    std::filesystem::path file;
+    bool keep = false;
+    std::vector<std::unique_ptr<Material>> materials;
+    World world;
+};
+
+}  // namespace
+
+TEST_F(ScreenshotTest, DemoSceneShowsEachThingWhereTheCameraPutsIt) {
+    object("ground", MeshKind::Plane, {0, 0, 0}, {30, 1, 30},
+           {material({0.55f, 0.75f, 0.45f, 1}, TextureKind::Checker, {0.45f, 0.65f, 0.35f, 1}, {15, 15})});
+    Material* red = material({0.9f, 0.15f, 0.1f, 1});
+    Material* blue = material({0.15f, 0.3f, 0.95f, 1});
+    Material* top = material({0.95f, 0.85f, 0.2f, 1});
+    for (int x = 0; x < 3; ++x)
+        for (int y = 0; y < 3; ++y) object("tile", MeshKind::Box, {-2.5f + x * 1.02f, 0.5f + y, 3}, {1, 1, 1}, {y == 1 ? blue : red, top});
+    GameObject* player = object("player", MeshKind::Capsule, {1.5f, 1, 0}, {1, 1, 1}, {material({0.95f, 0.8f, 0.1f, 1})});
+
+    auto* line = world.createObject("path")->addComponent<LineRenderer>();
+    line->width = 0.12f;
+    line->color = {1, 1, 1, 1};
+    for (int i = 0; i <= 16; ++i) {
+        float t = float(i) / 16.f;
+        line->positions.push_back(Vec3(1.5f, 1.5f, 0.f) + Vec3(-3.5f * t, 4.f * t * (1.f - t) * 2.f, 3.f * t));
+    }
+    GameObject* fx = world.createObject("explosion");
+    fx->transform().setPosition({3.5f, 2.5f, 3.f});
+    auto* burst = fx->addComponent<ParticleBurst>();
+    burst->lifetime = 10.f;
+    burst->speed = 3.f;
+    burst->gravity = 0.f;
+    burst->startColor = burst->endColor = {1.f, 0.45f, 0.f, 1.f};
+
+    world.createObject("sun")->addComponent<Light>()->transform().setRotation(eulerDegrees({50, 30, 0}));
+    world.createObject("camera")->addComponent<Camera>();
+    auto* rig = world.createObject("rig")->addComponent<VirtualCamera>();
+    rig->follow = &player->transform();
+    rig->lookAt = &player->transform();
+    rig->offset = {0.f, 7.f, -9.f};
+
+    // A panel with a title and a button at the bottom of a 1080 × 1920 canvas (half size on the 540 × 960 window).
+    GameObject* canvas = world.createObject("canvas");
+    canvas->addComponent<Canvas>();
+    RectTransform* panel = rect("panel", canvas, {0.5f, 0.f}, {0.f, 300.f}, {1000.f, 480.f});
+    panel->gameObject().addComponent<Image>()->color = {0.1f, 0.1f, 0.2f, 0.9f};
+    auto* title = rect("title", &panel->gameObject(), {0.5f, 1.f}, {0.f, -90.f}, {900.f, 120.f})->gameObject().addComponent<Text>();
+    title->text = "STACKMINE";
+    title->fontSize = 90.f;
+    RectTransform* buy = rect("buy", &panel->gameObject(), {0.5f, 0.f}, {0.f, 130.f}, {500.f, 160.f});
+    buy->gameObject().addComponent<Image>()->color = {0.1f, 0.8f, 0.3f, 1.f};
+    buy->gameObject().addComponent<Button>();
+    auto* label = rect("label", &buy->gameObject(), {0.5f, 0.5f}, {0.f, 0.f}, {480.f, 140.f})->gameObject().addComponent<Text>();
+    label->text = "BUY";
+    label->fontSize = 80.f;
+
+    std::vector<std::optional<ScreenProjection>> seen;
+    auto* probe = world.createObject("probe")->addComponent<Probe>();
+    probe->seen = &seen;
+    probe->points = {{-1.48f, 2.5f, 2.5f}, {-1.48f, 1.5f, 2.5f}, player->transform().position() - Vec3(0, 0.3f, 0.5f),
+                     line->positions[8], fx->transform().position()};
+    world.service<Renderer>().setDebugOverlayVisible(true);
+
+    Picture picture = shoot(12);
+    ASSERT_EQ(picture.width, 540);
+    ASSERT_EQ(picture.height, 960);
+    ASSERT_EQ(seen.size(), 5u);
+    for (auto& s : seen) ASSERT_TRUE(s);
+
+    // Each object's colour is where the renderer's own projection says it is (so CPU and GPU agree on the camera).
+    auto near = [&](int i, auto test, int radius = 3) {
+        Vec2 p = seen[i]->pixel;
+        return picture.count(int(p.x) - radius, int(p.y) - radius, int(p.x) + radius + 1, int(p.y) + radius + 1, test);
+    };
+    auto reddish = [](Rgb c) { return c.r > c.g + 60 && c.r > c.b + 60; };
+    auto bluish = [](Rgb c) { return c.b > c.r + 60 && c.b > c.g + 30; };
+    auto yellowish = [](Rgb c) { return c.r > 150 && c.g > 120 && c.b < 90; };
+    auto white = [](Rgb c) { return c.r > 230 && c.g > 230 && c.b > 230; };
+    auto orange = [](Rgb c) { return c.r > 200 && c.g > 70 && c.g < 180 && c.b < 60; };
+    EXPECT_GT(near(0, reddish), 20) << "top-row tile";
+    EXPECT_GT(near(1, bluish), 20) << "middle-row tile";
+    EXPECT_GT(near(2, yellowish), 20) << "capsule";
+    EXPECT_GT(near(3, white), 0) << "the line";
+    EXPECT_GT(near(4, orange, 30), 10) << "particles";
+
+    // The 3D area is a picture, not a clear colour: many distinct colours.
+    std::set<int> colours;
+    for (int y = 60; y < 600; y += 2)
+        for (int x = 0; x < 540; x += 2) {
+            Rgb c = picture.at(x, y);
+            colours.insert((c.r >> 4) << 8 | (c.g >> 4) << 4 | (c.b >> 4));
+        }
+    EXPECT_GT(colours.size(), 30u);
+
+    // The panel: dark, with white title text in its upper part and the green button below.
+    auto dark = [](Rgb c) { return c.r < 60 && c.g < 60 && c.b < 80; };
+    auto green = [](Rgb c) { return c.g > 150 && c.r < 100 && c.b < 120; };
+    EXPECT_GT(picture.count(30, 690, 510, 930, dark), 40000);
+    EXPECT_GT(picture.count(70, 700, 470, 760, white), 300) << "title text";
+    EXPECT_GT(picture.count(145, 845, 395, 925, green), 10000) << "button";
+    EXPECT_GT(picture.count(215, 860, 325, 910, white), 100) << "button label";
+
+    // The debug overlay's text in the top-left corner.
+    EXPECT_GT(picture.count(0, 0, 270, 60, white), 200);
+}
