@@ -1,6 +1,7 @@
 #include "engine/app/app.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 #include <csignal>
 #include <iostream>
 #include <vector>
@@ -118,20 +119,48 @@ int runApp(int argc, char** argv) {
         ->needs(autoplay);
     for (auto& add : hooks().options) add(cli);
 
-    auto* save = cli.add_subcommand("save", "Look into or edit the save file: dump | set KEY TYPE VALUE | reset");
-    save->prefix_command();  // the words after `save` go to the save tool as they are ("-1" included)
-    save->fallthrough();     // --save-dir may also come after `save`
+    // Listed for --help; the words after `save` are split off before parsing and go to the save tool as they are,
+    // since CLI11 would read "-5" as an option and "[1,2]" as a list of two.
+    cli.add_subcommand("save", "Look into or edit the save file: dump | set KEY TYPE VALUE | reset");
+    std::vector<std::string> words(argv + (argc > 0 ? 1 : 0), argv + argc);
+    std::optional<std::vector<std::string>> saveWords;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        if (words[i] != "save") continue;
+        if (i > 0 && words[i - 1].starts_with("-") && words[i - 1].find('=') == std::string::npos) {
+            const CLI::Option* previous = cli.get_option_no_throw(words[i - 1]);
+            if (previous && previous->get_items_expected_min() > 0) continue;  // "save" is that option's value
+        }
+        saveWords.emplace(words.begin() + static_cast<std::ptrdiff_t>(i) + 1, words.end());
+        words.resize(i);
+        break;
+    }
+    if (saveWords) {
+        for (std::size_t i = 0; i < saveWords->size();) {
+            std::string& w = (*saveWords)[i];
+            if (w == "--save-dir" && i + 1 < saveWords->size()) {
+                o.saveDir = (*saveWords)[i + 1];
+                saveWords->erase(saveWords->begin() + static_cast<std::ptrdiff_t>(i),
+                                 saveWords->begin() + static_cast<std::ptrdiff_t>(i) + 2);
+            } else if (w.starts_with("--save-dir=")) {
+                o.saveDir = w.substr(std::string("--save-dir=").size());
+                saveWords->erase(saveWords->begin() + static_cast<std::ptrdiff_t>(i));
+            } else {
+                ++i;
+            }
+        }
+    }
 
     try {
-        cli.parse(argc, argv);
+        std::reverse(words.begin(), words.end());  // CLI11 takes the arguments last first
+        cli.parse(words);
     } catch (const CLI::ParseError& e) {
         int rc = cli.exit(e);
         return rc == 0 ? 0 : 2;
     }
 
-    if (save->parsed()) {
+    if (saveWords) {
         if (!o.saveDir.empty()) SaveStore::setDefaultFolder(o.saveDir);
-        return runSaveCommand(save->remaining(), std::cout, std::cerr);
+        return runSaveCommand(*saveWords, std::cout, std::cerr);
     }
 
     std::vector<LoadError> projectErrors =

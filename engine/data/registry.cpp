@@ -545,7 +545,8 @@ Component* decodeComponentRef(const json& j, FieldContext& ctx, const std::type_
     GameObject* g = lookupObject(ref, id, ctx);
     if (!g) return nullptr;
     for (auto& c : g->components()) {
-        bool typeMatches = named ? named->isInstance(*c) : (type.empty() || c.get() == &g->transform());
+        // "@id": the first component that fits the field; "@id/Type": the first Type, which then has to fit.
+        bool typeMatches = type.empty() ? isA(*c) : named ? named->isInstance(*c) : c.get() == &g->transform();
         if (!typeMatches) continue;
         if (!isA(*c)) {
             ctx.error(ref + " is a " + typeNameOf(*c) + ", expected a " + wantedName);

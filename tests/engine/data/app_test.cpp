@@ -1,0 +1,83 @@
+// The stackmine command line: --check on the real content and on a broken folder, a short headless run, and bad
+// usage. Runs the built program as a user would.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+struct Outcome {
+    int code;
+    std::string output;  // stdout and stderr
+};
+
+Outcome stackmine(const std::string& args) {
+    std::string command = std::string(STACKMINE_BINARY) + " " + args + " 2>&1";
+    Outcome run{-1, {}};
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer;
+    while (std::size_t n = std::fread(buffer.data(), 1, buffer.size(), pipe)) run.output.append(buffer.data(), n);
+    int status = pclose(pipe);
+    run.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string fixture(const std::string& name) { return std::string(STACKMINE_FIXTURES) + "/data/" + name; }
+
+TEST(App, CheckPassesOnTheGamesContent) {
+    Outcome r = stackmine("--check");
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_NE(r.output.find("is fine"), std::string::npos) << r.output;
+}
+
+TEST(App, CheckListsEveryErrorOfABrokenFolderWithFileAndPath) {
+    std::string dir = fixture("broken");
+    Outcome r = stackmine("--check --content " + dir);
+    EXPECT_EQ(r.code, 1) << r.output;
+    for (const std::string& line : {
+             dir + "/scenes/Broken.json: /objects/0/layer: unknown layer \"Lava\"",
+             dir + "/scenes/Broken.json: /objects/0/components/0/type: unknown component type \"NoSuchComponent\"",
+             dir + "/scenes/Broken.json: /objects/1/id: duplicate id \"x\" (first used at /objects/0)",
+             dir + "/templates/bad.json: invalid JSON: parse error at line 2",
+         })
+        EXPECT_NE(r.output.find(line), std::string::npos) << "missing: " << line << "\n" << r.output;
+    EXPECT_NE(r.output.find("4 errors"), std::string::npos) << r.output;
+}
+
+TEST(App, HeadlessRunOfAFixtureSceneEndsCleanly) {
+    std::filesystem::path save = std::filesystem::temp_directory_path() / "stackmine-app-test";
+    std::filesystem::remove_all(save);
+    Outcome r = stackmine("--headless --frames 30 --content " + fixture("content") + " --scene Plain --save-dir " +
+                      save.string());
+    EXPECT_EQ(r.code, 0) << r.output;
+    EXPECT_EQ(r.output, "");  // nothing printed per frame
+    Outcome missing = stackmine("--headless --frames 1 --content " + fixture("content") + " --scene Nowhere");
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_NE(missing.output.find("scenes/Nowhere.json: no such file"), std::string::npos) << missing.output;
+    std::filesystem::remove_all(save);
+}
+
+TEST(App, SaveSubcommandReachesTheSaveTool) {
+    std::filesystem::path save = std::filesystem::temp_directory_path() / "stackmine-app-save-test";
+    std::filesystem::remove_all(save);
+    Outcome set = stackmine("--save-dir " + save.string() + " save set Money int -5");
+    EXPECT_EQ(set.code, 0) << set.output;
+    Outcome dump = stackmine("save --save-dir " + save.string() + " dump");
+    EXPECT_EQ(dump.code, 0) << dump.output;
+    EXPECT_NE(dump.output.find("Money int -5"), std::string::npos) << dump.output;
+    std::filesystem::remove_all(save);
+}
+
+TEST(App, BadUsageExitsWithTwo) {
+    for (const char* args : {"--frames many", "--no-such-option", "--levels 3"}) {
+        SCOPED_TRACE(args);
+        EXPECT_EQ(stackmine(args).code, 2);
+    }
+}
+
+}  // namespace
