@@ -1,0 +1,64 @@
+#include "game/resources/bomb_bag.h"
+
+#include <algorithm>
+
+#include "engine/data/registry.h"
+#include "game/player/spawn_template.h"
+#include "engine/object/world.h"
+#include "game/economy/upgrade_manager.h"
+
+STACKMINE_COMPONENT(BombBag) {
+    type.base<BagProperties>();
+    type.field("BagTransform", &BombBag::BagTransform);
+    type.field("_Dynamite", &BombBag::_Dynamite);
+    type.field("_dynamiteButton", &BombBag::_dynamiteButton);
+    type.method("ShowDynamite", &BombBag::ShowDynamite);
+    type.method("SetSpaces", &BombBag::SetSpaces);
+}
+
+void BombBag::onStart() {
+    localBag.clear();
+    SetSpaces();
+}
+
+void BombBag::SetSpaces() {
+    SpaceInBag = UpgradeManager::Instance ? UpgradeManager::Instance->GetBagSpace() : 0;
+    CrateInitialList(SpaceInBag);
+}
+
+void BombBag::AddTile(engine::Ref<engine::GameObject> _theTile) {
+    engine::GameObject* bomb = _theTile.get();
+    if (!bomb) return;
+    // ">=": a capacity read again lower than the bag's contents still counts as full.
+    std::int32_t slot = Count >= SpaceInBag ? -1 : FirstEmptySlot();
+    if (slot < 0) {
+        world().destroy(*bomb);
+        return;
+    }
+    std::int32_t n = Count;
+    Count = n + 1;
+    StackItem(*bomb, BagTransform.get(), slot, n);
+}
+
+void BombBag::RemoveBomb() {
+    if (Count <= 0) return;
+    std::int32_t top = std::min<std::int32_t>(SpaceInBag, static_cast<std::int32_t>(localBag.size())) - 1;
+    for (std::int32_t i = top; i >= 0; --i) {
+        engine::GameObject* bomb = localBag[static_cast<std::size_t>(i)].get();
+        if (!bomb) continue;
+        localBag[static_cast<std::size_t>(i)] = nullptr;
+        world().destroy(*bomb);
+        Count -= 1;
+        return;
+    }
+}
+
+void BombBag::AddDynamite(engine::TemplateRef _dynamite) {
+    _Dynamite = std::move(_dynamite);
+    if (_dynamiteButton) _dynamiteButton->setActive(true);
+}
+
+void BombBag::ShowDynamite() {
+    if (!_Dynamite) return;
+    SpawnTemplate(_Dynamite, transform().position(), engine::identityQuat());
+}

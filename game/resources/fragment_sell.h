@@ -1,0 +1,36 @@
+// FragmentSell: the sale item on every object a bag carries (fragments and gem tokens): what it brings when sold,
+// how it looks, and the sale point it glides to once a bag gives it up.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/data/registry.h"
+#include "engine/object/component.h"
+#include "engine/object/transform.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+
+class FragmentSell : public engine::Component {
+public:
+    /// Approach rate toward the sale point, fraction of the way per second.
+    float _velocityToGoPoint = 1.f;
+    /// The renderer SetMyMaterial paints; may be empty.
+    engine::Ref<engine::MeshRenderer> _renderer;
+
+    void SetMyPrice(std::int32_t price) { _myPrice = price; }
+    /// Gives the renderer `_mat` (an empty material leaves the renderer as it is).
+    void SetMyMaterial(engine::Ref<engine::Material> _mat);
+    /// From now on the item heads for `_toGo` (an empty transform: it stays where it is).
+    void SetDestinyToFragment(engine::Ref<engine::Transform> _toGo) { _pointToGo = std::move(_toGo); }
+    /// Money the item brings when sold.
+    std::int32_t ReturnValue() const { return _myPrice; }
+    const engine::Ref<engine::Transform>& PointToGo() const { return _pointToGo; }
+
+    std::string typeName() const override { return "FragmentSell"; }
+    static void registerFields(engine::ComponentType<FragmentSell>& type);
+
+private:
+    std::int32_t _myPrice = 0;
+    engine::Ref<engine::Transform> _pointToGo;
+};

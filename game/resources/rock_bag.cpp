@@ -1,0 +1,66 @@
+#include "game/resources/rock_bag.h"
+
+#include "engine/data/registry.h"
+#include "game/player/spawn_template.h"
+#include "engine/object/world.h"
+#include "game/economy/upgrade_manager.h"
+#include "game/resources/fragment_sell.h"
+
+STACKMINE_COMPONENT(RockBag) {
+    type.base<BagProperties>();
+    type.field("BagTransform", &RockBag::BagTransform);
+    type.field("_maxTxt", &RockBag::_maxTxt);
+    type.field("_audioSourceSFX", &RockBag::_audioSourceSFX);
+    type.field("_clipCollect", &RockBag::_clipCollect);
+    type.field("OpenSpacesInBag", &RockBag::OpenSpacesInBag);
+    type.method("SetSpaces", &RockBag::SetSpaces);
+}
+
+void RockBag::onStart() {
+    localBag.clear();
+    SetSpaces();
+}
+
+void RockBag::onUpdate() {
+    if (_maxTxt) _maxTxt->setActive(Count >= SpaceInBag);
+}
+
+void RockBag::SetSpaces() {
+    SpaceInBag = UpgradeManager::Instance ? UpgradeManager::Instance->GetBagSpace() : 0;
+    CrateInitialList(SpaceInBag);
+    RefreshOpenSpaces();
+}
+
+void RockBag::AddTile(const engine::TemplateRef& _theTile, std::int32_t _priceFrag,
+                      engine::Ref<engine::Material> _mat) {
+    if (Count >= SpaceInBag) return;
+    std::int32_t slot = FirstEmptySlot();
+    if (slot < 0) return;
+    // A template that makes nothing must not leave a counted, empty place behind.
+    engine::GameObject* item = SpawnTemplate(_theTile, transform().position(), transform().rotation());
+    if (!item) return;
+    std::int32_t n = Count;
+    Count = n + 1;
+    RefreshOpenSpaces();
+    if (_audioSourceSFX) {
+        _audioSourceSFX->clip = _clipCollect;
+        _audioSourceSFX->Play();
+    }
+    StackItem(*item, BagTransform.get(), slot, n);
+    if (auto* sell = item->getComponent<FragmentSell>()) {
+        sell->SetMyPrice(_priceFrag);
+        sell->SetMyMaterial(_mat);
+    }
+}
+
+void RockBag::RemoveTile(engine::Ref<engine::Transform> PointToGo) {
+    if (Count <= 0 || Count > static_cast<std::int32_t>(localBag.size())) return;
+    auto& slot = localBag[static_cast<std::size_t>(Count - 1)];
+    engine::GameObject* item = slot.get();
+    slot = nullptr;
+    Count -= 1;
+    RefreshOpenSpaces();
+    if (!item) return;
+    item->transform().setParent(nullptr, true);
+    if (auto* sell = item->getComponent<FragmentSell>()) sell->SetDestinyToFragment(PointToGo);
+}
