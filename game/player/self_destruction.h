@@ -1,0 +1,16 @@
+// SelfDestruction: removes its object once a set time has passed (spent effects, stray bombs).
+#pragma once
+
+#include <string>
+
+#include "engine/object/component.h"
+
+class SelfDestruction : public engine::Component {
+public:
+    /// Seconds left before the object is destroyed.
+    float _timeToDestruct = 1.f;
+
+    void onUpdate() override;
+
+    std::string typeName() const override { return "SelfDestruction"; }
+};

@@ -1,0 +1,16 @@
+#include "game/player/special_bomb_movement.h"
+
+#include "engine/data/registry.h"
+#include "engine/object/transform.h"
+#include "engine/time/clock.h"
+
+STACKMINE_COMPONENT(SpecialBombMovement) {
+    type.field("_positionToGo", &SpecialBombMovement::_positionToGo);
+    type.field("_TrajectoryTime", &SpecialBombMovement::_TrajectoryTime);
+}
+
+void SpecialBombMovement::onUpdate() {
+    float fraction = engine::clamp01(_TrajectoryTime * engine::Time::deltaTime());
+    engine::Vec3 at = transform().localPosition();
+    transform().setLocalPosition(at + (_positionToGo - at) * fraction);
+}
