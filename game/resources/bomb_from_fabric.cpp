@@ -1,0 +1,40 @@
+#include "game/resources/bomb_from_fabric.h"
+
+#include <glm/geometric.hpp>
+
+#include "engine/data/registry.h"
+#include "engine/object/math.h"
+#include "engine/object/world.h"
+#include "engine/time/clock.h"
+#include "game/resources/bomb_bag.h"
+
+STACKMINE_COMPONENT(BombFromFabric) { BombFromFabric::registerFields(type); }
+
+void BombFromFabric::registerFields(engine::ComponentType<BombFromFabric>& type) {
+    type.field("_velocity", &BombFromFabric::_velocity);
+    type.field("_playertransform", &BombFromFabric::_playertransform);
+    type.field("_player", &BombFromFabric::_player);
+}
+
+void BombFromFabric::SetPlayer(engine::Ref<engine::Transform> _Tplayer, engine::Ref<engine::GameObject> player) {
+    _playertransform = std::move(_Tplayer);
+    _player = std::move(player);
+}
+
+void BombFromFabric::onUpdate() {
+    engine::Transform* target = _playertransform.get();
+    if (!target) return;
+    engine::Vec3 goal = target->position();
+    engine::Vec3 at = engine::slerpVectors(transform().position(), goal,
+                                           engine::clamp01(_velocity * engine::Time::deltaTime()));
+    transform().setPosition(at);
+    if (glm::distance(at, goal) >= kDeliveryDistance) return;
+    _playertransform = nullptr;
+    if (engine::GameObject* player = _player.get())
+        if (auto* bag = player->getComponent<BombBag>()) {
+            bag->AddTile(&gameObject());
+            return;
+        }
+    // Nobody left to take it: the bomb would hang in the air for the rest of the level.
+    world().destroy(gameObject());
+}

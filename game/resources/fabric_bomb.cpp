@@ -1,0 +1,42 @@
+#include "game/resources/fabric_bomb.h"
+
+#include "engine/data/registry.h"
+#include "game/player/spawn_template.h"
+#include "engine/object/world.h"
+#include "engine/physics/collider.h"
+#include "engine/time/clock.h"
+#include "game/guidance/tutorial.h"
+#include "game/resources/bomb_bag.h"
+#include "game/resources/bomb_from_fabric.h"
+
+STACKMINE_COMPONENT(FabricBomb) { FabricBomb::registerFields(type); }
+
+void FabricBomb::registerFields(engine::ComponentType<FabricBomb>& type) {
+    type.field("KitBomb", &FabricBomb::KitBomb);
+    type.field("_spawnBombPoint", &FabricBomb::_spawnBombPoint);
+    type.field("TimeRate", &FabricBomb::TimeRate);
+    type.field("Timer", &FabricBomb::Timer);
+    type.field("spacesInBag", &FabricBomb::spacesInBag);
+}
+
+void FabricBomb::onTriggerEnter(engine::Collider& other) {
+    BombBag* bag = other.gameObject().getComponent<BombBag>();
+    if (!bag) return;
+    Timer = 0.f;
+    spacesInBag = bag->SpaceInBag - bag->Count;
+}
+
+void FabricBomb::onTriggerStay(engine::Collider& other) {
+    BombBag* bag = other.gameObject().getComponent<BombBag>();
+    if (!bag) return;
+    Timer += engine::Time::deltaTime();
+    if (Timer <= TimeRate || spacesInBag < 1) return;
+    Timer = 0.f;
+    spacesInBag -= 1;
+    if (!KitBomb.empty()) {
+        engine::Vec3 at = _spawnBombPoint ? _spawnBombPoint->position() : transform().position();
+        if (engine::GameObject* bomb = SpawnTemplate(KitBomb.back(), at, engine::identityQuat()))
+            if (auto* flight = bomb->getComponent<BombFromFabric>()) flight->SetPlayer(bag->BagTransform, &bag->gameObject());
+    }
+    Tutorial::AnnounceTutorialStep(1);
+}
