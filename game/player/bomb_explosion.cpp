@@ -1,0 +1,57 @@
+#include "game/player/bomb_explosion.h"
+
+#include "engine/audio/vibration.h"
+#include "game/player/spawn_template.h"
+#include "engine/object/world.h"
+#include "engine/physics/collider.h"
+#include "engine/time/random.h"
+#include "game/player/random_clip.h"
+#include "game/world/check_up_tiles.h"
+#include "game/world/tile_states.h"
+#include "game/world/tower.h"  // TileStates keeps a Ref<Tower>
+
+STACKMINE_COMPONENT(BombExplosion) { BombExplosion::registerFields(type); }
+
+void BombExplosion::registerFields(engine::ComponentType<BombExplosion>& type) {
+    type.field("bombForce", &BombExplosion::bombForce);
+    type.field("_explosionVfx", &BombExplosion::_explosionVfx);
+    type.field("_airClip", &BombExplosion::_airClip);
+    type.field("_audioSource", &BombExplosion::_audioSource);
+}
+
+void BombExplosion::onStart() {
+    _audioSource = gameObject().getComponent<engine::AudioSource>();
+    PlayRandomClip(_audioSource.get(), _airClip);
+}
+
+void BombExplosion::onTriggerEnter(engine::Collider& other) {
+    // A bomb whose force is spent is gone at the end of the frame; other tiles it touches in the same step
+    // must not be hit by it again.
+    if (gameObject().destroyRequested()) return;
+    auto* stack = other.gameObject().getComponent<CheckUpTiles>();
+    if (!stack) return;
+    engine::GameObject* top = stack->TopOfTiles();
+    TileStates* target = top ? top->getComponent<TileStates>() : nullptr;
+    // A tile broken earlier this frame is still in the scene until its end; it counts as gone.
+    if (!target || target->broken()) return;
+
+    world().service<engine::Vibration>().heavyClick();
+    std::int32_t durability = target->ReturnAtualDurability();
+    if (target->IsFinalBlock && target->CanBeDestroyed) {
+        target->LostDurability(bombForce);
+        SpawnEffect();
+        world().destroy(gameObject());
+        return;
+    }
+    target->LostDurability(bombForce);
+    SpawnEffect();
+    std::int32_t remaining = bombForce - durability;
+    if (remaining >= 1)
+        bombForce = remaining;
+    else
+        world().destroy(gameObject());
+}
+
+void BombExplosion::SpawnEffect() {
+    if (_explosionVfx) SpawnTemplate(_explosionVfx, transform().position(), engine::identityQuat());
+}

@@ -1,0 +1,36 @@
+// BombExplosion: a thrown bomb (or one sub-bomb of a power-up bomb). It hits the top tile of whatever stack its
+// trigger touches with the force it carries, and flies on through with what is left when that breaks the tile.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
+#include "engine/data/registry.h"
+#include "engine/object/component.h"
+
+class BombExplosion : public engine::Component {
+public:
+    /// Effect spawned at each hit.
+    engine::TemplateRef _explosionVfx;
+    /// Flight sounds; one is picked at random before the first frame (an empty list plays nothing).
+    std::vector<engine::Ref<engine::AudioClip>> _airClip;
+    /// Found on the same object before the first frame.
+    engine::Ref<engine::AudioSource> _audioSource;
+
+    void SetBombForce(std::int32_t _bombForce) { bombForce = _bombForce; }
+    /// Force left in the bomb.
+    std::int32_t BombForce() const { return bombForce; }
+
+    void onStart() override;
+    void onTriggerEnter(engine::Collider& other) override;
+
+    std::string typeName() const override { return "BombExplosion"; }
+    static void registerFields(engine::ComponentType<BombExplosion>& type);
+
+private:
+    void SpawnEffect();
+    std::int32_t bombForce = 1;
+};

@@ -1,0 +1,43 @@
+#include "game/player/dynamite.h"
+
+#include <algorithm>
+
+#include "game/player/spawn_template.h"
+#include "engine/object/world.h"
+#include "engine/physics/collider.h"
+#include "engine/time/clock.h"
+#include "game/world/tile_states.h"
+#include "game/world/tower.h"  // TileStates keeps a Ref<Tower>
+
+STACKMINE_COMPONENT(Dynamite) {
+    type.field("TimeToExplode", &Dynamite::TimeToExplode);
+    type.field("_explosion", &Dynamite::_explosion);
+    type.field("_tilesInRange", &Dynamite::_tilesInRange);
+    type.field("_timer", &Dynamite::_timer);
+    type.field("canExplode", &Dynamite::canExplode);
+}
+
+void Dynamite::onTriggerEnter(engine::Collider& other) {
+    auto* tile = other.gameObject().getComponent<TileStates>();
+    if (!tile) return;
+    engine::Ref<TileStates> ref(tile);
+    if (std::find(_tilesInRange.begin(), _tilesInRange.end(), ref) == _tilesInRange.end())
+        _tilesInRange.push_back(ref);
+}
+
+void Dynamite::onUpdate() {
+    _timer += engine::Time::deltaTime();
+    if (_timer > TimeToExplode && canExplode) Explode();
+}
+
+void Dynamite::Explode() {
+    canExplode = false;
+    for (std::size_t i = _tilesInRange.size(); i-- > 0;)
+        if (!_tilesInRange[i]) _tilesInRange.erase(_tilesInRange.begin() + static_cast<std::ptrdiff_t>(i));
+    // Copy: a breaking tile may end the level and so change what is in range.
+    std::vector<engine::Ref<TileStates>> tiles = _tilesInRange;
+    for (auto& tile : tiles)
+        if (tile) tile->LostDurability(kBlastForce);
+    if (_explosion) SpawnTemplate(_explosion, transform().position(), engine::identityQuat());
+    world().destroy(gameObject());
+}
