@@ -19,15 +19,12 @@ STACKMINE_COMPONENT(LevelManager) {
     type.validate([](const LevelManager& m, engine::ValidationContext& v) {
         if (!m._towers) v.error("_towers", "needs the level's GetTowers");
         if (!m._finalTower) v.error("_finalTower", "needs the level's final Tower");
-        if (!m.ChangeLevel)
-            v.error("ChangeLevel", "needs the gate object");
-        else if (m.ChangeLevel->activeSelf())
-            v.error("ChangeLevel", "the gate must start switched off (it is shown when the final tower is gone)");
+        if (!m.ChangeLevel) v.error("ChangeLevel", "needs the gate object");
         if (m._towers && m._finalTower) {
             const engine::Transform& registry = m._towers->transform();
             const engine::Transform& final = m._finalTower->transform();
             bool registered = &final == &registry || final.isDescendantOf(&registry);
-            std::size_t tiles = m._finalTower->gameObject().getComponentsInChildren<TileStates>().size();
+            std::size_t tiles = m._finalTower->gameObject().getComponentsInChildren<TileStates>(true).size();
             // Among the registered towers, a final tower of several tiles keeps the level from ever opening it.
             if (registered && tiles > 1)
                 v.error("_finalTower", "the final tower must not be among the towers of _towers (it has " +

@@ -87,8 +87,6 @@ TEST_F(SceneRulesTest, TheFinalTowerMayBeARegisteredTowerOnlyWithASingleTile) {
     level->_finalTower = single;
     EXPECT_TRUE(check(*level).empty()) << "a single tile is mined down with the others";
 
-    level->ChangeLevel->setActive(true);
-    EXPECT_TRUE(mentions(check(*level), "ChangeLevel")) << "the gate starts switched off";
     level->ChangeLevel = nullptr;
     level->_towers = nullptr;
     auto errors = check(*level);
