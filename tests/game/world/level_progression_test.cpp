@@ -169,6 +169,19 @@ TEST_F(LevelProgressionTest, NextLevelResetsTheLevelsKeysAdvancesAndWrapsKeeping
     EXPECT_EQ(tower(0).AmountTile, 2);
 }
 
+TEST_F(LevelProgressionTest, QuittingSavesTheCarriedOverValues) {
+    addLevel("L0", {});
+    start();
+    EconomyManager::Instance->_money = 33;
+    EconomyManager::Instance->diamond = 2;
+    LevelSystem::Instance->_saleGemUnlock = true;
+    world().quit();
+    EXPECT_EQ(savedInt(SaveKeys::Money), 33);
+    EXPECT_EQ(savedInt(SaveKeys::Diamante), 2);
+    EXPECT_TRUE(DataManager::LoadData<bool>(SaveKeys::SaleGemDesbloqueada));
+    EXPECT_EQ(savedInt(SaveKeys::LevelIndex), 0);
+}
+
 TEST_F(LevelProgressionTest, StartingWithASavedLevelWhoseSceneIsNotOpenLoadsItAtOnce) {
     addLevel("L0", {});
     addLevel("L1", {});

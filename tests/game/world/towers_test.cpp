@@ -99,9 +99,12 @@ TEST_F(TowersTest, ResetSaveWritesFullTowersWhileTheSceneStaysMined) {
     EXPECT_EQ(tower(1).AmountTile, 1);
     EXPECT_EQ(tilesOn(tower(0)), (std::vector<bool>{true, true, true, false, false}));
 
-    // A switched-off registry no longer hears it.
+    // A switched-off registry no longer hears it, and switching it on again does not renew the subscription.
     registry().setEnabled(false);
     breakTop(tower(0));
+    LevelManager::OnLevelChanged.announce();
+    EXPECT_EQ(saved(), (std::vector<int>{1, 1}));
+    registry().setEnabled(true);
     LevelManager::OnLevelChanged.announce();
     EXPECT_EQ(saved(), (std::vector<int>{1, 1}));
 }
