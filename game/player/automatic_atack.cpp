@@ -1,0 +1,127 @@
+#include "game/player/automatic_atack.h"
+
+#include "game/player/spawn_template.h"
+#include "engine/object/world.h"
+#include "engine/time/clock.h"
+#include "game/economy/upgrade_manager.h"
+#include "game/player/bomb_explosion.h"
+#include "game/player/check_tile.h"
+#include "game/player/double_bomb.h"
+#include "game/player/player.h"
+#include "game/player/projectil.h"
+#include "game/resources/bomb_bag.h"
+
+STACKMINE_COMPONENT(AutomaticAtack) { AutomaticAtack::registerFields(type); }
+
+void AutomaticAtack::registerFields(engine::ComponentType<AutomaticAtack>& type) {
+    type.field("rateAutomaticAtack", &AutomaticAtack::rateAutomaticAtack);
+    type.field("_checkTile", &AutomaticAtack::_checkTile);
+    type.field("_projectil", &AutomaticAtack::_projectil);
+    type.field("_bombBag", &AutomaticAtack::_bombBag);
+    type.field("_player", &AutomaticAtack::_player);
+    type.field("_audioSourceSFX", &AutomaticAtack::_audioSourceSFX);
+    type.field("_clipCollect", &AutomaticAtack::_clipCollect);
+    type.field("_animator", &AutomaticAtack::_animator);
+    type.field("canStartAtack", &AutomaticAtack::canStartAtack);
+    type.field("BombTemp", &AutomaticAtack::BombTemp);
+    type.field("PowerUpBomb", &AutomaticAtack::PowerUpBomb);
+    type.field("_getAPowerUp", &AutomaticAtack::_getAPowerUp);
+    type.field("_powerUpTime", &AutomaticAtack::_powerUpTime);
+    type.field("_pUpUseTimer", &AutomaticAtack::_pUpUseTimer);
+    type.validate([](const AutomaticAtack& a, engine::ValidationContext& v) {
+        if (a.rateAutomaticAtack <= kThrowLead) v.error("rateAutomaticAtack", "must be above 0.2 seconds");
+    });
+}
+
+void AutomaticAtack::onStart() {
+    _checkTile = gameObject().getComponent<CheckTile>();
+    _projectil = gameObject().getComponent<Projectil>();
+    _bombBag = gameObject().getComponent<BombBag>();
+    _player = gameObject().getComponent<Player>();
+    canStartAtack = true;
+}
+
+void AutomaticAtack::onUpdate() {
+    if (_powerUpTime > 0.f) _powerUpTime -= engine::Time::deltaTime();
+    if (_powerUpTime <= 0.f && _pUpUseTimer) EndPowerUp();
+}
+
+void AutomaticAtack::StartAtack(engine::Ref<engine::GameObject> target) {
+    if (!canStartAtack) return;
+    engine::Ref<engine::GameObject> current = _checkTile ? _checkTile->LocalAtack() : nullptr;
+    if (!current || current != target) ResetAtack(std::move(target));
+}
+
+void AutomaticAtack::ResetAtack(engine::Ref<engine::GameObject> target) {
+    canStartAtack = false;
+    stopAllSequences();
+    if (_checkTile) _checkTile->SetLocalAtack(target);
+    if (_projectil) _projectil->SetTileAtack(target);
+    startSequence(AtackCycle());
+}
+
+void AutomaticAtack::SetTrueCanStartAtack() {
+    canStartAtack = true;
+    if (_projectil) _projectil->SetTileAtack(nullptr);
+    if (_player) _player->_canMove = true;
+}
+
+void AutomaticAtack::ChangePowerUpState(bool _havePowerUp, engine::TemplateRef bomb, bool useTimer, float timer) {
+    if (_havePowerUp && _audioSourceSFX) {
+        _audioSourceSFX->clip = _clipCollect;
+        _audioSourceSFX->Play();
+    }
+    PowerUpBomb = std::move(bomb);
+    _getAPowerUp = _havePowerUp;
+    _pUpUseTimer = useTimer;
+    if (useTimer) _powerUpTime = timer;
+}
+
+void AutomaticAtack::EndPowerUp() {
+    PowerUpBomb = engine::TemplateRef();
+    _getAPowerUp = false;
+    _pUpUseTimer = false;
+}
+
+engine::Sequence AutomaticAtack::AtackCycle() {
+    for (;;) {
+        if (!_checkTile || !_bombBag || _bombBag->Count <= 0) {
+            SetTrueCanStartAtack();
+            co_return;
+        }
+        co_await engine::WaitSeconds{kWindUp};
+
+        if (_animator) _animator->SetTrigger("shot");
+        if (_player) _player->_canMove = false;
+        co_await engine::WaitSeconds{rateAutomaticAtack - kThrowLead};
+
+        engine::GameObject* bomb = SpawnBomb();
+        if (_projectil) {
+            _projectil->theBombAtack = bomb;
+            _projectil->MoveAtack();
+        }
+        if (_bombBag) _bombBag->RemoveBomb();
+        if (_getAPowerUp && !_pUpUseTimer) EndPowerUp();
+        co_await engine::WaitSeconds{rateAutomaticAtack};
+
+        if (_player) _player->_canMove = true;
+        canStartAtack = true;
+    }
+}
+
+engine::GameObject* AutomaticAtack::SpawnBomb() {
+    // The power is read at the launch, not at the start of the cycle: an upgrade bought meanwhile counts.
+    std::int32_t power = UpgradeManager::Instance ? UpgradeManager::Instance->GetBombPower() : 0;
+    engine::Vec3 at = transform().position();
+    engine::Quat facing = transform().rotation();
+    if (_getAPowerUp) {
+        engine::GameObject* bomb = SpawnTemplate(PowerUpBomb, at, facing);
+        if (bomb)
+            if (auto* multi = bomb->getComponent<DoubleBomb>()) multi->SetForceToMyBombs();
+        return bomb;
+    }
+    engine::GameObject* bomb = SpawnTemplate(BombTemp, at, facing);
+    if (bomb)
+        if (auto* explosion = bomb->getComponent<BombExplosion>()) explosion->SetBombForce(power);
+    return bomb;
+}

@@ -1,0 +1,56 @@
+#include "game/player/check_tile.h"
+
+#include "engine/object/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "game/player/automatic_atack.h"
+#include "game/player/player.h"
+#include "game/world/check_up_tiles.h"
+
+STACKMINE_COMPONENT(CheckTile) { CheckTile::registerFields(type); }
+
+void CheckTile::registerFields(engine::ComponentType<CheckTile>& type) {
+    type.field("rayPointTransform", &CheckTile::rayPointTransform);
+    type.field("distanceToAtack", &CheckTile::distanceToAtack);
+    type.field("layerOfTile", &CheckTile::layerOfTile);
+    type.field("theTile", &CheckTile::theTile);
+    type.field("_automaticAtack", &CheckTile::_automaticAtack);
+    type.field("_player", &CheckTile::_player);
+}
+
+void CheckTile::onStart() {
+    _automaticAtack = gameObject().getComponent<AutomaticAtack>();
+    _player = gameObject().getComponent<Player>();
+}
+
+void CheckTile::onUpdate() {
+    engine::GameObject* tile = NearestTile();
+    CheckUpTiles* stack = tile ? tile->getComponent<CheckUpTiles>() : nullptr;
+    if (!stack) {
+        ClearReference();
+        return;
+    }
+    if (_automaticAtack) _automaticAtack->StartAtack(stack->TopOfTiles());
+}
+
+engine::GameObject* CheckTile::NearestTile() const {
+    const engine::Transform* origin = rayPointTransform ? rayPointTransform.get() : &transform();
+    auto hits = engine::Physics::raycastAll(origin->position(), origin->forward(), distanceToAtack, layerOfTile);
+    float best = distanceToAtack;
+    engine::GameObject* tile = nullptr;
+    for (const auto& hit : hits)
+        if (hit.distance < best && hit.collider) {
+            best = hit.distance;
+            tile = &hit.collider->gameObject();
+        }
+    return tile;
+}
+
+void CheckTile::ClearReference() {
+    if (_player) _player->_canMove = true;
+    theTile = nullptr;
+    if (AutomaticAtack* attack = _automaticAtack.get()) {
+        attack->SetTrueCanStartAtack();
+        attack->stopAllSequences();
+    }
+}

@@ -1,0 +1,18 @@
+// DynamiteProp: a dynamite lying in the level. A character with a bomb bag picks it up on contact; the bag keeps it
+// and shows the button that places it.
+#pragma once
+
+#include <string>
+
+#include "engine/data/registry.h"
+#include "engine/object/component.h"
+
+class DynamiteProp : public engine::Component {
+public:
+    /// The dynamite template.
+    engine::TemplateRef _myPowerUp;
+
+    void onContact(engine::Collider& other) override;
+
+    std::string typeName() const override { return "DynamiteProp"; }
+};

@@ -1,0 +1,31 @@
+#include "game/player/power_up_prop.h"
+
+#include "engine/object/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
+#include "game/player/automatic_atack.h"
+
+namespace {
+
+/// The object of the body the collider moves with (the character's root), else the collider's own.
+engine::GameObject& bodyObject(engine::Collider& collider) {
+    engine::Rigidbody* body = collider.attachedRigidbody();
+    return body ? body->gameObject() : collider.gameObject();
+}
+
+}  // namespace
+
+STACKMINE_COMPONENT(PowerUpProp) {
+    type.field("_myPowerUp", &PowerUpProp::_myPowerUp);
+    type.field("_haveTime", &PowerUpProp::_haveTime);
+    type.field("_myTime", &PowerUpProp::_myTime);
+}
+
+void PowerUpProp::onContact(engine::Collider& other) {
+    // Picked up once, even when two bodies touch it in the same step.
+    if (gameObject().destroyRequested()) return;
+    auto* attack = bodyObject(other).getComponent<AutomaticAtack>();
+    if (!attack) return;
+    attack->ChangePowerUpState(true, _myPowerUp, _haveTime, _myTime);
+    world().destroy(gameObject());
+}

@@ -1,0 +1,22 @@
+// PowerUpProp: a power-up lying in the level. The player character picks it up on contact: its bomb is thrown
+// instead of the normal one, for one throw or for a time.
+#pragma once
+
+#include <string>
+
+#include "engine/data/registry.h"
+#include "engine/object/component.h"
+
+class PowerUpProp : public engine::Component {
+public:
+    /// The power-up bomb template.
+    engine::TemplateRef _myPowerUp;
+    /// Timed (true) or one throw (false).
+    bool _haveTime = false;
+    /// Duration of a timed power-up, seconds.
+    float _myTime = 0.f;
+
+    void onContact(engine::Collider& other) override;
+
+    std::string typeName() const override { return "PowerUpProp"; }
+};
