@@ -1,6 +1,7 @@
 // Audio: the world's sound service. It keeps the voices that sound now (which clip, since when, how loud) and
 // judges them by game time, so "is it still playing" has the same answer with a real device and without one.
 // With a device (window mode) it also feeds those voices to an SDL mixer; otherwise it stays silent (null output).
+// Main thread only: the audio thread sees nothing but the mixer, under the device lock.
 #pragma once
 
 #include <array>
