@@ -29,7 +29,8 @@ void AutomaticAtack::registerFields(engine::ComponentType<AutomaticAtack>& type)
     type.field("_powerUpTime", &AutomaticAtack::_powerUpTime);
     type.field("_pUpUseTimer", &AutomaticAtack::_pUpUseTimer);
     type.validate([](const AutomaticAtack& a, engine::ValidationContext& v) {
-        if (a.rateAutomaticAtack <= kThrowLead) v.error("rateAutomaticAtack", "must be above 0.2 seconds");
+        if (!(a.rateAutomaticAtack > kThrowLead)) v.error("rateAutomaticAtack", "must be above 0.2 seconds");
+        if (!a.BombTemp) v.error("BombTemp", "needs the bomb template to throw");
     });
 }
 

@@ -16,6 +16,10 @@ void CheckTile::registerFields(engine::ComponentType<CheckTile>& type) {
     type.field("theTile", &CheckTile::theTile);
     type.field("_automaticAtack", &CheckTile::_automaticAtack);
     type.field("_player", &CheckTile::_player);
+    type.validate([](const CheckTile& c, engine::ValidationContext& v) {
+        if (!(c.distanceToAtack > 0.f)) v.error("distanceToAtack", "must be positive");
+        if (c.layerOfTile == engine::LayerMask::none()) v.error("layerOfTile", "needs the tile layers");
+    });
 }
 
 void CheckTile::onStart() {

@@ -14,6 +14,9 @@ STACKMINE_COMPONENT(BombBag) {
     type.field("_dynamiteButton", &BombBag::_dynamiteButton);
     type.method("ShowDynamite", &BombBag::ShowDynamite);
     type.method("SetSpaces", &BombBag::SetSpaces);
+    type.validate([](const BombBag& b, engine::ValidationContext& v) {
+        if (!b.BagTransform) v.error("BagTransform", "needs the stacking point factory bombs fly to");
+    });
 }
 
 void BombBag::onStart() {

@@ -14,6 +14,9 @@ void BombFromFabric::registerFields(engine::ComponentType<BombFromFabric>& type)
     type.field("_velocity", &BombFromFabric::_velocity);
     type.field("_playertransform", &BombFromFabric::_playertransform);
     type.field("_player", &BombFromFabric::_player);
+    type.validate([](const BombFromFabric& b, engine::ValidationContext& v) {
+        if (!(b._velocity > 0.f)) v.error("_velocity", "must be positive, or the bomb never reaches the bag");
+    });
 }
 
 void BombFromFabric::SetPlayer(engine::Ref<engine::Transform> _Tplayer, engine::Ref<engine::GameObject> player) {

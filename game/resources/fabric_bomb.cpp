@@ -17,6 +17,12 @@ void FabricBomb::registerFields(engine::ComponentType<FabricBomb>& type) {
     type.field("TimeRate", &FabricBomb::TimeRate);
     type.field("Timer", &FabricBomb::Timer);
     type.field("spacesInBag", &FabricBomb::spacesInBag);
+    type.validate([](const FabricBomb& f, engine::ValidationContext& v) {
+        if (f.KitBomb.empty())
+            v.error("KitBomb", "needs at least one bomb template (the last one is made)");
+        else if (!f.KitBomb.back())
+            v.error("KitBomb/" + std::to_string(f.KitBomb.size() - 1), "the bomb made must be a template");
+    });
 }
 
 void FabricBomb::onTriggerEnter(engine::Collider& other) {

@@ -14,6 +14,9 @@ STACKMINE_COMPONENT(RockBag) {
     type.field("_clipCollect", &RockBag::_clipCollect);
     type.field("OpenSpacesInBag", &RockBag::OpenSpacesInBag);
     type.method("SetSpaces", &RockBag::SetSpaces);
+    type.validate([](const RockBag& b, engine::ValidationContext& v) {
+        if (!b.BagTransform) v.error("BagTransform", "needs the stacking point for fragments");
+    });
 }
 
 void RockBag::onStart() {
