@@ -1,0 +1,70 @@
+// Plugs the window back end into the application: the --screenshot option, the "window" frame loop (chosen when
+// a display is there or a screenshot is asked for; --headless always wins) and the renderer's projection for
+// the UI's world canvases.
+#include <CLI/CLI.hpp>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/app/app.h"
+#include "engine/app/frame_loop.h"
+#include "engine/app/window_sdl.h"
+#include "engine/object/world.h"
+#include "engine/render/renderer.h"
+#include "engine/ui/ui_system.h"
+
+namespace {
+
+/// Frames a screenshot run renders when --frames is not given (half a second of play).
+constexpr int kScreenshotFrames = 30;
+
+std::string& screenshotPath() {
+    static std::string path;
+    return path;
+}
+
+bool displayAvailable() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return true;
+    }
+    return false;
+}
+
+[[maybe_unused]] const bool registered = [] {
+    engine::addAppOptions([](CLI::App& cli) {
+        screenshotPath().clear();  // runApp may run more than once in a process
+        auto* option = cli.add_option("--screenshot", screenshotPath(),
+                                      "Render --frames frames (default 30) at 1/60 s each, write the last to FILE "
+                                      "(PNG) and quit; needs no display (SDL_VIDEODRIVER=offscreen)");
+        option->type_name("FILE");
+        if (auto* headless = cli.get_option_no_throw("--headless")) option->excludes(headless);
+    });
+
+    engine::registerFrameLoop(engine::FrameLoop{
+        "window",
+        [](const engine::AppOptions&) { return !screenshotPath().empty() || displayAvailable(); },
+        [](engine::World& world, const engine::AppOptions& options) {
+            engine::WindowSettings settings;
+            settings.screenshotPath = screenshotPath();
+            settings.frames = options.frames >= 0 ? options.frames : (settings.screenshotPath.empty() ? 0 : kScreenshotFrames);
+            if (options.frames == 0 && settings.screenshotPath.empty()) return 0;  // --frames 0: nothing to run
+            return engine::runWindowed(world, settings);
+        }});
+
+    engine::onWorldCreated([](engine::World& world, const engine::AppOptions&) {
+        // World canvases (labels over objects) are placed, and hit, where the camera shows their objects: in
+        // window runs and headless ones alike.
+        world.service<engine::UiSystem>().setWorldProjector(
+            [&world](engine::Vec3 point, engine::Vec2 window) -> std::optional<engine::ProjectedPoint> {
+                auto* renderer = world.findService<engine::Renderer>();
+                if (!renderer) return std::nullopt;
+                auto seen = renderer->projectToScreen(point, window);
+                if (!seen) return std::nullopt;
+                return engine::ProjectedPoint{seen->pixel, seen->pixelsPerWorldUnit};
+            });
+    });
+    return true;
+}();
+
+}  // namespace
