@@ -2,11 +2,14 @@
 
 #include <vector>
 
+#include "engine/audio/audio_source.h"
+#include "engine/data/registry.h"
 #include "engine/object/world.h"
 #include "game/economy/upgrade_manager.h"
 #include "game/resources/bomb_bag.h"
 #include "game/resources/fragment_sell.h"
 #include "game/resources/gem_bag.h"
+#include "game/resources/rock_bag.h"
 #include "game/support/game_fixture.h"
 
 namespace {
@@ -23,6 +26,15 @@ protected:
         stack_->transform().setLocalPosition({0.f, 1.f, -0.5f});
         bombBag_ = character_->addComponent<BombBag>();
         bombBag_->BagTransform = &stack_->transform();
+        rockStack_ = world().createObject("RockStack", &character_->transform());
+        rockStack_->transform().setLocalPosition({0.f, 1.f, 0.5f});
+        sign_ = world().createObject("BagFull");
+        sound_ = character_->addComponent<engine::AudioSource>();
+        rockBag_ = character_->addComponent<RockBag>();
+        rockBag_->BagTransform = &rockStack_->transform();
+        rockBag_->_maxTxt = sign_;
+        rockBag_->_audioSourceSFX = sound_;
+        rockBag_->_clipCollect = &clip_;
         gemBag_ = character_->addComponent<GemBag>();
     }
     void start() { world().step(1.f / 60.f); }
@@ -35,8 +47,21 @@ protected:
         return out;
     }
 
+    /// Adds one fragment the way a fragment reaching the bag does.
+    void addFragment(int price) { rockBag_->AddTile(engine::TemplateRef("fragment_item"), price, nullptr); }
+    std::vector<engine::GameObject*> rockItems() const {
+        std::vector<engine::GameObject*> out;
+        for (auto& slot : rockBag_->localBag) out.push_back(slot.get());
+        return out;
+    }
+
+    engine::AudioClip clip_{"collect", std::vector<float>(8000, 0.1f)};
     engine::GameObject* character_ = nullptr;
     engine::GameObject* stack_ = nullptr;
+    engine::GameObject* rockStack_ = nullptr;
+    engine::GameObject* sign_ = nullptr;
+    engine::AudioSource* sound_ = nullptr;
+    RockBag* rockBag_ = nullptr;
     BombBag* bombBag_ = nullptr;
     GemBag* gemBag_ = nullptr;
 };
@@ -100,6 +125,56 @@ TEST_F(BagsTest, CallingSetSpacesAgainAppendsSlotsForTheNewCapacity) {
     for (int i = 0; i < 5; ++i) bombBag_->AddTile(bomb("b"));
     EXPECT_EQ(bombBag_->Count, 4);
     EXPECT_EQ(heights(), (std::vector<float>{0.f, 0.4f, 0.8f, 1.2f, -1.f, -1.f}));
+}
+
+TEST_F(BagsTest, FragmentsStackUntilTheBagIsFullAndLeaveNewestFirst) {
+    build(2);
+    start();
+    EXPECT_FALSE(sign_->activeSelf()) << "room in the bag: no sign";
+    EXPECT_EQ(rockBag_->OpenSpacesInBag, 2);
+
+    addFragment(7);
+    EXPECT_TRUE(sound_->isPlaying()) << "the collect sound";
+    addFragment(9);
+    start();
+    EXPECT_TRUE(sign_->activeSelf()) << "the sign shows once the last place is filled";
+    EXPECT_EQ(rockBag_->OpenSpacesInBag, 0);
+    auto items = rockItems();
+    ASSERT_TRUE(items[0] && items[1]);
+    EXPECT_EQ(items[0]->transform().parent(), &rockStack_->transform());
+    EXPECT_FLOAT_EQ(items[1]->transform().localPosition().y, 0.4f);
+    EXPECT_EQ(items[1]->getComponent<FragmentSell>()->ReturnValue(), 9);
+
+    sound_->Stop();
+    std::size_t objects = world().objectCount();
+    addFragment(11);
+    EXPECT_FALSE(sound_->isPlaying()) << "a full bag plays nothing";
+    EXPECT_EQ(world().objectCount(), objects) << "and creates nothing";
+    EXPECT_EQ(rockBag_->Count, 2);
+
+    engine::GameObject* salePoint = world().createObject("SalePoint");
+    engine::Vec3 before = items[1]->transform().position();
+    rockBag_->RemoveTile(&salePoint->transform());
+    start();
+    EXPECT_FALSE(sign_->activeSelf()) << "hidden as soon as one fragment leaves";
+    EXPECT_EQ(rockBag_->OpenSpacesInBag, 1);
+    EXPECT_EQ(items[1]->transform().parent(), nullptr) << "the newest fragment goes first";
+    EXPECT_EQ(items[1]->transform().position(), before) << "from where it was on the stack";
+    EXPECT_EQ(items[1]->getComponent<FragmentSell>()->PointToGo().get(), &salePoint->transform());
+    EXPECT_EQ(items[0]->transform().parent(), &rockStack_->transform());
+
+    rockBag_->RemoveTile(&salePoint->transform());
+    rockBag_->RemoveTile(&salePoint->transform());
+    EXPECT_EQ(rockBag_->Count, 0);
+    EXPECT_EQ(rockBag_->OpenSpacesInBag, 2);
+}
+
+TEST_F(BagsTest, ARockBagWithoutSpaceIsFullFromTheStart) {
+    build(0);
+    start();
+    EXPECT_TRUE(sign_->activeSelf());
+    addFragment(5);
+    EXPECT_EQ(rockBag_->Count, 0);
 }
 
 TEST_F(BagsTest, GemTokensTravelHiddenAndLeaveNewestFirstVisibleAgain) {
