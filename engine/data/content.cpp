@@ -1,7 +1,7 @@
 #include "engine/data/content.h"
 
+#include <algorithm>
 #include <fstream>
-#include <set>
 #include <sstream>
 
 #include "engine/data/project.h"
@@ -41,54 +41,59 @@ std::string escapeKey(const std::string& key) {
 }
 
 // Finds keys repeated inside one object: the parser keeps the last silently, which hides typos and merge slips.
+// Frames are reused (objects have a handful of keys, so a linear scan beats a set) to keep parsing cheap.
 class DuplicateKeys {
 public:
-    bool operator()(int, nlohmann::json::parse_event_t event, nlohmann::json&) {
+    bool operator()(int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
         using E = nlohmann::json::parse_event_t;
         switch (event) {
-            case E::object_start:
-                beginElement();
-                frames_.push_back(Frame{false});
-                break;
-            case E::array_start:
-                beginElement();
-                frames_.push_back(Frame{true});
-                break;
-            case E::value: beginElement(); break;
+            case E::object_start: open(false); break;
+            case E::array_start: open(true); break;
+            case E::value: element(); break;
             case E::object_end:
             case E::array_end:
-                if (!frames_.empty()) frames_.pop_back();
+                if (depth_ > 0) --depth_;
                 break;
-            case E::key: break;
+            case E::key: key(parsed.get_ref<const std::string&>()); break;
         }
         return true;
     }
-    // The key event carries the key in `parsed`; handled apart because the callback cannot tell us the position.
-    void key(const std::string& k) {
-        if (frames_.empty()) return;
-        Frame& f = frames_.back();
-        f.key = k;
-        if (!f.keys.insert(k).second) duplicates.push_back(path() + ": key \"" + k + "\" appears twice in one object");
-    }
-    std::vector<std::string> duplicates;
+    std::vector<std::string> duplicates;  // "path: message"
 
 private:
     struct Frame {
-        explicit Frame(bool isArray) : array(isArray) {}
-        bool array;
+        bool array = false;
         std::size_t next = 0;
-        std::string key;
-        std::set<std::string> keys;
+        std::vector<std::string> keys;
     };
-    void beginElement() {
-        if (!frames_.empty() && frames_.back().array) ++frames_.back().next;
+    void element() {
+        if (depth_ > 0 && frames_[depth_ - 1].array) ++frames_[depth_ - 1].next;
+    }
+    void open(bool array) {
+        element();
+        if (frames_.size() == depth_) frames_.emplace_back();
+        Frame& f = frames_[depth_++];
+        f.array = array;
+        f.next = 0;
+        f.keys.clear();
+    }
+    void key(const std::string& k) {
+        if (depth_ == 0) return;
+        Frame& f = frames_[depth_ - 1];
+        bool repeated = std::find(f.keys.begin(), f.keys.end(), k) != f.keys.end();
+        f.keys.push_back(k);
+        if (repeated) duplicates.push_back(path() + ": key \"" + k + "\" appears twice in one object");
     }
     std::string path() const {
         std::string p;
-        for (const Frame& f : frames_) p += "/" + (f.array ? std::to_string(f.next - 1) : escapeKey(f.key));
+        for (std::size_t i = 0; i < depth_; ++i) {
+            const Frame& f = frames_[i];
+            p += "/" + (f.array ? std::to_string(f.next - 1) : escapeKey(f.keys.back()));
+        }
         return p;
     }
     std::vector<Frame> frames_;
+    std::size_t depth_ = 0;
 };
 
 }  // namespace
@@ -131,7 +136,6 @@ std::optional<nlohmann::json> parseJsonText(std::string_view text, const std::st
     nlohmann::json result;
     try {
         result = nlohmann::json::parse(text, [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
-            if (event == nlohmann::json::parse_event_t::key) dup.key(parsed.get<std::string>());
             return dup(depth, event, parsed);
         });
     } catch (const nlohmann::json::parse_error& e) {
