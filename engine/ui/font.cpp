@@ -1,6 +1,8 @@
 #include "engine/ui/font.h"
 
 #include <array>
+#include <climits>
+#include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -48,6 +50,11 @@ struct Font::Impl {
     stbtt_fontinfo info{};
     int ascent = 0, descent = 0, gap = 0;
     std::map<float, Bucket> buckets;
+    // Advances and kerning in font units per covered codepoint (by glyphIndex): the cmap and kern lookups are
+    // far slower than the rest of text layout.
+    std::vector<int> advances;
+    mutable std::vector<std::int16_t> kerning;  // kNoKern until looked up
+    static constexpr std::int16_t kNoKern = INT16_MIN;
 
     float scale(float pixelSize) const { return stbtt_ScaleForPixelHeight(&info, pixelSize); }
 };
@@ -74,14 +81,24 @@ Font* Font::load(const std::string& path) {
         return nullptr;
     }
     stbtt_GetFontVMetrics(&impl->info, &impl->ascent, &impl->descent, &impl->gap);
+    constexpr int glyphs = kAsciiCount + kLatinCount;
+    impl->advances.resize(glyphs);
+    for (int i = 0; i < glyphs; ++i) {
+        int c = i < kAsciiCount ? kAsciiFirst + i : kLatinFirst + (i - kAsciiCount);
+        int lsb = 0;
+        stbtt_GetCodepointHMetrics(&impl->info, c, &impl->advances[static_cast<std::size_t>(i)], &lsb);
+    }
+    impl->kerning.assign(static_cast<std::size_t>(glyphs) * glyphs, Impl::kNoKern);
     auto* font = new Font(std::move(impl));
     fonts[path].reset(font);
     return font;
 }
 
 Font* Font::standard(bool bold) {
-    static const std::string dir = "/usr/share/fonts/truetype/dejavu/";
-    return load(dir + (bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf"));
+    // Looked up once: text drawing asks for the face of every label every frame.
+    static Font* regular = load("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    static Font* boldFace = load("/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+    return bold ? boldFace : regular;
 }
 
 float Font::lineHeight(float pixelSize) const {
@@ -91,13 +108,17 @@ float Font::lineHeight(float pixelSize) const {
 float Font::ascent(float pixelSize) const { return static_cast<float>(impl_->ascent) * impl_->scale(pixelSize); }
 
 float Font::advance(char32_t c, char32_t next, float pixelSize) const {
-    c = drawable(c);
-    int adv = 0, lsb = 0;
-    stbtt_GetCodepointHMetrics(&impl_->info, static_cast<int>(c), &adv, &lsb);
-    int kern = next ? stbtt_GetCodepointKernAdvance(&impl_->info, static_cast<int>(c),
-                                                    static_cast<int>(drawable(next)))
-                    : 0;
-    return static_cast<float>(adv + kern) * impl_->scale(pixelSize);
+    int a = glyphIndex(c);
+    int units = impl_->advances[static_cast<std::size_t>(a)];
+    if (next) {
+        int b = glyphIndex(next);
+        std::int16_t& kern = impl_->kerning[static_cast<std::size_t>(a) * impl_->advances.size() + b];
+        if (kern == Impl::kNoKern)
+            kern = static_cast<std::int16_t>(stbtt_GetCodepointKernAdvance(
+                &impl_->info, static_cast<int>(drawable(c)), static_cast<int>(drawable(next))));
+        units += kern;
+    }
+    return static_cast<float>(units) * impl_->scale(pixelSize);
 }
 
 float Font::measure(std::u32string_view line, float pixelSize) const {

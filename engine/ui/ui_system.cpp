@@ -21,30 +21,25 @@ std::uint32_t packColor(Color c) {
     return byte(c.r) | (byte(c.g) << 8) | (byte(c.b) << 16) | (byte(c.a) << 24);
 }
 
-bool takesHits(const GameObject& g) {
-    for (auto& c : g.components()) {
-        if (!c->enabled()) continue;
-        if (auto* image = dynamic_cast<const Image*>(c.get()); image && image->raycastTarget) return true;
-        if (auto* text = dynamic_cast<const Text*>(c.get()); text && text->raycastTarget) return true;
-        if (dynamic_cast<const Button*>(c.get()) || dynamic_cast<const Joystick*>(c.get())) return true;
-    }
-    return false;
+// Images, raycast texts, buttons and joystick zones take pointer hits (when switched on).
+bool takesHits(const UiNode& n) {
+    return (n.image && n.image->enabled() && n.image->raycastTarget) ||
+           (n.text && n.text->enabled() && n.text->raycastTarget) || (n.button && n.button->enabled()) ||
+           (n.joystick && n.joystick->enabled());
 }
 
-// Appends triangles in window pixels, merging with the previous command when it uses the same image.
-void appendTriangles(OverlayDrawList& list, const OverlayImage* image, const std::vector<OverlayVertex>& vertices,
-                     const std::vector<std::uint32_t>& indices) {
-    if (vertices.empty() || indices.empty()) return;
-    auto base = static_cast<std::uint32_t>(list.vertices.size());
-    list.vertices.insert(list.vertices.end(), vertices.begin(), vertices.end());
-    if (list.commands.empty() || list.commands.back().image != image || list.commands.back().clipW > 0) {
-        OverlayCommand cmd;
-        cmd.image = image;
-        cmd.firstIndex = static_cast<std::uint32_t>(list.indices.size());
-        list.commands.push_back(cmd);
-    }
-    for (std::uint32_t i : indices) list.indices.push_back(base + i);
-    list.commands.back().indexCount += static_cast<std::uint32_t>(indices.size());
+// Makes the last command draw with `image` (merging with the previous one when it already does).
+void useImage(OverlayDrawList& list, const OverlayImage* image) {
+    if (!list.commands.empty() && list.commands.back().image == image && list.commands.back().clipW <= 0) return;
+    OverlayCommand cmd;
+    cmd.image = image;
+    cmd.firstIndex = static_cast<std::uint32_t>(list.indices.size());
+    list.commands.push_back(cmd);
+}
+
+void addIndex(OverlayDrawList& list, std::uint32_t index) {
+    list.indices.push_back(index);
+    ++list.commands.back().indexCount;
 }
 
 float horizontalShare(TextAlign a) {
@@ -61,6 +56,57 @@ float verticalShare(TextAlign a) {
         case TextAlign::Left: case TextAlign::Center: case TextAlign::Right: return 0.5f;
         default: return 1.f;
     }
+}
+
+void drawImage(OverlayDrawList& list, const UiNode& n, const Image& image) {
+    Color color = image.color * n.tint;
+    if (color.a <= 0.f) return;
+    float pixelRadius = image.cornerRadius * n.view.pixelsPerUnit * std::abs(n.toCanvas.scale.x);
+    int segments = std::clamp(static_cast<int>(pixelRadius / 3.f), 2, 24);
+    Mesh2D mesh =
+        imageMesh(n.local, image.cornerRadius, segments, image.fillMethod, image.fillAmount, image.fillReverse);
+    if (mesh.indices.empty()) return;
+    std::uint32_t rgba = packColor(color);
+    useImage(list, nullptr);
+    auto base = static_cast<std::uint32_t>(list.vertices.size());
+    for (Vec2 p : mesh.vertices) {
+        Vec2 s = n.view.toScreen(n.toCanvas.apply(p));
+        list.vertices.push_back({s.x, s.y, 0.f, 0.f, rgba});
+    }
+    for (std::uint32_t i : mesh.indices) addIndex(list, base + i);
+}
+
+void drawText(OverlayDrawList& list, const UiNode& n, const Text& text) {
+    Color color = text.color * n.tint;
+    if (text.text.empty() || color.a <= 0.f) return;
+    Font* font = Font::standard(text.bold);
+    float pixelSize = text.fontSize * n.view.pixelsPerUnit * std::abs(n.toCanvas.scale.y);
+    if (!font || !(pixelSize >= 1.f) || pixelSize > 2048.f) return;
+    auto lines = font->layout(decodeUtf8(text.text), pixelSize, text.wrap ? n.screen.width() : 0.f);
+    float lineHeight = font->lineHeight(pixelSize);
+    float ascent = font->ascent(pixelSize);
+    float y = n.screen.min.y + (n.screen.height() - lineHeight * static_cast<float>(lines.size())) *
+                                   verticalShare(text.alignment);
+    float hx = horizontalShare(text.alignment);
+    std::uint32_t rgba = packColor(color);
+    useImage(list, &font->atlas(pixelSize));
+    for (const TextLine& line : lines) {
+        float pen = n.screen.min.x + (n.screen.width() - line.width) * hx;
+        for (std::size_t i = 0; i < line.text.size(); ++i) {
+            GlyphQuad q;
+            char32_t next = i + 1 < line.text.size() ? line.text[i + 1] : 0;
+            if (!font->glyph(line.text[i], next, pixelSize, pen, y + ascent, q)) continue;
+            auto b = static_cast<std::uint32_t>(list.vertices.size());
+            list.vertices.push_back({q.p0.x, q.p0.y, q.uv0.x, q.uv0.y, rgba});
+            list.vertices.push_back({q.p1.x, q.p0.y, q.uv1.x, q.uv0.y, rgba});
+            list.vertices.push_back({q.p1.x, q.p1.y, q.uv1.x, q.uv1.y, rgba});
+            list.vertices.push_back({q.p0.x, q.p1.y, q.uv0.x, q.uv1.y, rgba});
+            for (std::uint32_t k : {0u, 1u, 2u, 0u, 2u, 3u}) addIndex(list, b + k);
+        }
+        y += lineHeight;
+    }
+    // A label of blanks only leaves an empty command behind; drop it.
+    if (list.commands.back().indexCount == 0) list.commands.pop_back();
 }
 
 }  // namespace
@@ -160,9 +206,20 @@ void UiSystem::visit(GameObject& object, const CanvasView& view, const UiRect& p
     node.view = view;
     node.local = parentRect;
     node.toCanvas = parentAffine;
-    if (!isRoot) {
-        if (auto* rt = object.getComponent<RectTransform>()) {
-            node.rect = rt;
+    // One pass with exact type checks (the UI types are final): this runs for every UI object every frame.
+    for (auto& c : object.components()) {
+        const std::type_info& type = typeid(*c);
+        if (type == typeid(RectTransform)) node.rect = node.rect ? node.rect : static_cast<RectTransform*>(c.get());
+        else if (type == typeid(Image)) node.image = node.image ? node.image : static_cast<Image*>(c.get());
+        else if (type == typeid(Text)) node.text = node.text ? node.text : static_cast<Text*>(c.get());
+        else if (type == typeid(Button)) node.button = node.button ? node.button : static_cast<Button*>(c.get());
+        else if (type == typeid(Joystick))
+            node.joystick = node.joystick ? node.joystick : static_cast<Joystick*>(c.get());
+    }
+    if (isRoot) {
+        node.rect = nullptr;  // the canvas fills its view whatever its own rectangle says
+    } else {
+        if (RectTransform* rt = node.rect) {
             node.local = rt->layout(parentRect);
             Vec3 s3 = object.transform().localScale();
             Vec2 s{s3.x, s3.y};
@@ -170,14 +227,13 @@ void UiSystem::visit(GameObject& object, const CanvasView& view, const UiRect& p
             node.toCanvas = parentAffine.then(UiAffine{pivot - s * pivot, s});
         }
     }
-    if (auto* b = object.getComponent<Button>(); b && b->isActiveAndEnabled()) tint *= b->currentTint();
+    if (node.button && node.button->isActiveAndEnabled()) tint *= node.button->currentTint();
     node.tint = tint;
     node.screen = view.toScreen(node.toCanvas.apply(node.local));
     out.push_back(node);
 
     const GameObject* hidden = nullptr;
-    if (auto* j = object.getComponent<Joystick>(); j && j->isActiveAndEnabled() && !j->backgroundVisible() &&
-                                                   j->background)
+    if (Joystick* j = node.joystick; j && j->isActiveAndEnabled() && !j->backgroundVisible() && j->background)
         hidden = &j->background->gameObject();
     UiRect rect = node.local;
     UiAffine affine = node.toCanvas;
@@ -220,7 +276,7 @@ Vec2 UiSystem::screenToCanvas(Vec2 screen) {
 const UiNode* UiSystem::hitNode(const std::vector<UiNode>& nodes, Vec2 screen) const {
     const UiNode* top = nullptr;
     for (const UiNode& n : nodes)
-        if (n.screen.contains(screen) && takesHits(*n.object)) top = &n;
+        if (n.screen.contains(screen) && takesHits(n)) top = &n;
     return top;
 }
 
@@ -258,7 +314,7 @@ std::vector<VisibleButton> UiSystem::visibleButtons() {
     auto nodes = layout();
     Vec2 size = screenSize();
     for (const UiNode& n : nodes) {
-        auto* b = n.object->getComponent<Button>();
+        Button* b = n.button;
         if (!b || !b->interactable || !b->isActiveAndEnabled()) continue;
         Vec2 c = n.screen.center();
         if (c.x < 0.f || c.y < 0.f || c.x > size.x || c.y > size.y) continue;
@@ -339,59 +395,9 @@ void UiSystem::build(OverlayDrawList& list, int windowWidth, int windowHeight) {
     if (windowWidth != input_->screenWidth() || windowHeight != input_->screenHeight())
         input_->setScreenSize(windowWidth, windowHeight);  // hit-testing must see what is drawn
     Vec2 size{static_cast<float>(windowWidth), static_cast<float>(windowHeight)};
-    std::vector<OverlayVertex> vertices;
     for (const UiNode& n : layout(size)) {
-        for (auto& component : n.object->components()) {
-            if (!component->enabled()) continue;
-            if (auto* image = dynamic_cast<Image*>(component.get())) {
-                Color color = image->color * n.tint;
-                if (color.a <= 0.f) continue;
-                float pixelRadius = image->cornerRadius * n.view.pixelsPerUnit * std::abs(n.toCanvas.scale.x);
-                int segments = std::clamp(static_cast<int>(pixelRadius / 3.f), 2, 24);
-                Mesh2D mesh = imageMesh(n.local, image->cornerRadius, segments, image->fillMethod, image->fillAmount,
-                                        image->fillReverse);
-                std::uint32_t rgba = packColor(color);
-                vertices.clear();
-                for (Vec2 p : mesh.vertices) {
-                    Vec2 s = n.view.toScreen(n.toCanvas.apply(p));
-                    vertices.push_back({s.x, s.y, 0.f, 0.f, rgba});
-                }
-                appendTriangles(list, nullptr, vertices, mesh.indices);
-            } else if (auto* text = dynamic_cast<Text*>(component.get())) {
-                Color color = text->color * n.tint;
-                if (text->text.empty() || color.a <= 0.f) continue;
-                Font* font = Font::standard(text->bold);
-                float pixelSize = text->fontSize * n.view.pixelsPerUnit * std::abs(n.toCanvas.scale.y);
-                if (!font || !(pixelSize >= 1.f) || pixelSize > 2048.f) continue;
-                std::u32string chars = decodeUtf8(text->text);
-                auto lines = font->layout(chars, pixelSize, text->wrap ? n.screen.width() : 0.f);
-                float lineHeight = font->lineHeight(pixelSize);
-                float total = lineHeight * static_cast<float>(lines.size());
-                float y = n.screen.min.y + (n.screen.height() - total) * verticalShare(text->alignment);
-                float hx = horizontalShare(text->alignment);
-                const OverlayImage* atlas = &font->atlas(pixelSize);
-                std::uint32_t rgba = packColor(color);
-                vertices.clear();
-                std::vector<std::uint32_t> indices;
-                for (const TextLine& line : lines) {
-                    float pen = n.screen.min.x + (n.screen.width() - line.width) * hx;
-                    float baseline = y + font->ascent(pixelSize);
-                    for (std::size_t i = 0; i < line.text.size(); ++i) {
-                        GlyphQuad q;
-                        char32_t next = i + 1 < line.text.size() ? line.text[i + 1] : 0;
-                        if (!font->glyph(line.text[i], next, pixelSize, pen, baseline, q)) continue;
-                        auto b = static_cast<std::uint32_t>(vertices.size());
-                        vertices.push_back({q.p0.x, q.p0.y, q.uv0.x, q.uv0.y, rgba});
-                        vertices.push_back({q.p1.x, q.p0.y, q.uv1.x, q.uv0.y, rgba});
-                        vertices.push_back({q.p1.x, q.p1.y, q.uv1.x, q.uv1.y, rgba});
-                        vertices.push_back({q.p0.x, q.p1.y, q.uv0.x, q.uv1.y, rgba});
-                        indices.insert(indices.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
-                    }
-                    y += lineHeight;
-                }
-                appendTriangles(list, atlas, vertices, indices);
-            }
-        }
+        if (n.image && n.image->enabled()) drawImage(list, n, *n.image);
+        if (n.text && n.text->enabled()) drawText(list, n, *n.text);
     }
 }
 

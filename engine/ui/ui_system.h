@@ -23,6 +23,8 @@ class GameObject;
 class Canvas;
 class Button;
 class Joystick;
+class Image;
+class Text;
 
 /// Where a world point appears on screen (for world canvases); supplied by the renderer's camera.
 struct ProjectedPoint {
@@ -48,6 +50,10 @@ struct UiNode {
     GameObject* object = nullptr;
     CanvasView view;
     RectTransform* rect = nullptr;  ///< nullptr: the canvas itself or an object without one (fills its parent)
+    Image* image = nullptr;         ///< the UI components on the object (nullptr: none)
+    Text* text = nullptr;
+    Button* button = nullptr;
+    Joystick* joystick = nullptr;
     UiRect local;                   ///< in its parent's local canvas units
     UiAffine toCanvas;              ///< local units -> canvas units (scales of the objects above included)
     UiRect screen;                  ///< window pixels, min = top-left
