@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "data_fixture.h"
 #include "engine/data/content.h"
@@ -156,6 +157,38 @@ TEST_F(LoadErrors, BrokenAssetFileIsReportedAtItsOwnPath) {
     ASSERT_EQ(errors.size(), 2u) << listErrors(errors);
     EXPECT_EQ(errors[0].text(), kFile + ": /objects/0/components/0/note: cannot load note:bad (errors in its file)");
     EXPECT_EQ(errors[1].text(), "fixture/notes/bad.json: /text: expected a string");
+}
+
+}  // namespace
+}  // namespace datatest
+
+namespace datatest {
+namespace {
+
+// Every value of the fixture scene replaced in turn by values of every other JSON shape: each must come back as
+// errors (or be accepted), never as a crash or an escaped exception.
+TEST_F(LoadErrors, AnyValueOfAnyShapeIsReportedNeverACrash) {
+    std::vector<engine::LoadError> errors;
+    auto scene = engine::readJsonFile(fixture("content") / "scenes" / "Fixture.json", kFile, errors);
+    ASSERT_TRUE(scene);
+    std::set<std::string> places;  // every leaf and every container above one
+    nlohmann::json flat = scene->flatten();
+    for (auto& [pointer, value] : flat.items())
+        for (nlohmann::json::json_pointer p(pointer); !p.empty(); p = p.parent_pointer()) places.insert(p.to_string());
+    const nlohmann::json shapes[] = {nullptr, true, -1, 4294967296LL, 1e40, "x", "@", "@a/", nlohmann::json::array(),
+                                     nlohmann::json::object(), {1, 2, 3}};
+    int reported = 0;
+    for (auto& place : places) {
+        for (auto& shape : shapes) {
+            nlohmann::json broken = *scene;
+            broken[nlohmann::json::json_pointer(place)] = shape;
+            SCOPED_TRACE(place + " = " + shape.dump());
+            std::vector<engine::LoadError> found;
+            EXPECT_NO_THROW(found = engine::checkSceneJson(broken, kFile));
+            reported += !found.empty();
+        }
+    }
+    EXPECT_GT(reported, 0);
 }
 
 }  // namespace
