@@ -1,5 +1,7 @@
 #include "engine/render/mesh_renderer.h"
 
+#include <algorithm>
+
 #include "engine/object/game_object.h"
 #include "engine/data/registry.h"
 #include "engine/object/world.h"
@@ -29,13 +31,32 @@ Material* MeshRenderer::materialInstance(std::size_t index) {
     return raw;
 }
 
-const Mat4& MeshRenderer::worldMatrix() {
+void MeshRenderer::refresh() {
     std::uint64_t v = transform().version();
-    if (v != modelVersion_) {
-        model_ = transform().worldMatrix();
-        modelVersion_ = v;
-    }
+    if (v == modelVersion_ && mesh == modelMesh_) return;
+    model_ = transform().worldMatrix();
+    modelVersion_ = v;
+    modelMesh_ = mesh;
+    const MeshData& data = primitiveMesh(mesh);
+    const Vec3 x(model_[0]), y(model_[1]), z(model_[2]);
+    radius_ = data.boundRadius * std::max({glm::length(x), glm::length(y), glm::length(z)});
+    const Vec3 h = data.halfExtents;
+    extent_ = glm::abs(x) * h.x + glm::abs(y) * h.y + glm::abs(z) * h.z;
+}
+
+const Mat4& MeshRenderer::worldMatrix() {
+    refresh();
     return model_;
+}
+
+float MeshRenderer::worldRadius() {
+    refresh();
+    return radius_;
+}
+
+Vec3 MeshRenderer::worldExtent() {
+    refresh();
+    return extent_;
 }
 
 const TextureOffset* MeshRenderer::textureOffsetSource() {

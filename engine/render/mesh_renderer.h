@@ -37,6 +37,10 @@ public:
 
     /// Object-to-world matrix, recomputed only when the transform changed.
     const Mat4& worldMatrix();
+    /// Radius of a sphere about the object's position holding the mesh, and half the size of the world-axis box
+    /// holding it (world units); cached with the matrix.
+    float worldRadius();
+    Vec3 worldExtent();
     /// The component on this object that scrolls its texture (engine/object/texture_offset.h), or nullptr.
     const TextureOffset* textureOffsetSource();
 
@@ -46,8 +50,12 @@ public:
 private:
     friend class Renderer;
     std::vector<std::unique_ptr<Material>> instances_;
+    void refresh();
     Mat4 model_{1.f};
+    float radius_ = 0.f;
+    Vec3 extent_{0.f};
     std::uint64_t modelVersion_ = 0;
+    MeshKind modelMesh_ = MeshKind::Box;
     std::int32_t registryIndex_ = -1;
     Ref<Component> offsetSource_;
     const TextureOffset* offset_ = nullptr;

@@ -53,11 +53,11 @@ void eraseOne(std::vector<T*>& list, T* item) {
     if (it != list.end()) list.erase(it);
 }
 
-RenderInstance surface(const Mat4& model, const Material* m) {
+RenderInstance surface(const Mat4& model, const Material* m, Vec2 scroll) {
     static const Material plain;
     if (!m) m = &plain;
     return RenderInstance{model, m->color(), m->secondColor(),
-                          Vec4(m->textureTiling(), m->textureOffset()),
+                          Vec4(m->textureTiling(), m->textureOffset() + scroll),
                           Vec4(float(static_cast<int>(m->textureKind())), m->unlit() ? 0.f : 1.f, 0.f, 0.f)};
 }
 
@@ -174,15 +174,16 @@ std::optional<ScreenProjection> Renderer::projectToScreen(Vec3 world, Vec2 windo
 // --- the render list ---
 
 const RenderList& Renderer::buildRenderList() {
+    // Instances are overwritten in place below: clearing them would cost a fill of thousands every frame.
+    std::vector<RenderInstance> kept = std::move(list_.instances);
     list_.clear();
-    for (auto& perMesh : buckets_)
-        for (auto& bucket : perMesh) bucket.clear();
-    shadows_.clear();
+    list_.instances = std::move(kept);
     blended_.clear();
     blendedMesh_.clear();
 
     Camera* camera = mainCamera();
     if (!camera) {
+        list_.instances.clear();
         list_.clearColor = Color(0.f, 0.f, 0.f, 1.f);
         if (!device_) drawCalls_ = 0;
         return list_;
@@ -213,54 +214,87 @@ const RenderList& Renderer::buildRenderList() {
     const Mat4 viewProjection = list_.projection * list_.view;
     const Planes planes = frustumPlanes(viewProjection);
 
+    // First pass: what is seen, with which materials; how many instances each opaque batch gets.
+    visible_.clear();
+    std::uint32_t counts[kMeshKindCount][2] = {};
+    std::uint32_t shadowCount = 0;
     for (MeshRenderer* r : meshRenderers_) {
-        const MeshData& mesh = primitiveMesh(r->mesh);
         const Mat4& model = r->worldMatrix();
         const Vec3 centre(model[3]);
-        const Vec3 axisX(model[0]), axisY(model[1]), axisZ(model[2]);
-        float scale = std::max({glm::length(axisX), glm::length(axisY), glm::length(axisZ)});
-        if (!sphereVisible(planes, centre, mesh.boundRadius * scale)) {
+        if (!sphereVisible(planes, centre, r->worldRadius())) {
             ++list_.culled;
             continue;
         }
+        Seen seen{r, {}, {}, 0, false};
         const auto kind = static_cast<std::size_t>(r->mesh);
+        const std::size_t subMeshes = primitiveMesh(r->mesh).subMeshes.size();
         const TextureOffset* scroll = r->textureOffsetSource();
-        for (std::size_t s = 0; s < mesh.subMeshes.size(); ++s) {
+        for (std::size_t s = 0; s < subMeshes && s < 2; ++s) {
             const std::size_t slot = r->materials.empty() ? 0 : std::min(s, r->materials.size() - 1);
             const Material* material = r->materials.empty() ? nullptr : r->materials[slot].get();
-            RenderInstance instance = surface(model, material);
+            seen.material[s] = material;
             if (scroll && (scroll->textureOffsetMaterial() < 0 ||
-                           static_cast<std::size_t>(scroll->textureOffsetMaterial()) == slot)) {
-                Vec2 o = scroll->textureOffset();
-                instance.uvTransform.z += o.x;
-                instance.uvTransform.w += o.y;
-            }
+                           static_cast<std::size_t>(scroll->textureOffsetMaterial()) == slot))
+                seen.scroll[s] = scroll->textureOffset();
             ++list_.meshInstances;
             if (material && material->transparent()) {
-                float depth = (list_.view * Vec4(centre, 1.f)).z;
-                blended_.push_back({depth, instance});
+                RenderInstance instance = surface(model, material, seen.scroll[s]);
+                blended_.push_back({(list_.view * Vec4(centre, 1.f)).z, instance});
                 blendedMesh_.push_back(static_cast<std::uint8_t>(kind * 2 + s));
             } else {
-                buckets_[kind][s].push_back(instance);
+                seen.opaque |= std::uint8_t(1u << s);
+                ++counts[kind][s];
             }
         }
         if (r->castShadow && shadowStrength > 0.f) {
-            // World box of the mesh, for the blob's size and the object's height above the ground.
-            const Vec3 h = mesh.halfExtents;
-            Vec3 extent = glm::abs(axisX) * h.x + glm::abs(axisY) * h.y + glm::abs(axisZ) * h.z;
+            const Vec3 extent = r->worldExtent();
             float top = centre.y + extent.y, bottom = centre.y - extent.y;
-            if (top <= ground + 0.05f) continue;  // the ground itself, or below it
             float fade = clamp01(1.f - std::max(bottom - ground, 0.f) / 8.f);
-            // An ellipse a little wider than the object, so its soft edge shows around it.
-            float sx = 2.5f * extent.x, sz = 2.5f * extent.z;
-            if (fade * shadowStrength < 0.01f || sx <= 0.f || sz <= 0.f) continue;
-            Mat4 blob(0.f);
-            blob[0] = Vec4(sx, 0.f, 0.f, 0.f);
-            blob[1] = Vec4(0.f, 0.f, sz, 0.f);
-            blob[2] = Vec4(0.f, 1.f, 0.f, 0.f);
-            blob[3] = Vec4(centre.x, ground + 0.02f, centre.z, 1.f);
-            shadows_.push_back(RenderInstance{blob, Color(0.f, 0.f, 0.f, shadowStrength * fade), Color(0.f),
-                                              Vec4(1.f, 1.f, 0.f, 0.f), Vec4(0.f, 0.f, 1.f, 0.f)});
+            // Not for the ground itself or what lies below it, nor for blobs too faint or flat to see.
+            seen.shadow = top > ground + 0.05f && fade * shadowStrength >= 0.01f && extent.x > 0.f && extent.z > 0.f;
+            shadowCount += seen.shadow;
+        }
+        if (seen.opaque || seen.shadow) visible_.push_back(seen);
+    }
+
+    // Batches in drawing order; the second pass writes each instance straight into its place.
+    auto& out = list_.instances;
+    std::uint32_t cursor[kMeshKindCount][2];
+    std::uint32_t total = 0;
+    for (int k = 0; k < kMeshKindCount; ++k)
+        for (int s = 0; s < 2; ++s) {
+            cursor[k][s] = total;
+            if (!counts[k][s]) continue;
+            list_.batches.push_back({static_cast<std::uint8_t>(k), static_cast<std::uint8_t>(s), RenderPass::Opaque,
+                                     total, counts[k][s]});
+            total += counts[k][s];
+        }
+    std::uint32_t shadowCursor = total;
+    if (shadowCount) list_.batches.push_back({kQuadMesh, 0, RenderPass::Shadow, total, shadowCount});
+    total += shadowCount;
+    out.resize(total);
+    for (const Seen& seen : visible_) {
+        MeshRenderer* r = seen.renderer;
+        const Mat4& model = r->worldMatrix();
+        const auto kind = static_cast<std::size_t>(r->mesh);
+        for (std::size_t s = 0; s < 2; ++s)
+            if (seen.opaque & (1u << s)) out[cursor[kind][s]++] = surface(model, seen.material[s], seen.scroll[s]);
+        if (seen.shadow) {
+            // An ellipse on the ground a little wider than the object, so its soft edge shows around it; higher
+            // objects cast fainter ones.
+            const Vec3 extent = r->worldExtent();
+            const float bottom = model[3].y - extent.y;
+            const float fade = clamp01(1.f - std::max(bottom - ground, 0.f) / 8.f);
+            RenderInstance& blob = out[shadowCursor++];
+            blob.model = Mat4(0.f);
+            blob.model[0] = Vec4(2.5f * extent.x, 0.f, 0.f, 0.f);
+            blob.model[1] = Vec4(0.f, 0.f, 2.5f * extent.z, 0.f);
+            blob.model[2] = Vec4(0.f, 1.f, 0.f, 0.f);
+            blob.model[3] = Vec4(model[3].x, ground + 0.02f, model[3].z, 1.f);
+            blob.color = Color(0.f, 0.f, 0.f, shadowStrength * fade);
+            blob.color2 = Color(0.f);
+            blob.uvTransform = Vec4(1.f, 1.f, 0.f, 0.f);
+            blob.params = Vec4(0.f, 0.f, 1.f, 0.f);
         }
     }
 
@@ -277,20 +311,6 @@ const RenderList& Renderer::buildRenderList() {
         }
     }
 
-    auto& out = list_.instances;
-    for (int k = 0; k < kMeshKindCount; ++k)
-        for (int s = 0; s < 2; ++s) {
-            auto& bucket = buckets_[k][s];
-            if (bucket.empty()) continue;
-            list_.batches.push_back({static_cast<std::uint8_t>(k), static_cast<std::uint8_t>(s), RenderPass::Opaque,
-                                     static_cast<std::uint32_t>(out.size()), static_cast<std::uint32_t>(bucket.size())});
-            out.insert(out.end(), bucket.begin(), bucket.end());
-        }
-    if (!shadows_.empty()) {
-        list_.batches.push_back({kQuadMesh, 0, RenderPass::Shadow, static_cast<std::uint32_t>(out.size()),
-                                 static_cast<std::uint32_t>(shadows_.size())});
-        out.insert(out.end(), shadows_.begin(), shadows_.end());
-    }
     if (!blended_.empty()) {
         order_.resize(blended_.size());
         for (std::uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;

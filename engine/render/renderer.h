@@ -27,6 +27,7 @@ class Camera;
 class VirtualCamera;
 class Light;
 class LineRenderer;
+class Material;
 class ParticleBurst;
 
 /// Where a world point appears in a window (see Renderer::projectToScreen).
@@ -107,8 +108,15 @@ private:
     World& world_;
     int width_ = 540, height_ = 960;
     RenderList list_;
-    std::vector<RenderInstance> buckets_[kMeshKindCount][2];
-    std::vector<RenderInstance> shadows_;
+    /// A renderer in view, between the two passes of a build.
+    struct Seen {
+        MeshRenderer* renderer;
+        const Material* material[2];
+        Vec2 scroll[2];
+        std::uint8_t opaque;  ///< bit per sub-mesh drawn in the opaque pass
+        bool shadow;
+    };
+    std::vector<Seen> visible_;
     std::vector<std::pair<float, RenderInstance>> blended_;
     std::vector<std::uint8_t> blendedMesh_;
     std::vector<std::uint32_t> order_;
