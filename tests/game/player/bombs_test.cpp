@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "engine/audio/audio_source.h"
 #include "engine/audio/vibration.h"
 #include "engine/data/template.h"
 #include "engine/object/world.h"
@@ -9,6 +10,8 @@
 #include "game/player/bomb_explosion.h"
 #include "game/player/double_bomb.h"
 #include "game/player/dynamite.h"
+#include "game/player/explosion_sfx.h"
+#include "game/player/special_bomb_movement.h"
 #include "game/support/game_fixture.h"
 #include "game/player/mining_scene.h"
 
@@ -147,6 +150,35 @@ TEST_F(BombsTest, TheExplosionEffectAppearsWhereTheBombHit) {
     EXPECT_EQ(bursts[0]->transform().rotation(), engine::identityQuat());
     frame();
     EXPECT_TRUE(bursts[0]->isPlaying()) << "the burst plays from its first frame";
+    auto* bang = bursts[0]->gameObject().getComponent<engine::AudioSource>();
+    ASSERT_NE(bang, nullptr);
+    EXPECT_TRUE(bang->isPlaying()) << "with one of its explosion sounds";
+    engine::Ref<engine::GameObject> effect = &bursts[0]->gameObject();
+    world().run(static_cast<int>(1.6f / kFrame), kFrame);
+    EXPECT_FALSE(effect) << "the effect removes itself once its time is up";
+}
+
+TEST_F(BombsTest, AnEffectWithoutSoundsStaysSilent) {
+    engine::GameObject* effect = world().createObject("Effect");
+    auto* source = effect->addComponent<engine::AudioSource>();
+    effect->addComponent<ExplosionSFX>();
+    frame();
+    EXPECT_FALSE(source->isPlaying());
+}
+
+TEST_F(BombsTest, ASubBombEasesIntoItsPlaceWithoutOvershooting) {
+    engine::GameObject* root = world().createObject("PowerUpBomb");
+    root->transform().setPosition({5.f, 5.f, 5.f});
+    auto* move = world().createObject("sub", &root->transform())->addComponent<SpecialBombMovement>();
+    move->_positionToGo = {1.f, 0.f, 0.f};
+    move->_TrajectoryTime = 10.f;  // a fifth of the way per 0.02 s frame
+    frame();
+    EXPECT_NEAR(move->transform().localPosition().x, 0.2f, 1e-5f);
+    frame();
+    EXPECT_NEAR(move->transform().localPosition().x, 0.36f, 1e-5f) << "fast at first, slower as it nears";
+    move->_TrajectoryTime = 500.f;  // more than the whole way in one frame
+    frame();
+    EXPECT_EQ(move->transform().localPosition(), engine::Vec3(1.f, 0.f, 0.f));
 }
 
 TEST_F(BombsTest, ATileReachedByTwoBombsInTheFrameItBreaksBreaksOnce) {
