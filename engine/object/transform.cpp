@@ -6,13 +6,19 @@
 #include "engine/object/world.h"
 
 namespace engine {
+namespace {
+std::uint64_t transformChanges = 0;
+}  // namespace
 
 void Transform::touch() {
+    ++transformChanges;
     ++version_;
     for (Transform* c : children_) c->touch();
 }
 
 std::uint64_t Transform::version() const { return version_; }
+
+std::uint64_t Transform::changeCount() { return transformChanges; }
 
 void Transform::setParent(Transform* parent, bool keepWorldPose) {
     if (parent == parent_) return;

@@ -53,6 +53,8 @@ public:
 
     /// Bumped on every change of this transform or an ancestor's; lets services skip unchanged objects.
     std::uint64_t version() const;
+    /// Bumped on every change of any transform; lets services skip a whole scan when nothing moved.
+    static std::uint64_t changeCount();
 
     std::string typeName() const override { return "Transform"; }
 
