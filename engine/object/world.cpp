@@ -263,20 +263,21 @@ std::size_t World::updateHookCount() const {
 // --- the frame ---
 
 void World::step(float dt) {
+    // Services are visited by index: a hook may create another service (a physics event spawning an effect).
     currentWorld = this;
     inFrame_ = true;
     clock_.beginFrame(dt);
     runStarts();
-    for (auto& s : services_) s->readInput();
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->readInput();
     clock_.runFixedSteps([&] {
         runHooks(FixedList, Component::kFixedHook, [](Component& c) { c.onFixedUpdate(); });
-        for (auto& s : services_) s->physicsStep(Clock::kFixedStep);
+        for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->physicsStep(Clock::kFixedStep);
     });
     runHooks(UpdateList, Component::kUpdateHook, [](Component& c) { c.onUpdate(); });
     sequences_.resumeReady(clock_.time(), clock_.frameCount());
     tweens_.update(dt);
     runHooks(LateList, Component::kLateHook, [](Component& c) { c.onLateUpdate(); });
-    for (auto& s : services_) s->lateFrame(dt);
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->lateFrame(dt);
     processDestructions();
     if (!pendingScene_.empty()) {
         std::string name;
@@ -288,7 +289,7 @@ void World::step(float dt) {
         }
     }
     compactLists();
-    for (auto& s : services_) s->endOfFrame();
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->endOfFrame();
     inFrame_ = false;
 }
 
