@@ -1,0 +1,165 @@
+#include "engine/physics/collider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/data/registry.h"
+#include "engine/object/game_object.h"
+#include "engine/object/log.h"
+#include "engine/object/world.h"
+#include "engine/physics/physics_state.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/rigidbody.h"
+
+namespace engine {
+namespace {
+
+bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+
+bool refuse(const Component& c, const char* what) {
+    log::warning(std::string("physics: ") + what + " of " + c.gameObject().name() + " must be finite; kept");
+    return false;
+}
+
+}  // namespace
+
+Collider::~Collider() {
+    if (entry_) entry_->state->removeCollider(*this);
+}
+
+void Collider::onEnable() { world().service<PhysicsWorld>().state_->addCollider(*this); }
+
+void Collider::onDisable() {
+    if (entry_) entry_->state->removeCollider(*this);
+}
+
+void Collider::shapeChanged() {
+    if (entry_) entry_->state->colliderChanged(*this);
+}
+
+void Collider::setCenter(Vec3 center) {
+    if (!finite(center) && !refuse(*this, "the centre")) return;
+    center_ = center;
+    shapeChanged();
+}
+
+void Collider::setIsTrigger(bool trigger) {
+    if (isTrigger_ == trigger) return;
+    isTrigger_ = trigger;
+    if (PhysicsState* state = entry_ ? entry_->state : nullptr) {
+        // A different kind of collider: out and back in, so its old pairs end without exit.
+        state->removeCollider(*this);
+        state->addCollider(*this);
+    }
+}
+
+Rigidbody* Collider::attachedRigidbody() const {
+    if (entry_ && entry_->placed) return entry_->body ? entry_->body->rigidbody : nullptr;
+    for (Transform* t = &transform(); t; t = t->parent())
+        for (Rigidbody* r : t->gameObject().getComponents<Rigidbody>())
+            if (r->inWorld()) return r;
+    return nullptr;
+}
+
+void BoxCollider::setSize(Vec3 size) {
+    if (!finite(size) && !refuse(*this, "the size")) return;
+    size_ = size;
+    shapeChanged();
+}
+
+ShapeDesc BoxCollider::shape() const {
+    ShapeDesc d;
+    d.kind = ShapeDesc::Box;
+    d.size = size_;
+    return d;
+}
+
+void SphereCollider::setRadius(float radius) {
+    if (!std::isfinite(radius) && !refuse(*this, "the radius")) return;
+    radius_ = radius;
+    shapeChanged();
+}
+
+ShapeDesc SphereCollider::shape() const {
+    ShapeDesc d;
+    d.kind = ShapeDesc::Sphere;
+    d.radius = radius_;
+    return d;
+}
+
+void CapsuleCollider::setRadius(float radius) {
+    if (!std::isfinite(radius) && !refuse(*this, "the radius")) return;
+    radius_ = radius;
+    shapeChanged();
+}
+
+void CapsuleCollider::setHeight(float height) {
+    if (!std::isfinite(height) && !refuse(*this, "the height")) return;
+    height_ = height;
+    shapeChanged();
+}
+
+void CapsuleCollider::setDirection(int direction) {
+    direction_ = std::clamp(direction, 0, 2);
+    shapeChanged();
+}
+
+ShapeDesc CapsuleCollider::shape() const {
+    ShapeDesc d;
+    d.kind = ShapeDesc::Capsule;
+    d.radius = radius_;
+    d.height = height_;
+    d.direction = std::clamp(direction_, 0, 2);
+    return d;
+}
+
+}  // namespace engine
+
+// --- scene data ---
+
+namespace engine {
+
+// Gives the registrations below the private fields (the setters are for code; the loader sets fields before the
+// collider joins the world).
+struct ColliderFields {
+    static constexpr auto center = &Collider::center_;
+    static constexpr auto isTrigger = &Collider::isTrigger_;
+    static constexpr auto boxSize = &BoxCollider::size_;
+    static constexpr auto sphereRadius = &SphereCollider::radius_;
+    static constexpr auto capsuleRadius = &CapsuleCollider::radius_;
+    static constexpr auto capsuleHeight = &CapsuleCollider::height_;
+    static constexpr auto capsuleDirection = &CapsuleCollider::direction_;
+};
+
+}  // namespace engine
+
+STACKMINE_COMPONENT(engine::BoxCollider) {
+    using F = engine::ColliderFields;
+    type.field("center", F::center).field("size", F::boxSize).field("isTrigger", F::isTrigger);
+    type.validate([](const engine::BoxCollider& c, engine::ValidationContext& v) {
+        engine::Vec3 s = c.size();
+        if (!(s.x >= 0.f && s.y >= 0.f && s.z >= 0.f)) v.error("size", "must not be negative");
+    });
+}
+
+STACKMINE_COMPONENT(engine::SphereCollider) {
+    using F = engine::ColliderFields;
+    type.field("center", F::center).field("radius", F::sphereRadius).field("isTrigger", F::isTrigger);
+    type.validate([](const engine::SphereCollider& c, engine::ValidationContext& v) {
+        if (!(c.radius() >= 0.f)) v.error("radius", "must not be negative");
+    });
+}
+
+STACKMINE_COMPONENT(engine::CapsuleCollider) {
+    using F = engine::ColliderFields;
+    type.field("center", F::center)
+        .field("radius", F::capsuleRadius)
+        .field("height", F::capsuleHeight)
+        .field("direction", F::capsuleDirection)
+        .field("isTrigger", F::isTrigger);
+    type.validate([](const engine::CapsuleCollider& c, engine::ValidationContext& v) {
+        if (!(c.radius() >= 0.f)) v.error("radius", "must not be negative");
+        if (!(c.height() >= 0.f)) v.error("height", "must not be negative");
+        if (c.direction() < 0 || c.direction() > 2) v.error("direction", "must be 0 (x), 1 (y) or 2 (z)");
+    });
+}

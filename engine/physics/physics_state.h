@@ -1,0 +1,158 @@
+// Internal to engine/physics: the Bullet world behind one PhysicsWorld and the records that tie colliders and
+// bodies to Bullet objects. Only engine/physics/*.cpp include this; nothing here is part of the engine's API.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/object/math.h"
+#include "engine/object/ref.h"
+#include "engine/physics/collider.h"
+#include "engine/data/layer_mask.h"
+#include "engine/physics/raycast_hit.h"
+#include "engine/physics/shape_math.h"
+
+namespace engine {
+
+class GameObject;
+class Rigidbody;
+class Transform;
+class World;
+struct BodyEntry;
+struct PhysicsState;
+
+/// What a Bullet object's user index says its user pointer is.
+enum : int { kForeignObject = 0, kColliderObject = 1, kBodyObject = 2 };
+
+/// One collider in the world. "Placed" means present in Bullet: as its own object (static solids and every
+/// trigger) or as a child of its body's compound shape (solids of a body).
+struct ColliderEntry {
+    PhysicsState* state = nullptr;
+    Collider* collider = nullptr;
+    std::uint32_t id = 0;
+    std::uint64_t epoch = 0;  // unique per joining: events queued for an earlier joining are dropped
+    std::size_t slot = 0;     // index in PhysicsState::colliders_
+    bool placed = false;
+    bool dirty = true;        // fields changed: re-examine at the next sync
+    bool trigger = false;
+    int layer = 0;
+    std::uint64_t version = 0;  // transform version last pushed
+    BuiltShape built;
+    BodyEntry* body = nullptr;  // set while placed as part of a body (as compound child or moving trigger)
+    std::unique_ptr<btCollisionShape> shape;
+    std::unique_ptr<btCollisionObject> object;  // own object (null for a compound child)
+    btTransform childLocal = btTransform::getIdentity();
+    int childIndex = -1;
+    bool badPoseReported = false;
+};
+
+struct BodyEntry {
+    PhysicsState* state = nullptr;
+    Rigidbody* rigidbody = nullptr;
+    std::size_t slot = 0;
+    std::unique_ptr<btRigidBody> body;
+    std::unique_ptr<btCompoundShape> compound;
+    std::vector<ColliderEntry*> solids;    // compound children in id order (child index = position)
+    std::vector<ColliderEntry*> attached;  // every collider placed with this body (solids and triggers)
+    std::uint32_t layerBits = 0;           // layers of the solids
+    std::uint32_t collidesWith = 0;        // union of their matrix rows
+    std::uint64_t version = 0;
+};
+
+struct PairRecord {
+    std::uint64_t key;  // lower id << 32 | higher id
+    ColliderEntry* a;   // lower id
+    ColliderEntry* b;
+    bool operator<(const PairRecord& o) const { return key < o.key; }
+};
+
+struct PhysicsState {
+    explicit PhysicsState(World& world);
+    ~PhysicsState();
+
+    // --- membership (called by the components) ---
+    void addCollider(Collider& c);
+    void removeCollider(Collider& c);
+    void colliderChanged(Collider& c);
+    void addBody(Rigidbody& r);
+    void removeBody(Rigidbody& r);
+    void bodyChanged(Rigidbody& r, bool kinematicSwitched);
+
+    // --- running ---
+    void sync(bool force);
+    void step(float dt);
+    std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
+                                       QueryTriggers triggers);
+    std::vector<Collider*> overlapSphere(Vec3 center, float radius, LayerMask mask, QueryTriggers triggers);
+
+    void setGravity(Vec3 g);
+    void setCollisionMatrix(const std::array<std::uint32_t, 32>& rows);
+    bool layersCollide(int a, int b) const {
+        return (matrix_[a] >> b & 1u) != 0 && (matrix_[b] >> a & 1u) != 0;
+    }
+    static float dampingFor(float dragPerSecond);
+
+    World& world_;
+    Vec3 gravity_{0.f, -9.81f, 0.f};
+    std::array<std::uint32_t, 32> matrix_;
+    std::array<std::string, 32> names_;
+
+    btDefaultCollisionConfiguration config_;
+    btCollisionDispatcher dispatcher_;
+    btDbvtBroadphase broadphase_;
+    btSequentialImpulseConstraintSolver solver_;
+    btDiscreteDynamicsWorld dynamics_;
+    btSphereShape placeholder_;  // shape of a body with no solid collider; it never pairs with anything
+
+    struct PairFilter : btOverlapFilterCallback {
+        PhysicsState* state = nullptr;
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+    } filter_;
+
+    std::vector<std::unique_ptr<ColliderEntry>> colliders_;
+    std::vector<std::unique_ptr<BodyEntry>> bodies_;
+    std::unordered_map<const Transform*, BodyEntry*> bodyByTransform_;
+    std::vector<PairRecord> triggerPairs_;  // overlapping after the last step, sorted
+    std::vector<PairRecord> contactPairs_;  // touching after the last step, sorted
+    std::uint32_t nextId_ = 1;
+    std::uint64_t nextEpoch_ = 1;
+    std::uint64_t syncedChangeCount_ = ~std::uint64_t{0};
+    bool dirty_ = true;
+
+private:
+    enum class EventKind { Exit, Enter, Stay, Contact };
+    struct Event {
+        EventKind kind;
+        Ref<Collider> a, b;
+        std::uint64_t epochA, epochB;
+    };
+
+    void syncBody(BodyEntry& b);
+    void syncCollider(ColliderEntry& e);
+    void place(ColliderEntry& e, BodyEntry* body, const BuiltShape& shape, int layer);
+    void unplace(ColliderEntry& e);
+    void rebuildBody(BodyEntry& b);
+    void applyBodySettings(BodyEntry& b);
+    BodyEntry* findBody(const Transform& t) const;
+    bool colliderPose(const Collider& c, btTransform& out);
+    btTransform childLocalPose(const Collider& c, const Transform& bodyTransform) const;
+    btTransform entryPose(const ColliderEntry& e) const;
+    void purgePairs(const ColliderEntry* e);
+    void writeBack();
+    void collectPairs();
+    void deliver();
+    void deliverSide(const Event& ev, bool fromA);
+    bool eventLive(const Event& ev) const;
+
+    std::vector<PairRecord> curTriggers_, curContacts_;
+    std::vector<Event> events_;
+    std::vector<Ref<Component>> receivers_;
+};
+
+}  // namespace engine
