@@ -29,9 +29,11 @@ STACKMINE_COMPONENT(engine::Canvas) {
 namespace engine {
 
 float Canvas::scaleFor(Vec2 windowSize) const {
-    if (referenceResolution.x <= 0.f || referenceResolution.y <= 0.f || windowSize.x <= 0.f || windowSize.y <= 0.f)
+    // Negated tests so that NaN falls back too.
+    if (!(referenceResolution.x > 0.f && referenceResolution.y > 0.f && windowSize.x > 0.f && windowSize.y > 0.f) ||
+        !std::isfinite(referenceResolution.x * referenceResolution.y))
         return 1.f;
-    float match = clamp01(matchWidthOrHeight);
+    float match = std::isfinite(matchWidthOrHeight) ? clamp01(matchWidthOrHeight) : 0.5f;
     float byWidth = std::log2(windowSize.x / referenceResolution.x);
     float byHeight = std::log2(windowSize.y / referenceResolution.y);
     return std::exp2(byWidth + (byHeight - byWidth) * match);

@@ -40,7 +40,7 @@ float Mesh2D::area() const {
 
 std::vector<Vec2> roundedRectOutline(const UiRect& rect, float radius, int segments) {
     float w = rect.width(), h = rect.height();
-    radius = std::clamp(radius, 0.f, std::min(w, h) * 0.5f);
+    radius = std::isfinite(radius) ? std::clamp(radius, 0.f, std::max(0.f, std::min(w, h) * 0.5f)) : 0.f;
     if (radius <= 0.f || segments < 1)
         return {rect.min, {rect.max.x, rect.min.y}, rect.max, {rect.min.x, rect.max.y}};
     std::vector<Vec2> out;
@@ -121,8 +121,11 @@ void appendSector(Mesh2D& mesh, const std::vector<Vec2>& polygon, Vec2 center, f
 Mesh2D imageMesh(const UiRect& rect, float cornerRadius, int segments, FillMethod method, float amount,
                  bool reverse) {
     Mesh2D mesh;
-    if (rect.width() <= 0.f || rect.height() <= 0.f) return mesh;
-    amount = method == FillMethod::None ? 1.f : clamp01(amount);
+    // Written so that NaN sizes or amounts (bad scene data, a division by zero in game code) draw nothing.
+    if (!(rect.width() > 0.f && rect.height() > 0.f) || !std::isfinite(rect.min.x) || !std::isfinite(rect.min.y) ||
+        !std::isfinite(rect.max.x) || !std::isfinite(rect.max.y))
+        return mesh;
+    amount = method == FillMethod::None ? 1.f : (std::isfinite(amount) ? clamp01(amount) : 0.f);
     if (amount <= 0.f) return mesh;
     std::vector<Vec2> outline = roundedRectOutline(rect, cornerRadius, segments);
     switch (method) {

@@ -94,6 +94,11 @@ TEST(UiImageFill, FillsGrowFromTheDocumentedSide) {
 TEST(UiImageFill, DegenerateRectanglesAndHugeRadiiAreSafe) {
     EXPECT_TRUE(imageMesh({{5, 5}, {5, 50}}, 0.f, 8, FillMethod::None, 1.f, false).indices.empty());
     EXPECT_TRUE(imageMesh({{5, 5}, {0, 0}}, 3.f, 8, FillMethod::Radial, 0.5f, false).indices.empty());
+    const float nan = std::nanf("");
+    EXPECT_TRUE(imageMesh({{0, 0}, {nan, 10}}, 0.f, 8, FillMethod::None, 1.f, false).indices.empty());
+    EXPECT_TRUE(imageMesh({{0, 0}, {10, 10}}, 0.f, 8, FillMethod::Radial, nan, false).indices.empty())
+        << "a progress of 0/0 shows as empty";
+    EXPECT_NEAR(imageMesh({{0, 0}, {10, 10}}, nan, 8, FillMethod::None, 1.f, false).area(), 100.f, 1e-3f);
     // A radius beyond half the side is a pill, not a self-crossing outline.
     Mesh2D pill = imageMesh({{0, 0}, {100, 20}}, 500.f, 12, FillMethod::None, 1.f, false);
     EXPECT_NEAR(pill.area(), 80.f * 20.f + kPi * 100.f, 2.f);
