@@ -1,6 +1,7 @@
 // Joystick: the on-screen stick. Its RectTransform is the touch zone (e.g. the lower part of the screen); a
 // pointer going down there (on nothing drawn above it) brings the background child to that point and the handle
 // child follows the drag. WASD / arrows and Input::injectAxes feed the same values when no finger holds it.
+// Put it before the HUD in the hierarchy: whatever is drawn after it takes taps in its zone first.
 //
 // Values (Horizontal, Vertical, each −1…1), from the raw deflection d = drag offset ÷ background radius:
 //   1. d is clamped to length 1;
