@@ -70,7 +70,10 @@ void Player::onFixedUpdate() {
     // Horizontal speed is set outright; the vertical is the body's own so gravity keeps acting.
     movementDirection.y = _rbPlayer->velocity().y;
     _rbPlayer->setVelocity(movementDirection);
-    if (glm::dot(movementDirection, movementDirection) < 1e-10f) return;
+    // Only steering turns the character. The vertical alone must not: a body standing on the floor keeps a
+    // vertical velocity of about 1e-5 from its contact, and looking along that would tip the character over.
+    const float steer = movementDirection.x * movementDirection.x + movementDirection.z * movementDirection.z;
+    if (steer < 1e-10f) return;
 
     const engine::Quat target = engine::lookRotation(movementDirection, engine::kUp);
     const engine::Quat current = transform().rotation();

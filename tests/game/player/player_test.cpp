@@ -143,13 +143,19 @@ TEST_F(PlayerTest, DraggingTheJoystickWalksTheCharacterAtItsSpeedAndTurnsItTheWa
     expectSameRotation(facing(), engine::lookRotation(Vec3(0.f, 0.f, 1.f)), "keeps facing forward", 1e-3f);
 }
 
-TEST_F(PlayerTest, WithTheJoystickCentredAndTheBodyAtRestTheFacingNeverChanges) {
+TEST_F(PlayerTest, WithTheJoystickCentredTheFacingNeverChanges) {
     build(true);
     player->transform().setRotation(engine::eulerDegrees(Vec3(0.f, 37.f, 0.f)));
     const Quat start = facing();
     for (int frame = 0; frame < 120; ++frame) {
         world().step(kDt);
         ASSERT_EQ(facing(), start) << "frame " << frame;
+    }
+    // Nor does a vertical velocity alone turn it: neither the floor's contact jitter nor a fall.
+    for (float vy : {2e-5f, -2e-5f, -3.f, 1.f}) {
+        body->setVelocity(Vec3(0.f, vy, 0.f));
+        world().step(0.02f);
+        ASSERT_EQ(facing(), start) << "vertical velocity " << vy;
     }
 }
 
