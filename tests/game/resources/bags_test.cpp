@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/audio/audio_source.h"
+#include "engine/data/project.h"
 #include "engine/data/registry.h"
 #include "engine/object/world.h"
 #include "game/economy/upgrade_manager.h"
@@ -18,6 +19,9 @@ class BagsTest : public game_test::GameFixture {
 protected:
     /// A character with both bags' stacking points, and the upgrades giving bag space `space`.
     void build(int space) {
+        // Open the content folder before the first template copy: opening it later, from inside the copy, drops
+        // the parsed template the copy is being built from.
+        engine::project();
         engine::World::Batch batch(world());
         auto* upgrades = make<UpgradeManager>("Upgrades");
         upgrades->setValueLists({1}, {space}, {1});
