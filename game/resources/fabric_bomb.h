@@ -22,8 +22,6 @@ public:
     /// Seconds since the last bomb or the last entry.
     float Timer = 0.f;
 
-    std::int32_t SpacesInBag() const { return spacesInBag; }
-
     void onTriggerEnter(engine::Collider& other) override;
     void onTriggerStay(engine::Collider& other) override;
 
