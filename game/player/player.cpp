@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "engine/data/registry.h"
 #include "engine/object/game_object.h"
 #include "engine/object/transform.h"
 #include "engine/time/clock.h"
-#include "engine/data/registry.h"
 #include "game/guidance/tutorial.h"
 
 STACKMINE_COMPONENT(Player) {

@@ -1,11 +1,11 @@
 #include "game/player/projectil.h"
 
+#include <algorithm>
 #include <cmath>
-#include <vector>
 
+#include "engine/data/registry.h"
 #include "engine/object/transform.h"
 #include "engine/physics/physics.h"
-#include "engine/data/registry.h"
 #include "engine/time/clock.h"
 
 STACKMINE_COMPONENT(Projectil) {
@@ -85,7 +85,8 @@ void Projectil::DrawPath(engine::Vec3 direction, float v0, float angle, float ti
     _line->setPositionCount(count);
     int k = 0;
     // The last index is kept for the arc's end, even if rounding in the running sum would add one more step.
-    for (float t = 0.f; t < time && k < count - 1; t += step) _line->setPosition(k++, ArcPosition(start, direction, v0, angle, t));
+    for (float t = 0.f; t < time && k < count - 1; t += step)
+        _line->setPosition(k++, ArcPosition(start, direction, v0, angle, t));
     const engine::Vec3 end = ArcPosition(start, direction, v0, angle, time);
     // When the time is a whole multiple of the step the loop writes one point fewer than counted; the unwritten
     // tail repeats the end so the line never shows a stale point.
