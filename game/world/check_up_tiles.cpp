@@ -1,0 +1,25 @@
+#include "game/world/check_up_tiles.h"
+
+#include "engine/object/game_object.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+
+STACKMINE_COMPONENT(CheckUpTiles) {
+    type.field("raycastDistance", &CheckUpTiles::raycastDistance).field("_layer", &CheckUpTiles::_layer);
+    type.validate([](const CheckUpTiles& c, engine::ValidationContext& v) {
+        if (c.raycastDistance < 0.f) v.error("raycastDistance", "must not be negative");
+    });
+}
+
+engine::GameObject* CheckUpTiles::TopOfTiles() const {
+    engine::GameObject* top = nullptr;
+    float best = 0.f;
+    for (const auto& hit : engine::Physics::raycastAll(transform().position(), transform().up(), raycastDistance,
+                                                       _layer)) {
+        if (hit.distance > best && hit.collider) {
+            best = hit.distance;
+            top = &hit.collider->gameObject();
+        }
+    }
+    return top ? top : &gameObject();
+}
