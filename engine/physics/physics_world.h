@@ -14,15 +14,20 @@
 // Events describe contacts as found at the start of the step, after the code moves of step 1 (a body moved by
 // physics reports one step after it moved; a transform set by code reports in the very next step).
 //
-// Pairs: a pair overlaps for trigger purposes when the exact shapes touch or overlap (distance <= 0); two solid
-// colliders touch while Bullet keeps a contact point within kContactSlop. Stay is sent on each step after the
-// enter step while the pair still overlaps; exit on the first step it does not. Pairs between two colliders on
-// the same object or of the same body never report. Two solid colliders without a body (static or moved by code)
-// never touch each other; a solid pair needs a body (dynamic or kinematic) on at least one side; a kinematic body
-// reports contacts with static and kinematic colliders too, though neither is pushed.
+// Pairs: a pair with a trigger on either side (trigger–trigger included) overlaps when the exact shapes touch or
+// overlap (distance <= 0), whatever moves them, static pairs included. Two solid colliders touch while Bullet
+// keeps a contact point within kContactSlop; first contact is sent when they start touching, again only after
+// they have been apart for a step. Stay is sent on each step after the enter step while the pair still overlaps;
+// exit on the first step it does not. A collider leaving the world (switched off, destroyed) ends its pairs
+// without exit. Pairs between two colliders on the same object or of the same body never report. Two solid
+// colliders without a body (static or moved by code) never touch each other: a solid pair needs a body (dynamic
+// or kinematic) on at least one side; a kinematic body reports contacts with static and kinematic colliders too,
+// though neither is pushed.
 //
 // Layers: a pair is tested only when the collision matrix lets both layers collide (rows[a] bit b and rows[b]
-// bit a); this applies to triggers and solids alike. Queries use their own layer mask, not the matrix.
+// bit a); this applies to triggers and solids alike, and the layer is the collider's own object's. The matrix and
+// the layer names are read from the project settings (engine/data/project.h) when the physics world is created.
+// Queries use their own layer mask, not the matrix.
 #pragma once
 
 #include <array>
