@@ -26,6 +26,7 @@ void Transform::setParent(Transform* parent, bool keepWorldPose) {
     Vec3 p = position();
     Quat r = rotation();
     Vec3 s = lossyScale();
+    bool wasActive = gameObject().activeInHierarchy();
     world().detachFromParent(gameObject());
     parent_ = parent;
     if (parent) {
@@ -39,6 +40,10 @@ void Transform::setParent(Transform* parent, bool keepWorldPose) {
         setPositionAndRotation(p, r);
     }
     touch();
+    // Moving between an active and an inactive parent switches the subtree on or off like setActive does.
+    bool nowActive = gameObject().activeInHierarchy();
+    if (nowActive && !wasActive) world().hierarchyActivated(gameObject());
+    if (!nowActive && wasActive) world().hierarchyDeactivated(gameObject());
 }
 
 bool Transform::isDescendantOf(const Transform* other) const {
