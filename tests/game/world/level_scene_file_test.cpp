@@ -7,12 +7,16 @@
 #include "engine/data/project.h"
 #include "engine/data/scene_file.h"
 #include "engine/ui/image.h"
-#include "game/core/data_manager.h"
 #include "game/core/game_manager.h"
 #include "game/support/game_fixture.h"
+#include "game/world/change_level.h"
+#include "game/world/check_up_tiles.h"
 #include "game/world/fade_in_out.h"
+#include "game/world/level_manager.h"
 #include "game/world/level_system.h"
-#include "game/support/level_builder.h"
+#include "game/world/tower.h"
+#include "game/world/tile_states.h"
+#include "game/economy/upgrade_manager.h"
 
 namespace {
 
@@ -25,12 +29,16 @@ const char* kLevel = R"({"objects": [
   {"id": "towers", "name": "Towers", "components": [{"type": "GetTowers", "_saveName": "Level1Towers"}],
    "children": [
      {"id": "tower0", "name": "Tower0", "components": [{"type": "Tower"}], "children": [
-       {"name": "T0", "components": [{"type": "TileStates", "durability": 2, "SelectTheFragmentDrop": "Orange"}]},
-       {"name": "T1", "components": [{"type": "TileStates", "durability": 3, "canSpawnGem": true,
-                                      "SelectTheGemToDrop": "Rubi", "SelectTheFragmentDrop": 12}]}]}]},
+       {"name": "T0", "layer": "Tile", "transform": {"position": [0, 0.5, 0]}, "components": [
+         {"type": "TileStates", "durability": 2, "SelectTheFragmentDrop": "Orange"}, {"type": "BoxCollider"},
+         {"type": "CheckUpTiles", "raycastDistance": 5, "_layer": ["Tile"]}]},
+       {"name": "T1", "layer": "Tile", "transform": {"position": [0, 1.5, 0]}, "components": [
+         {"type": "TileStates", "durability": 3, "canSpawnGem": true, "SelectTheGemToDrop": "Rubi",
+          "SelectTheFragmentDrop": 12}, {"type": "BoxCollider"}, {"type": "CheckUpTiles", "_layer": ["Tile"]}]}]}]},
   {"id": "final", "name": "Final", "components": [{"type": "Tower"}], "children": [
     {"name": "F0", "components": [{"type": "TileStates", "durability": 1, "IsFinalBlock": true}]}]},
-  {"id": "gate", "name": "Gate", "active": false},
+  {"id": "gate", "name": "Gate", "active": false, "components": [
+    {"type": "BoxCollider", "isTrigger": true}, {"type": "ChangeLevel", "_fadeInOut": "@fade/FadeInOut"}]},
   {"id": "fade", "name": "Fade", "components": [{"type": "FadeInOut", "_fadeSpeed": 20}],
    "children": [{"name": "Overlay", "components": [{"type": "Image", "color": [0, 0, 0, 1]}]}]},
   {"id": "managers", "name": "Managers", "components": [
@@ -81,6 +89,11 @@ TEST_F(LevelSceneFileTest, TheFileConfiguresTheLevelAndItPlays) {
     EXPECT_EQ(tower.Tiles[1]->SelectTheFragmentDrop, MyFragment::Yellow);
     EXPECT_EQ(tower.Tiles[1]->SelectTheGemToDrop, GemToDrop::Rubi);
     EXPECT_TRUE(tower.Tiles[1]->canSpawnGemDrop());
+    auto* stack = tower.Tiles[0]->gameObject().getComponent<CheckUpTiles>();
+    ASSERT_NE(stack, nullptr);
+    EXPECT_EQ(stack->raycastDistance, 5.f);
+    EXPECT_EQ(stack->TopOfTiles(), &tower.Tiles[1]->gameObject());
+    EXPECT_EQ(world().findFirst<ChangeLevel>(true)->_fadeInOut.get(), world().findFirst<FadeInOut>());
     EXPECT_EQ(UpgradeManager::Instance->GetBagSpace(), 4);
     EXPECT_EQ(UpgradeManager::Instance->ReturnPrice(0), 30);
     EXPECT_NEAR(world().findFirst<engine::Image>()->color.a, 1.f - 1.f / 20.f, 0.05f) << "fading in";
@@ -110,6 +123,8 @@ TEST_F(LevelSceneFileTest, BrokenLevelDataIsALoadErrorAtItsPath) {
         {levelWith(5, 2, R"({"type": "LevelManager", "_towers": "@towers/GetTowers", "_finalTower": "@final/Tower"})"),
          "/objects/5/components/2/ChangeLevel", "gate"},
         {levelWith(2, 0, R"({"type": "Tower", "extra": 1})"), "/objects/2/components/0/extra", ""},
+        {levelWith(3, 1, R"({"type": "ChangeLevel"})"), "/objects/3/components/1/_fadeInOut", "fade"},
+        {levelWith(4, 0, R"({"type": "FadeInOut", "_fadeSpeed": -1})"), "/objects/4/components/0/_fadeSpeed", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
