@@ -12,6 +12,7 @@
 #include "game/world/change_level.h"
 #include "game/world/check_up_tiles.h"
 #include "game/world/fade_in_out.h"
+#include "game/world/get_towers.h"
 #include "game/world/level_manager.h"
 #include "game/world/level_system.h"
 #include "game/world/tower.h"
