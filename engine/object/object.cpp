@@ -14,9 +14,11 @@ struct SlotTable {
     std::size_t live = 0;
 };
 
+// Never destroyed: assets cached in other static objects die at exit after this file's statics would,
+// and their destructors still release their slots.
 SlotTable& table() {
-    static SlotTable t;
-    return t;
+    static SlotTable* t = new SlotTable;
+    return *t;
 }
 
 }  // namespace
