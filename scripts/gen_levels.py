@@ -1,0 +1,418 @@
+#!/usr/bin/env python3
+"""Writes the level scenes (content/scenes/Level1.json, Level2.json) and the tile materials they use.
+
+The towers are the repetitive part of a level: each tile is an object with its collider, durability, drop and
+hit animation and a model child. The layouts below are the designer's data; run this script after changing
+them and commit its output with it (the game reads only the JSON).
+
+    scripts/gen_levels.py          rewrite the files
+    scripts/gen_levels.py --check  exit 1 if a file differs from what the script would write
+"""
+
+import json
+import sys
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent
+CONTENT = ROOT / "content"
+
+# Fragment colours (the tile's drop) and how their tiles look: side colour, top colour, texture colour.
+COLOURS = {
+    "DarkBlue": ("#2f4fb0", "#5a78d6", "#243d8a"),
+    "DarkPink": ("#c0397a", "#de6aa1", "#9a2b61"),
+    "Green": ("#3fa34d", "#6cc977", "#2f7d3a"),
+    "LemonGreen": ("#a9cf2a", "#cbe66a", "#86a41e"),
+    "LightBlue": ("#5fb8e8", "#95d5f5", "#4592bd"),
+    "LightGray": ("#aeb3bb", "#d3d6db", "#8d9299"),
+    "LightPink": ("#f29bbf", "#f8c3d9", "#d47a9f"),
+    "LightYellow": ("#f2dc78", "#f8eaa9", "#d1bb57"),
+    "OceanGreen": ("#2fae96", "#63d0bb", "#248877"),
+    "Orange": ("#ee8426", "#f6aa5e", "#c4691b"),
+    "Purple": ("#8a4fcf", "#ad80e3", "#6c3aa6"),
+    "Red": ("#d63f2d", "#ec6e5c", "#ad3022"),
+    "Yellow": ("#f0c21e", "#f7da63", "#c99f12"),
+}
+
+# Tougher tiles look harder: durability 1 plain, 2 banded, 3 and more checkered.
+def texture_for(durability):
+    if durability <= 1:
+        return None
+    if durability == 2:
+        return {"kind": "stripes", "tiling": [1, 3]}
+    return {"kind": "checker", "tiling": [2, 2]}
+
+
+def tile_material(colour, durability):
+    return "tile_%s_%d" % (colour.lower(), min(durability, 3))
+
+
+TILE_SIZE = [1.3, 1.0, 1.3]  # width, height, depth of one tile (world units); tiles stack one height apart
+
+# --- the levels -------------------------------------------------------------------------------------------------
+# A tower: (x, z, tiles bottom first). A tile: "Colour:durability", "+Gem" at the end when it may drop a gem of
+# that kind (Topazio, Esmeralda, Rubi, Diamante).
+# Towers stand at least 5.5 apart so a dynamite placed at one never reaches the foot of another.
+
+LEVELS = [
+    {
+        "scene": "Level1",
+        "title": "LEVEL 1",
+        "saveName": "Level1Towers",
+        "ground": {"min": [-11, -10], "max": [11, 21], "material": "level_ground"},
+        "sky": "#8ccbea",
+        "player": [0, -5],
+        "factory": [-7, -7.5],
+        "towers": [
+            (-6, 2, ["Red:1", "Red:1", "Orange:1"]),
+            (0, 2.5, ["Yellow:1", "Yellow:1", "LightYellow:1", "Yellow:1+Topazio"]),
+            (6, 2, ["LightBlue:1", "LightBlue:2", "LightBlue:1"]),
+            (-6, 8.5, ["Green:1", "LemonGreen:2", "Green:1", "LemonGreen:1"]),
+            (0, 9, ["Purple:1", "Purple:1", "DarkPink:2", "Purple:1", "Purple:1+Rubi"]),
+            (6, 8.5, ["LightPink:1", "LightPink:1", "DarkPink:1", "LightPink:2"]),
+            (-5.5, 15, ["OceanGreen:2", "OceanGreen:1", "OceanGreen:1", "LightBlue:1", "OceanGreen:1+Esmeralda"]),
+        ],
+        "final": {"x": 2.5, "z": 15.5, "tiles": 4, "durability": 2},
+        "gate": [0, 19.2],
+        "pickups": [
+            {"kind": "power", "at": [3.5, -2], "bomb": "double_bomb"},
+            {"kind": "dynamite", "at": [-3, -1.5]},
+            {"kind": "power", "at": [9, 12], "bomb": "triple_bomb", "time": 12},
+        ],
+        "trees": [(-13.5, -6), (-13.5, 4), (-13.8, 13), (13.5, -4), (13.6, 6), (13.4, 17), (-6, 23.5), (6, 23.6)],
+        "upgrades": {
+            "power": [1, 2, 3, 4, 6, 8],
+            "bag": [6, 8, 10, 12, 14, 16],
+            "belt": [1, 2, 3, 4],
+            "prices": [0, 30, 60, 110, 180, 280, 400],
+        },
+    },
+    {
+        "scene": "Level2",
+        "title": "LEVEL 2",
+        "saveName": "Level2Towers",
+        "ground": {"min": [-15, -11], "max": [15, 33], "material": "level_ground2"},
+        "sky": "#e8b98c",
+        "player": [0, -6],
+        "factory": [-10, -8.5],
+        "towers": [
+            (-9, 1.5, ["DarkBlue:2", "DarkBlue:1", "LightBlue:2", "DarkBlue:1"]),
+            (-3, 2, ["Orange:1", "Orange:2", "Red:2", "Orange:1", "Yellow:1+Topazio"]),
+            (3, 2, ["LightGray:2", "LightGray:2", "LightGray:1", "DarkBlue:2"]),
+            (9, 1.5, ["Red:2", "Red:1", "Red:2", "DarkPink:1", "Red:3", "Red:1"]),
+            (-6, 8.5, ["Purple:2", "Purple:3", "Purple:1", "Purple:2", "LightPink:1"]),
+            (0, 9, ["Green:3", "Green:2", "LemonGreen:2", "Green:1", "Green:2", "LemonGreen:1+Esmeralda"]),
+            (6, 8.5, ["Yellow:2", "LightYellow:1", "Yellow:3", "Yellow:1", "LightYellow:2"]),
+            (-9, 15.5, ["OceanGreen:2", "OceanGreen:2", "LightBlue:3", "OceanGreen:1", "OceanGreen:1", "OceanGreen:2"]),
+            (-1, 16, ["DarkPink:3", "DarkPink:2", "LightPink:2", "DarkPink:1+Rubi"]),
+            (8, 16, ["LightGray:3", "DarkBlue:2", "LightGray:2", "LightGray:1", "DarkBlue:2+Diamante"]),
+        ],
+        "final": {"x": 0, "z": 24, "tiles": 6, "durability": 3},
+        "gate": [8, 27.5],
+        "pickups": [
+            {"kind": "dynamite", "at": [-12, 5]},
+            {"kind": "power", "at": [12, 5], "bomb": "triple_bomb"},
+            {"kind": "power", "at": [3.5, 12.5], "bomb": "double_bomb", "time": 15},
+            {"kind": "dynamite", "at": [-4.5, 21]},
+        ],
+        "trees": [(-17.5, -8), (-17.5, 3), (-17.6, 14), (-17.4, 25), (17.5, -6), (17.6, 7), (17.5, 19), (17.4, 30),
+                  (-8, 35.5), (0, 35.6), (9, 35.4)],
+        "upgrades": {
+            "power": [1, 2, 3, 4, 6, 8],
+            "bag": [6, 8, 10, 12, 14, 16],
+            "belt": [1, 2, 3, 4],
+            "prices": [0, 40, 80, 140, 220, 340, 500],
+        },
+    },
+]
+
+# --- building the scene objects ---------------------------------------------------------------------------------
+
+def tile_object(name, index, colour, durability, gem, final=False):
+    tile = {"type": "TileStates", "durability": durability, "SelectTheFragmentDrop": colour,
+            "_animator": "@%s/Animator" % name}
+    if gem:
+        tile["canSpawnGem"] = True
+        tile["SelectTheGemToDrop"] = gem
+    if final:
+        tile["IsFinalBlock"] = True
+    materials = (["material:final_block", "material:final_block_top"] if final else
+                 ["material:" + tile_material(colour, durability), "material:tile_%s_top" % colour.lower()])
+    return {
+        "id": name, "name": name, "layer": "Tile", "tag": "Tile",
+        "transform": {"position": [0, 0.5 + index * TILE_SIZE[1], 0]},
+        "components": [
+            {"type": "BoxCollider", "size": TILE_SIZE},
+            tile,
+            {"type": "CheckUpTiles", "raycastDistance": 12, "_layer": ["Tile"]},
+            {"type": "Animator"},
+        ],
+        "children": [{
+            "name": "Model", "transform": {"scale": [TILE_SIZE[0] - 0.04, TILE_SIZE[1] - 0.06,
+                                                                            TILE_SIZE[2] - 0.04]},
+            "components": [
+                {"type": "MeshRenderer", "mesh": "Box", "materials": materials},
+                {"type": "SquashOnTrigger", "amount": 0.18, "duration": 0.25},
+            ],
+        }],
+    }
+
+
+def parse_tile(text):
+    gem = None
+    if "+" in text:
+        text, gem = text.split("+")
+    colour, durability = text.split(":")
+    if colour not in COLOURS:
+        raise SystemExit("unknown tile colour %r" % colour)
+    return colour, int(durability), gem
+
+
+def tower_object(index, x, z, tiles):
+    name = "Tower%d" % index
+    children = []
+    for i, text in enumerate(tiles):
+        colour, durability, gem = parse_tile(text)
+        children.append(tile_object("%sTile%d" % (name, i), i, colour, durability, gem))
+    return {"id": name, "name": name, "transform": {"position": [x, 0, z]},
+            "components": [{"type": "Tower"}], "children": children}
+
+
+def final_tower_object(final):
+    children = [tile_object("FinalTile%d" % i, i, "LightGray", final["durability"], "Diamante" if i == final["tiles"] - 1
+                            else None, final=True) for i in range(final["tiles"])]
+    base = {"name": "Plinth", "transform": {"position": [0, 0.06, 0], "scale": [2.4, 0.12, 2.4]},
+            "components": [{"type": "MeshRenderer", "mesh": "Box",
+                            "materials": ["material:final_block", "material:final_block_top"], "castShadow": False}]}
+    return {"id": "finalTower", "name": "FinalTower", "transform": {"position": [final["x"], 0, final["z"]]},
+            "components": [{"type": "Tower"}], "children": [base] + children}
+
+
+def ground_objects(level):
+    (x0, z0), (x1, z1) = level["ground"]["min"], level["ground"]["max"]
+    cx, cz, w, d = (x0 + x1) / 2, (z0 + z1) / 2, x1 - x0, z1 - z0
+    ground = {"id": "ground", "name": "Ground", "layer": "Ground", "tag": "Ground",
+              "transform": {"position": [cx, -0.5, cz], "scale": [w, 1, d]},
+              "components": [{"type": "BoxCollider"},
+                             {"type": "MeshRenderer", "mesh": "Box", "materials": ["material:" + level["ground"]["material"]],
+                              "castShadow": False}]}
+    # Grass all around, so the fence does not stand at the edge of the world.
+    grass = {"name": "Grass", "transform": {"position": [cx, -0.55, cz], "scale": [w + 60, 1, d + 60]},
+             "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": ["material:level_grass"],
+                             "castShadow": False}]}
+    # The fence keeps the miner on the ground; it is low so the camera sees over it.
+    t, h = 0.4, 0.8
+    walls = [("North", cx, z1 + t / 2, w + 2 * t, t), ("South", cx, z0 - t / 2, w + 2 * t, t),
+             ("West", x0 - t / 2, cz, t, d), ("East", x1 + t / 2, cz, t, d)]
+    fence = {"name": "Fence", "children": [
+        {"name": "Fence" + side, "layer": "Wall", "transform": {"position": [x, h / 2, z], "scale": [sx, h, sz]},
+         "components": [{"type": "BoxCollider"},
+                        {"type": "MeshRenderer", "mesh": "Box", "materials": ["material:level_fence"]}]}
+        for side, x, z, sx, sz in walls]}
+    return [ground, grass, fence]
+
+
+def tree_object(i, x, z):
+    return {"name": "Tree%d" % i, "transform": {"position": [x, 0, z], "rotation": [0, (i * 47) % 360, 0]},
+            "children": [
+                {"name": "Trunk", "transform": {"position": [0, 0.8, 0], "scale": [0.45, 0.8, 0.45]},
+                 "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "materials": ["material:tree_trunk"]}]},
+                {"name": "Crown", "transform": {"position": [0, 2.6, 0], "scale": [2.2, 2.6, 2.2]},
+                 "components": [{"type": "MeshRenderer", "mesh": "Cone", "materials": ["material:tree_leaves"]}]},
+                {"name": "Top", "transform": {"position": [0, 3.9, 0], "scale": [1.5, 1.8, 1.5]},
+                 "components": [{"type": "MeshRenderer", "mesh": "Cone", "materials": ["material:tree_leaves"]}]}]}
+
+
+def pickup_object(i, pickup):
+    x, z = pickup["at"]
+    if pickup["kind"] == "dynamite":
+        return {"template": "template:dynamite_pickup", "name": "DynamitePickup%d" % i,
+                "transform": {"position": [x, 0, z]}}
+    prop = {"type": "PowerUpProp", "_myPowerUp": "template:" + pickup["bomb"]}
+    if "time" in pickup:
+        prop["_haveTime"] = True
+        prop["_myTime"] = pickup["time"]
+    return {"template": "template:power_up_pickup", "name": "PowerUpPickup%d" % i,
+            "transform": {"position": [x, 0, z]}, "components": [prop]}
+
+
+def hud_objects(level):
+    def rect(**kw):
+        c = {"type": "RectTransform"}
+        c.update(kw)
+        return c
+
+    stretch = {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
+    hud = {"id": "hud", "name": "HUD", "layer": "UI",
+           "components": [{"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5}],
+           "children": [
+               {"id": "joystick", "name": "JoystickZone", "layer": "UI",
+                "components": [rect(anchorMin=[0, 0], anchorMax=[1, 0.62], sizeDelta=[0, 0]),
+                               {"type": "Joystick", "deadZone": 0.1, "background": "@joystickRing/RectTransform",
+                                "handle": "@joystickKnob/RectTransform", "hideWhenIdle": True}],
+                "children": [
+                    {"id": "joystickRing", "name": "Ring", "layer": "UI",
+                     "components": [rect(sizeDelta=[320, 320]),
+                                    {"type": "Image", "color": "#ffffff55", "cornerRadius": 160, "raycastTarget": False}],
+                     "children": [
+                         {"id": "joystickKnob", "name": "Knob", "layer": "UI",
+                          "components": [rect(sizeDelta=[130, 130]),
+                                         {"type": "Image", "color": "#ffffffcc", "cornerRadius": 65,
+                                          "raycastTarget": False}]}]}]},
+               {"name": "TitlePlate", "layer": "UI",
+                "components": [rect(anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1], anchoredPosition=[0, -50],
+                                    sizeDelta=[420, 110]),
+                               {"type": "Image", "color": "#1e2430b0", "cornerRadius": 40, "raycastTarget": False}],
+                "children": [
+                    {"name": "Title", "layer": "UI",
+                     "components": [rect(**stretch),
+                                    {"type": "Text", "text": level["title"], "fontSize": 64, "bold": True,
+                                     "color": "#ffffff", "alignment": "Center"}]}]},
+               {"id": "bagFull", "name": "BagFull", "layer": "UI", "active": False,
+                "components": [rect(anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1], anchoredPosition=[0, -180],
+                                    sizeDelta=[360, 90]),
+                               {"type": "Image", "color": "#d63f2dd0", "cornerRadius": 30, "raycastTarget": False}],
+                "children": [
+                    {"name": "Label", "layer": "UI",
+                     "components": [rect(**stretch),
+                                    {"type": "Text", "text": "BAG FULL", "fontSize": 52, "bold": True,
+                                     "color": "#ffffff", "alignment": "Center"}]}]},
+               {"id": "dynamiteButton", "name": "DynamiteButton", "layer": "UI", "active": False,
+                "components": [rect(anchorMin=[1, 0], anchorMax=[1, 0], pivot=[1, 0], anchoredPosition=[-60, 260],
+                                    sizeDelta=[230, 230]),
+                               {"type": "Image", "color": "#c8322a", "cornerRadius": 115},
+                               {"type": "Button", "onClick": [
+                                   {"target": "@player/BombBag", "method": "ShowDynamite"},
+                                   {"target": "@dynamiteButton", "method": "SetActive", "argument": False}]}],
+                "children": [
+                    {"name": "Label", "layer": "UI",
+                     "components": [rect(**stretch),
+                                    {"type": "Text", "text": "TNT", "fontSize": 70, "bold": True, "color": "#fff3d6",
+                                     "alignment": "Center"}]}]},
+           ]}
+    fade = {"id": "fade", "name": "Fade", "layer": "UI",
+            "components": [{"type": "Canvas", "referenceResolution": [1080, 1920], "sortOrder": 100},
+                           {"type": "FadeInOut", "_fadeImage": "@fadeOverlay/Image", "_alphaMax": 1, "_alphaMin": 0,
+                            "_fadeSpeed": 45}],
+            "children": [
+                {"id": "fadeOverlay", "name": "Overlay", "layer": "UI",
+                 "components": [rect(**stretch), {"type": "Image", "color": [0.04, 0.05, 0.08, 1],
+                                                  "raycastTarget": False}]}]}
+    return [hud, fade]
+
+
+def level_scene(level):
+    up = level["upgrades"]
+    px, pz = level["player"]
+    fx, fz = level["factory"]
+    gx, gz = level["gate"]
+    objects = [
+        {"name": "Managers", "components": [
+            {"type": "EconomyManager"},
+            {"type": "AudioSource", "clip": "clip:coin", "volume": 0.6},
+            {"type": "UpgradeManager", "_pumpPowerLevel": up["power"], "_bagSpaceLevel": up["bag"],
+             "_BeltLength": up["belt"], "_upgradesPrices": up["prices"]},
+            {"type": "LevelManager", "_towers": "@towers/GetTowers", "_finalTower": "@finalTower/Tower",
+             "ChangeLevel": "@gate"}]},
+        {"name": "Sun", "transform": {"rotation": [55, 25, 0]},
+         "components": [{"type": "Light", "intensity": 1.05, "ambient": [0.5, 0.5, 0.56, 1], "shadowStrength": 0.42}]},
+        {"name": "MainCamera", "components": [{"type": "Camera", "fieldOfView": 55, "farClip": 200,
+                                               "clearColor": level["sky"]}]},
+        # The camera aims a little ahead of the miner, so more of what lies in front is on screen.
+        {"id": "cameraTarget", "name": "CameraTarget", "transform": {"position": [px, 0, pz + 2.5]},
+         "components": [{"type": "FollowPlayer", "_playerPosition": "@player", "Offset": [0, 0.5, 2.5]}]},
+        {"name": "FollowCamera", "transform": {"position": [px, 12, pz - 7.5]},
+         "components": [{"type": "VirtualCamera", "follow": "@cameraTarget", "lookAt": "@cameraTarget",
+                         "offset": [0, 12, -10], "damping": 0.3, "priority": 10}]},
+    ]
+    objects += ground_objects(level)
+    objects.append({"id": "towers", "name": "Towers",
+                    "components": [{"type": "GetTowers", "_saveName": level["saveName"]}],
+                    "children": [tower_object(i, x, z, tiles) for i, (x, z, tiles) in enumerate(level["towers"])]})
+    objects.append(final_tower_object(level["final"]))
+    objects.append({"template": "template:bomb_factory", "name": "BombFactory",
+                    "transform": {"position": [fx, 0, fz]}})
+    objects.append({"id": "gate", "template": "template:gate", "name": "Gate", "active": False,
+                    "transform": {"position": [gx, 0, gz]},
+                    "components": [{"type": "ChangeLevel", "_fadeInOut": "@fade/FadeInOut"}]})
+    objects += [pickup_object(i, p) for i, p in enumerate(level["pickups"])]
+    objects += [tree_object(i, x, z) for i, (x, z) in enumerate(level["trees"])]
+    objects.append({"id": "player", "template": "template:player", "name": "Player",
+                    "transform": {"position": [px, 0, pz]},
+                    "components": [{"type": "Player", "_joystick": "@joystick/Joystick"},
+                                   {"type": "BombBag", "_dynamiteButton": "@dynamiteButton"},
+                                   {"type": "RockBag", "_maxTxt": "@bagFull"}]})
+    objects += hud_objects(level)
+    tiles = sum(len(t[2]) for t in level["towers"])
+    comment = ("%s, written by scripts/gen_levels.py (edit the layout there): %d towers of %d tiles, a final tower of "
+               "%d blocks, the bomb factory, the gate shown once the final tower is gone, %d pick-ups, the miner, "
+               "the HUD with the joystick and the dynamite button, and the fade." %
+               (level["scene"], len(level["towers"]), tiles, level["final"]["tiles"], len(level["pickups"])))
+    return {"comment": comment, "objects": objects}
+
+
+def materials():
+    out = {}
+    for colour, (side, top, texture_colour) in COLOURS.items():
+        out["tile_%s_top" % colour.lower()] = {"color": top}
+        for durability in (1, 2, 3):
+            m = {"color": side}
+            tex = texture_for(durability)
+            if tex:
+                tex["color"] = texture_colour
+                m["texture"] = tex
+            out[tile_material(colour, durability)] = m
+    out["final_block"] = {"color": "#3c3f4a", "texture": {"kind": "checker", "tiling": [2, 2], "color": "#2f323b"}}
+    out["final_block_top"] = {"color": "#e7b93a"}
+    return out
+
+
+# --- writing ----------------------------------------------------------------------------------------------------
+
+def dumps(value, indent=0, used=0, width=118):
+    """JSON with short values on one line and long ones broken over several, so scenes stay readable.
+    `indent` is the line's indentation, `used` the columns already taken on the value's first line."""
+    flat = json.dumps(value, separators=(", ", ": "))
+    if max(indent, used) + len(flat) + 1 <= width or not isinstance(value, (dict, list)) or not value:
+        return flat
+    pad = " " * (indent + 2)
+    if isinstance(value, list):
+        items = [pad + dumps(v, indent + 2, indent + 2, width) for v in value]
+    else:
+        items = []
+        for k, v in value.items():
+            key = pad + json.dumps(k) + ": "
+            items.append(key + dumps(v, indent + 2, len(key), width))
+    return ("[" if isinstance(value, list) else "{") + "\n" + ",\n".join(items) + "\n" + " " * indent + \
+        ("]" if isinstance(value, list) else "}")
+
+
+def outputs():
+    files = {}
+    for level in LEVELS:
+        files[CONTENT / "scenes" / (level["scene"] + ".json")] = dumps(level_scene(level)) + "\n"
+    for name, m in materials().items():
+        files[CONTENT / "materials" / (name + ".json")] = json.dumps(m) + "\n"
+    return files
+
+
+def main():
+    check = "--check" in sys.argv[1:]
+    stale = []
+    for path, text in outputs().items():
+        if path.exists() and path.read_text() == text:
+            continue
+        if check:
+            stale.append(path)
+        else:
+            path.write_text(text)
+            print("wrote", path.relative_to(ROOT))
+    if stale:
+        for path in stale:
+            print("out of date:", path.relative_to(ROOT), file=sys.stderr)
+        print("run scripts/gen_levels.py and commit its output", file=sys.stderr)
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
