@@ -1,0 +1,133 @@
+// AutoplayBot: plays the game as a person would, behind `stackmine --autoplay`. Each frame it looks at the scene
+// (SceneView: positions, what is shown, the stacks) and answers only through the input a player has: the
+// joystick's axes and taps on buttons that are on screen. It fetches bombs at the factory when the bag is empty,
+// walks to a tower and faces it so the look-ahead finds it, waits while the bombs fly, moves on to the next
+// tower, takes pick-ups it passes, places a dynamite at a short tower, and walks into the gate once it shows.
+//
+// It prints one line per thing a player would notice (bombs loaded, a tile broken, a tower mined, the final tower
+// open, the gate shown, the level changed) and a summary at the end. With `levels` > 0 it ends the run (exit 0)
+// after that many level changes; when nothing moves on for `stallSeconds` of game time it ends it with exit 3.
+#pragma once
+
+#include <cstdint>
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/object/service.h"
+#include "game/bot/path_grid.h"
+#include "game/bot/scene_view.h"
+
+namespace engine {
+class World;
+class Input;
+}  // namespace engine
+
+class AutoplayBot final : public engine::Service {
+public:
+    struct Settings {
+        /// Level changes after which the run ends with exit 0; <= 0: play on.
+        int levels = -1;
+        /// Seconds of game time without progress after which the run ends with exit 3.
+        double stallSeconds = 120.0;
+    };
+    /// Exit code of a run the bot ended because it could not make progress.
+    static constexpr int kStuckExitCode = 3;
+
+    /// Progress lines go to `out` (stdout for the game); the stream must outlive the bot.
+    AutoplayBot(engine::World& world, Settings settings, std::ostream& out);
+    ~AutoplayBot() override;
+
+    void readInput() override;
+
+    // What it has done so far (for the summary and for tests).
+    int levelsChanged() const { return levelsChanged_; }
+    int tilesBroken() const { return tilesBroken_; }
+    int bombsThrown() const { return bombsThrown_; }
+    int loads() const { return loads_; }
+
+private:
+    enum class Goal { None, Factory, Tower, Pickup, Gate };
+    enum class TowerPhase { Approach, Face, Mine };
+
+    void newLevel(const SceneView& view);
+    void noticeEvents(const SceneView& view);
+    void decide(const SceneView& view);
+    void checkStall();
+    void finish(int exitCode, const std::string& why = {});
+    void printSummary();
+    void say(const std::string& line);
+    void progress() { lastProgress_ = now_; }
+
+    // goals
+    void goToFactory(const SceneView& view);
+    void mineTower(const SceneView& view);
+    void fetchPickup(const SceneView& view);
+    void enterGate(const SceneView& view);
+    const TowerView* chooseTower(const SceneView& view);
+    const PickupView* pickupNearby(const SceneView& view) const;
+    const TowerView* findTower(const SceneView& view, const std::string& name) const;
+    bool pickStandSpot(const SceneView& view, const TowerView& tower);
+
+    // walking
+    /// Steers toward `target` along the grid path; true once within `radius` of it.
+    bool walkTo(const SceneView& view, engine::Vec2 target, float radius);
+    void steer(engine::Vec2 direction, float amount);
+    void stand();
+    void rebuildGrid(const SceneView& view);
+
+    engine::World& world_;
+    engine::Input& input_;
+    Settings settings_;
+    std::ostream& out_;
+
+    double now_ = 0.0;
+    double startTime_ = 0.0;
+    double lastProgress_ = 0.0;
+    bool finished_ = false;
+    std::string scene_;
+    bool seenLevel_ = false;
+    SceneView previous_;
+
+    // counters
+    int levelsChanged_ = 0;
+    int tilesBroken_ = 0;
+    int bombsThrown_ = 0;
+    int loads_ = 0;
+    int pickups_ = 0;
+
+    // what the level has shown so far
+    bool finalOpenSaid_ = false;
+    bool gateSaid_ = false;
+    bool fadeSaid_ = false;
+    bool enteredGate_ = false;
+
+    // the current goal
+    Goal goal_ = Goal::None;
+    std::string towerName_;
+    TowerPhase phase_ = TowerPhase::Approach;
+    engine::Vec2 standSpot_{0.f};
+    int spotTurn_ = 0;
+    int spotFailures_ = 0;
+    double phaseSince_ = 0.0;
+    double lastThrowOrBreak_ = 0.0;
+    std::map<std::string, double> skippedTowers_;
+    std::string pickupName_;
+    std::map<std::string, bool> skippedPickups_;
+    double loadSince_ = 0.0;
+    double lastLoadChange_ = 0.0;
+    bool offPad_ = false;
+    bool dynamiteUsed_ = false;
+
+    // the walk
+    PathGrid grid_;
+    std::size_t obstacleSignature_ = 0;
+    std::vector<engine::Vec2> path_;
+    engine::Vec2 pathTarget_{1e9f};
+    engine::Vec2 lastPosition_{0.f};
+    double lastMoved_ = 0.0;
+    double sidestepUntil_ = 0.0;
+    engine::Vec2 sidestep_{0.f};
+    bool steering_ = false;
+};

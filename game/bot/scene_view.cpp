@@ -1,0 +1,180 @@
+#include "game/bot/scene_view.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+
+#include "engine/data/project.h"
+#include "engine/object/world.h"
+#include "engine/physics/collider.h"
+#include "engine/ui/image.h"
+#include "engine/ui/ui_system.h"
+
+namespace {
+
+// The miner is about this tall: anything entirely above it (a floating tile) is no obstacle.
+constexpr float kMinerHeight = 1.8f;
+
+void visitAll(engine::World& world, const std::function<void(engine::GameObject&)>& fn) {
+    for (engine::GameObject* root : world.roots())
+        root->visit(true, [&](const engine::GameObject& g) {
+            fn(const_cast<engine::GameObject&>(g));
+            return true;
+        });
+}
+
+bool under(const engine::GameObject& g, const engine::GameObject& ancestor) {
+    return g.transform().isDescendantOf(&ancestor.transform());
+}
+
+// World-space box holding the collider's shape.
+void shapeBounds(const engine::Collider& c, engine::Vec3& lo, engine::Vec3& hi) {
+    const engine::Transform& t = c.transform();
+    engine::ShapeDesc s = c.shape();
+    engine::Vec3 half;
+    switch (s.kind) {
+        case engine::ShapeDesc::Box: half = s.size * 0.5f; break;
+        case engine::ShapeDesc::Sphere: half = engine::Vec3(s.radius); break;
+        case engine::ShapeDesc::Capsule: {
+            half = engine::Vec3(s.radius);
+            half[std::clamp(s.direction, 0, 2)] = std::max(s.radius, s.height * 0.5f);
+            break;
+        }
+    }
+    lo = engine::Vec3(1e9f);
+    hi = engine::Vec3(-1e9f);
+    for (int i = 0; i < 8; ++i) {
+        engine::Vec3 corner = c.center() + engine::Vec3(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y,
+                                                        i & 4 ? half.z : -half.z);
+        engine::Vec3 w = t.transformPoint(corner);
+        lo = glm::min(lo, w);
+        hi = glm::max(hi, w);
+    }
+}
+
+}  // namespace
+
+int SceneView::standingOrdinaryTiles() const {
+    int n = 0;
+    for (const TowerView& t : towers)
+        if (!t.final) n += t.standing;
+    return n;
+}
+
+int SceneView::standingTiles() const {
+    int n = 0;
+    for (const TowerView& t : towers) n += t.standing;
+    return n;
+}
+
+const TowerView* SceneView::finalTower() const {
+    for (const TowerView& t : towers)
+        if (t.final) return &t;
+    return nullptr;
+}
+
+bool SceneView::ordinaryTowersDown() const {
+    return std::all_of(towers.begin(), towers.end(), [](const TowerView& t) { return t.final || t.standing <= 1; });
+}
+
+SceneView observeScene(engine::World& world) {
+    SceneView view;
+    view.scene = world.sceneName();
+    const engine::ProjectSettings& project = engine::project();
+    const int pickupLayer = project.layerIndex("Pickup");
+    const int bombLayer = project.layerIndex("Bomb");
+    const int groundLayer = project.layerIndex("Ground");
+
+    engine::GameObject* player = nullptr;
+    engine::GameObject* bombStack = nullptr;
+    std::map<engine::GameObject*, std::size_t> towerIndex;
+    std::vector<engine::Collider*> colliders;
+
+    visitAll(world, [&](engine::GameObject& g) {
+        const bool shown = g.activeInHierarchy();
+        if (!player && shown && g.compareTag("Player") && !g.transform().parent()) {
+            player = &g;
+            if (engine::Transform* stack = g.transform().find("BombStack")) bombStack = &stack->gameObject();
+        }
+        if (g.compareTag("Tile") && g.transform().parent()) {
+            engine::GameObject* tower = &g.transform().parent()->gameObject();
+            auto [it, fresh] = towerIndex.emplace(tower, view.towers.size());
+            if (fresh) {
+                TowerView t;
+                t.object = tower;
+                t.name = tower->name();
+                t.position = tower->transform().position();
+                t.final = tower->name() == "FinalTower";
+                view.towers.push_back(std::move(t));
+            }
+            TowerView& t = view.towers[it->second];
+            t.built += 1;
+            if (shown && !g.destroyRequested()) {
+                t.standing += 1;
+                t.tiles.push_back(g.transform().position());
+            }
+        }
+        if (!shown) {
+            if (g.name() == "Gate" && !g.transform().parent()) view.gatePosition = g.transform().position();
+            return;
+        }
+        if (g.name() == "Gate" && !g.transform().parent()) {
+            view.gateShown = true;
+            view.gatePosition = g.transform().position();
+        } else if (g.name() == "BombFactory") {
+            if (engine::Transform* pad = g.transform().find("Pad")) {
+                view.hasFactory = true;
+                view.factoryPad = pad->position();
+                if (auto* box = pad->gameObject().getComponent<engine::BoxCollider>()) {
+                    engine::Vec3 scale = pad->lossyScale();
+                    view.factoryPadHalf = engine::Vec2(box->size().x * std::abs(scale.x), box->size().z * std::abs(scale.z)) * 0.5f;
+                    view.factoryPad = pad->transformPoint(box->center());
+                }
+            }
+        } else if (g.name() == "Fade") {
+            if (auto* image = g.getComponentInChildren<engine::Image>()) view.fadeAlpha = image->color.a;
+        } else if (g.name() == "Ground" && g.layer() == groundLayer) {
+            engine::Vec3 p = g.transform().position();
+            engine::Vec3 s = glm::abs(g.transform().lossyScale()) * 0.5f;
+            view.hasGround = true;
+            view.groundMin = {p.x - s.x, p.z - s.z};
+            view.groundMax = {p.x + s.x, p.z + s.z};
+        } else if (g.name() == "FactoryBomb" && !g.transform().parent()) {
+            view.factoryBombs += 1;
+        }
+        if (g.layer() == pickupLayer && pickupLayer >= 0 && !g.transform().parent() && !g.destroyRequested())
+            view.pickups.push_back(PickupView{&g, g.name(), g.transform().position()});
+        if (g.layer() == bombLayer && bombLayer >= 0 && !g.destroyRequested()) view.flyingBombs += 1;
+        for (auto& c : g.components())
+            if (auto* collider = dynamic_cast<engine::Collider*>(c.get()))
+                if (collider->enabled() && !collider->isTrigger()) colliders.push_back(collider);
+    });
+
+    if (player) {
+        view.hasPlayer = true;
+        view.playerPosition = player->transform().position();
+        view.playerForward = player->transform().forward();
+        if (bombStack)
+            for (engine::Transform* child : bombStack->transform().children())
+                if (child->gameObject().activeInHierarchy() && !child->gameObject().destroyRequested())
+                    view.carriedBombs += 1;
+    }
+
+    for (engine::Collider* c : colliders) {
+        const engine::GameObject& g = c->gameObject();
+        if (g.layer() == groundLayer || g.layer() == pickupLayer) continue;
+        if (player && (&g == player || under(g, *player))) continue;
+        engine::Vec3 lo, hi;
+        shapeBounds(*c, lo, hi);
+        if (hi.y < 0.05f || lo.y > kMinerHeight) continue;  // the floor itself, or something overhead
+        view.obstacles.push_back(GroundObstacle{{lo.x, lo.z}, {hi.x, hi.z}, lo.y, hi.y});
+    }
+
+    for (const engine::VisibleButton& b : engine::ui::visibleButtons(world))
+        if (b.name == "DynamiteButton") {
+            view.dynamiteButton = true;
+            view.dynamiteButtonCenter = b.center;
+        }
+    return view;
+}

@@ -1,0 +1,83 @@
+// SceneView: what the autoplay bot sees of a level, read from the scene the way a player reads the screen: where
+// things are (transforms), what is shown (active flags, the fade's opacity, the buttons on screen) and how big the
+// stacks are (objects stacked on the miner's back, tiles standing). It uses engine types only and never calls
+// the game or reads its components, so the bot can only do what a person holding the phone could.
+//
+// It relies on the names the level scenes give their objects: the miner is tagged "Player" and carries its bombs
+// under "BombStack"; tiles are tagged "Tile" and stand under their tower ("FinalTower" for the final one); the
+// factory is "BombFactory" with its "Pad", the gate "Gate", the fade "Fade", pick-ups are on the "Pickup" layer
+// and the dynamite button is "DynamiteButton".
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/object/game_object.h"
+#include "engine/object/math.h"
+#include "engine/object/ref.h"
+
+namespace engine {
+class World;
+}
+
+/// A box on the ground that the miner cannot walk through (world x/z extents and height range).
+struct GroundObstacle {
+    engine::Vec2 min{0.f}, max{0.f};
+    float bottom = 0.f, top = 0.f;
+};
+
+struct TowerView {
+    engine::Ref<engine::GameObject> object;
+    std::string name;
+    engine::Vec3 position{0.f};
+    bool final = false;
+    /// Tiles built into the tower (shown or not) and those standing now (shown, not yet broken).
+    int built = 0;
+    int standing = 0;
+    /// Positions of the standing tiles, bottom first.
+    std::vector<engine::Vec3> tiles;
+};
+
+struct PickupView {
+    engine::Ref<engine::GameObject> object;
+    std::string name;
+    engine::Vec3 position{0.f};
+};
+
+struct SceneView {
+    std::string scene;
+    bool hasPlayer = false;
+    engine::Vec3 playerPosition{0.f};
+    engine::Vec3 playerForward{0.f, 0.f, 1.f};
+    /// Bombs stacked on the miner's back.
+    int carriedBombs = 0;
+    /// Bombs in the air (thrown ones on the way to a tower) and factory bombs gliding to the bag.
+    int flyingBombs = 0;
+    int factoryBombs = 0;
+    std::vector<TowerView> towers;
+    bool hasFactory = false;
+    engine::Vec3 factoryPad{0.f};
+    engine::Vec2 factoryPadHalf{0.f};
+    bool gateShown = false;
+    engine::Vec3 gatePosition{0.f};
+    /// Opacity of the full-screen fade (1 black, 0 clear); 0 when there is none.
+    float fadeAlpha = 0.f;
+    std::vector<PickupView> pickups;
+    /// Screen centre of the dynamite button while it is shown and can be pressed.
+    bool dynamiteButton = false;
+    engine::Vec2 dynamiteButtonCenter{0.f};
+    /// The walkable ground (x/z) and what stands on it.
+    bool hasGround = false;
+    engine::Vec2 groundMin{0.f}, groundMax{0.f};
+    std::vector<GroundObstacle> obstacles;
+
+    /// Towers that are not the final one.
+    int standingOrdinaryTiles() const;
+    int standingTiles() const;
+    const TowerView* finalTower() const;
+    /// Every ordinary tower is down to its bottom tile or less (what opens the final tower).
+    bool ordinaryTowersDown() const;
+};
+
+/// Looks at the world's open scene now.
+SceneView observeScene(engine::World& world);
