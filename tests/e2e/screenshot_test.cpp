@@ -49,7 +49,7 @@ protected:
 
 TEST_F(ScreenshotRun, DemoSceneIsWrittenAsAPictureWithoutADisplay) {
     const fs::path png = dir / "demo.png";
-    ASSERT_EQ(run("--screenshot '" + png.string() + "' --frames 20"), 0) << errors;
+    ASSERT_EQ(run("--scene Demo --screenshot '" + png.string() + "' --frames 20"), 0) << errors;
     int w = 0, h = 0, channels = 0;
     unsigned char* pixels = stbi_load(png.string().c_str(), &w, &h, &channels, 3);
     ASSERT_NE(pixels, nullptr);
