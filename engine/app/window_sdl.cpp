@@ -2,6 +2,11 @@
 
 #include <SDL.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
+
 #include <algorithm>
 #include <cstdint>
 #include <map>
@@ -15,9 +20,30 @@
 #include "engine/render/screenshot.h"
 #include "engine/ui/input.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+// The GL drivers (Mesa) keep allocations until they are unloaded, which happens before the leak check runs, so it
+// could not even name them. Sanitizer builds keep every loaded library loaded and leave the memory the drivers and
+// SDL's D-Bus link (X11) keep for the process out of the report.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libgallium\nleak:_dri.so\nleak:libLLVM\nleak:libEGL_mesa\nleak:libGLX_mesa\nleak:libglapi\n"
+           "leak:libdbus-1\n";
+}
+#endif
+
 namespace engine {
 
 namespace {
+
+void keepDriversLoaded() {
+#if defined(__SANITIZE_ADDRESS__)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void*) {
+            if (info->dlpi_name && *info->dlpi_name) dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+#endif
+}
 
 Key mapKey(SDL_Keycode code) {
     if (code >= SDLK_a && code <= SDLK_z) return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
@@ -81,6 +107,7 @@ public:
             return false;
         }
         SDL_GL_MakeCurrent(window_, context_);
+        keepDriversLoaded();
         return true;
     }
 
