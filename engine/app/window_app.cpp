@@ -1,6 +1,6 @@
 // Plugs the window back end into the application: the --screenshot option, the "window" frame loop (chosen when
-// a display is there or a screenshot is asked for; --headless always wins) and the renderer's projection for
-// the UI's world canvases.
+// a display is there or a screenshot is asked for; --headless always wins), the renderer's projection for the
+// UI's world canvases, and the physics body count on the debug overlay (F1).
 #include <CLI/CLI.hpp>
 
 #include <cstdlib>
@@ -10,6 +10,7 @@
 #include "engine/app/frame_loop.h"
 #include "engine/app/window_sdl.h"
 #include "engine/object/world.h"
+#include "engine/physics/physics_world.h"
 #include "engine/render/renderer.h"
 #include "engine/ui/ui_system.h"
 
@@ -63,6 +64,11 @@ bool displayAvailable() {
                 if (!seen) return std::nullopt;
                 return engine::ProjectedPoint{seen->pixel, seen->pixelsPerWorldUnit};
             });
+        // The renderer does not know the physics world; the app tells the debug overlay its body count.
+        world.service<engine::Renderer>().setDebugStat("bodies", [&world] {
+            auto* physics = world.findService<engine::PhysicsWorld>();
+            return physics ? std::to_string(physics->bodyCount()) : std::string("none");
+        });
     });
     return true;
 }();
