@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/data/registry.h"
+#include "engine/object/log.h"
 #include "game/core/data_manager.h"
 #include "game/core/save_keys.h"
 #include "game/world/level_manager.h"
@@ -58,6 +59,16 @@ void UpgradeManager::onEnable() {
 void UpgradeManager::onDisable() {
     LevelManager::OnLevelChanged.unsubscribe(levelChanged_);
     levelChanged_ = 0;
+}
+
+void UpgradeManager::onStart() {
+    // The level change sets the bag level to the finished level's index, so the list should cover every level.
+    // The level list lives in the first scene, so this is checked here rather than when a scene file loads.
+    LevelSystem* system = LevelSystem::Instance.get();
+    if (!system || _bagSpaceLevel.size() >= system->levelNames().size()) return;
+    engine::log::warning("UpgradeManager._bagSpaceLevel has " + std::to_string(_bagSpaceLevel.size()) +
+                         " entries for " + std::to_string(system->levelNames().size()) +
+                         " levels; bag levels past it use its last entry");
 }
 
 std::int32_t UpgradeManager::entry(const std::vector<std::int32_t>& list, std::int32_t level) {

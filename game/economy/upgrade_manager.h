@@ -59,6 +59,7 @@ public:
 protected:
     void onCreate() override;
     void onEnable() override;
+    void onStart() override;
     void onDisable() override;
 
 private:

@@ -35,7 +35,8 @@ STACKMINE_COMPONENT(LevelManager) {
 
 void LevelManager::onStart() {
     if (LevelSystem::Instance) LevelSystem::Instance->LoadData();
-    CountDestroyedTiles = DataManager::HasData(SaveKeys::DestroyedTiles) ? DataManager::LoadData<int>(SaveKeys::DestroyedTiles) : 0;
+    CountDestroyedTiles =
+        DataManager::HasData(SaveKeys::DestroyedTiles) ? DataManager::LoadData<int>(SaveKeys::DestroyedTiles) : 0;
     // The first check must see the restored towers, whichever of the two started first.
     if (_towers && !_towers->loaded()) _towers->LoadTowers();
     CheckDestroyAllNormalTiles();
