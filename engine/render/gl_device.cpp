@@ -164,6 +164,9 @@ GLuint link(const char* vertex, const char* fragment, const char* name) {
     return program;
 }
 
+/// Ordinary "over" blending that keeps the framebuffer's alpha opaque (a compositor would show through otherwise).
+void blendOver() { glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); }
+
 struct GpuMesh {
     GLuint vao = 0, vbo = 0, ibo = 0;
     std::vector<SubMesh> subMeshes;
@@ -390,7 +393,7 @@ void GlDevice::drawShadows(const RenderList& list, int& calls) {
         glEnable(GL_DEPTH_TEST);
         glUseProgram(meshProgram_);
     } else {
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        blendOver();
         drawBatches(list, RenderPass::Shadow, calls);
     }
     glDepthMask(GL_TRUE);
@@ -408,7 +411,7 @@ void GlDevice::drawLines(const RenderList& list, int& calls) {
                  GL_STREAM_DRAW);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    blendOver();
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(list.lineVertices.size()));
     glDisable(GL_BLEND);
     ++calls;
@@ -500,7 +503,7 @@ int GlDevice::draw(const RenderList& list, const OverlayDrawList* overlay, const
         glUseProgram(meshProgram_);
         glDepthMask(GL_FALSE);
         glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        blendOver();
         drawBatches(list, RenderPass::Transparent, calls);
         glDepthMask(GL_TRUE);
     }
@@ -508,7 +511,7 @@ int GlDevice::draw(const RenderList& list, const OverlayDrawList* overlay, const
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    blendOver();
     if (overlay) drawOverlay(*overlay, width, height, calls);
     if (debug) drawOverlay(*debug, width, height, calls);
     glDisable(GL_BLEND);
