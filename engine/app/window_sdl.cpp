@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/app/frame_loop.h"
 #include "engine/object/log.h"
 #include "engine/object/world.h"
 #include "engine/render/gl_device.h"
@@ -292,7 +293,8 @@ int runWindowed(World& world, const WindowSettings& settings) {
         int frames = 0;
         while (!world.quitRequested()) {
             events.poll();
-            if (world.quitRequested()) break;
+            // Ctrl-C or a kill ends the run like closing the window, so the game still saves on quit.
+            if (world.quitRequested() || appInterrupted()) break;
             const std::uint64_t now = SDL_GetPerformanceCounter();
             const double elapsed = double(now - last) / frequency;
             last = now;
