@@ -124,9 +124,6 @@ TEST_F(UpgradeManagerTest, FinishingTheLevelWithIndex2ResetsBombAndBeltAndSetsTh
     EXPECT_EQ(DataManager::LoadData<int>(SaveKeys::UpgradeBag), 2);
     EXPECT_EQ(DataManager::LoadData<int>(SaveKeys::UpgradeBelt), 0);
 
-    world().step(1 / 60.f);
-    EXPECT_EQ(log_.countContaining("_bagSpaceLevel has 2 entries for 4 levels"), 1) << "the bag list misses levels";
-
     // A switched-off manager no longer listens.
     m->UpgradeBomb();
     m->setEnabled(false);

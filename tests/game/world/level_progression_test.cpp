@@ -169,6 +169,13 @@ TEST_F(LevelProgressionTest, NextLevelResetsTheLevelsKeysAdvancesAndWrapsKeeping
     EXPECT_EQ(tower(0).AmountTile, 2);
 }
 
+TEST_F(LevelProgressionTest, ABagSpaceListShorterThanTheLevelListIsReported) {
+    addLevel("L0", {.bagSpace = {5}});
+    addLevel("L1", {.bagSpace = {5}});
+    start();
+    EXPECT_EQ(log_.countContaining("_bagSpaceLevel has 1 entries for 2 levels"), 1);
+}
+
 TEST_F(LevelProgressionTest, QuittingSavesTheCarriedOverValues) {
     addLevel("L0", {});
     start();
