@@ -54,8 +54,10 @@ void TileStates::LostDurability(std::int32_t force) {
 
 void TileStates::OnDestroyTile() {
     broken_ = true;
+    breaking_ = true;
     // The tower counts first, so the progress the level saves already leaves this tile out.
     if (_tower) _tower->RemoveAmountTile();
     if (LevelManager::Instance) LevelManager::Instance->IncreaseDestroyedTiles();
+    breaking_ = false;
     world().destroy(gameObject());
 }

@@ -37,6 +37,8 @@ public:
     Tower* tower() const { return _tower.get(); }
     /// True once the tile has broken (it is then gone at the end of the frame).
     bool broken() const { return broken_; }
+    /// True while its break is being counted: it has broken but still stands for the level's checks.
+    bool breaking() const { return breaking_; }
 
     void setDurability(std::int32_t value) { durability = value; }
     void setCanSpawnGem(bool value) { canSpawnGem = value; }
@@ -55,4 +57,5 @@ private:
     engine::Ref<Tower> _tower;
     // A second hit in the frame the tile broke must not count or drop it again.
     bool broken_ = false;
+    bool breaking_ = false;
 };

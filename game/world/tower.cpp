@@ -37,4 +37,10 @@ void Tower::SetTilesToBeDestroyable() {
         if (TileStates* tile = ref.get(); tile && tile->IsFinalBlock) tile->CanBeDestroyed = true;
 }
 
-bool Tower::CheckAllTilesActive() const { return switchedOnTiles(gameObject()).size() == 1; }
+// A tile broken earlier in this frame is still in the scene until the frame ends; it no longer stands, or two
+// final blocks blasted in one frame would each see the other and the gate would never show.
+bool Tower::CheckAllTilesActive() const {
+    std::size_t standing = 0;
+    for (TileStates* tile : switchedOnTiles(gameObject())) standing += !tile->broken() || tile->breaking();
+    return standing == 1;
+}

@@ -105,6 +105,16 @@ TEST_F(LevelProgressionTest, TheGateIsShownByTheLastFinalBlockAndAReloadReopensT
     EXPECT_TRUE(gateShown());
 }
 
+TEST_F(LevelProgressionTest, TwoFinalBlocksBrokenInOneFrameStillShowTheGate) {
+    addLevel("L0", {.towerHeights = {2}, .finalTiles = 2});
+    start();
+    breakTop(tower(0));
+    frames();
+    // A blast breaks both blocks before either leaves the scene at the end of the frame.
+    for (auto& tile : finalTower().Tiles) tile->LostDurability(1000);
+    EXPECT_TRUE(gateShown());
+}
+
 TEST_F(LevelProgressionTest, AFinalTowerOfOneTileShowsTheGateAtTheFirstBrokenTile) {
     addLevel("L0", {.towerHeights = {3}, .finalTiles = 1});
     start();
