@@ -102,7 +102,18 @@ const std::filesystem::path& contentDir() { return state().dir; }
 
 bool contentOpened() { return state().opened; }
 
+namespace {
+std::vector<LoadError> open(std::filesystem::path folder, std::string display, bool notify);
+}  // namespace
+
 std::vector<LoadError> openContent(std::filesystem::path folder, std::string display) {
+    return open(std::move(folder), std::move(display), true);
+}
+
+std::vector<LoadError> openDefaultContentOnFirstUse() { return open(contentDir(), "content", false); }
+
+namespace {
+std::vector<LoadError> open(std::filesystem::path folder, std::string display, bool notify) {
     auto& s = state();
     s.display = display.empty() ? folder.string() : std::move(display);
     while (s.display.size() > 1 && s.display.back() == '/') s.display.pop_back();
@@ -118,9 +129,11 @@ std::vector<LoadError> openContent(std::filesystem::path folder, std::string dis
     } else {
         setProject(ProjectSettings());
     }
-    for (auto& listener : s.listeners) listener();
+    if (notify)
+        for (auto& listener : s.listeners) listener();
     return errors;
 }
+}  // namespace
 
 const std::string& contentDisplayName() { return state().display; }
 

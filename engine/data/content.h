@@ -19,6 +19,9 @@ const std::filesystem::path& contentDir();
 /// `display` is how messages name the folder (default: the folder as given). Returns project.json's errors;
 /// the parts that are fine are used, the rest keep their defaults.
 std::vector<LoadError> openContent(std::filesystem::path folder, std::string display = {});
+/// Opens the default folder on first use without telling the listeners: what the caches hold was read from
+/// that same folder, and clearing them could free a template that is being copied right now.
+std::vector<LoadError> openDefaultContentOnFirstUse();
 /// Whether openContent ran (the default folder is opened on first use otherwise).
 bool contentOpened();
 /// How messages show the content folder ("content", or the --content folder as given).

@@ -238,7 +238,7 @@ const ProjectSettings& project() {
     auto& st = state();
     if (!st.set && !contentOpened()) {
         // Nobody opened a content folder (a unit test of another module): use the default one's settings.
-        for (auto& e : openContent(contentDir(), "content")) log::warning(e.text());
+        for (auto& e : openDefaultContentOnFirstUse()) log::warning(e.text());
     }
     return st.settings;
 }
