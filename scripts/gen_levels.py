@@ -315,14 +315,14 @@ def level_scene(level):
              "ChangeLevel": "@gate"}]},
         {"name": "Sun", "transform": {"rotation": [55, 25, 0]},
          "components": [{"type": "Light", "intensity": 1.05, "ambient": [0.5, 0.5, 0.56, 1], "shadowStrength": 0.42}]},
-        {"name": "MainCamera", "components": [{"type": "Camera", "fieldOfView": 55, "farClip": 200,
+        {"name": "MainCamera", "components": [{"type": "Camera", "fieldOfView": 66, "farClip": 200,
                                                "clearColor": level["sky"]}]},
         # The camera aims a little ahead of the miner, so more of what lies in front is on screen.
         {"id": "cameraTarget", "name": "CameraTarget", "transform": {"position": [px, 0, pz + 2.5]},
          "components": [{"type": "FollowPlayer", "_playerPosition": "@player", "Offset": [0, 0.5, 2.5]}]},
         {"name": "FollowCamera", "transform": {"position": [px, 12, pz - 7.5]},
          "components": [{"type": "VirtualCamera", "follow": "@cameraTarget", "lookAt": "@cameraTarget",
-                         "offset": [0, 12, -10], "damping": 0.3, "priority": 10}]},
+                         "offset": [0, 12.5, -11], "damping": 0.3, "priority": 10}]},
     ]
     objects += ground_objects(level)
     objects.append({"id": "towers", "name": "Towers",
