@@ -44,10 +44,11 @@ void shapeBounds(const engine::Collider& c, engine::Vec3& lo, engine::Vec3& hi) 
     }
     lo = engine::Vec3(1e9f);
     hi = engine::Vec3(-1e9f);
+    const engine::Mat4 toWorld = t.worldMatrix();
     for (int i = 0; i < 8; ++i) {
         engine::Vec3 corner = c.center() + engine::Vec3(i & 1 ? half.x : -half.x, i & 2 ? half.y : -half.y,
                                                         i & 4 ? half.z : -half.z);
-        engine::Vec3 w = t.transformPoint(corner);
+        engine::Vec3 w = engine::Vec3(toWorld * engine::Vec4(corner, 1.f));
         lo = glm::min(lo, w);
         hi = glm::max(hi, w);
     }
@@ -90,6 +91,7 @@ SceneView observeScene(engine::World& world) {
     engine::GameObject* bombStack = nullptr;
     std::map<engine::GameObject*, std::size_t> towerIndex;
     std::vector<engine::Collider*> colliders;
+    bool dynamiteButtonShown = false;
 
     visitAll(world, [&](engine::GameObject& g) {
         const bool shown = g.activeInHierarchy();
@@ -140,6 +142,8 @@ SceneView observeScene(engine::World& world) {
             view.hasGround = true;
             view.groundMin = {p.x - s.x, p.z - s.z};
             view.groundMax = {p.x + s.x, p.z + s.z};
+        } else if (g.name() == "DynamiteButton") {
+            dynamiteButtonShown = true;
         } else if (g.name() == "FactoryBomb" && !g.transform().parent()) {
             view.factoryBombs += 1;
         }
@@ -171,10 +175,12 @@ SceneView observeScene(engine::World& world) {
         view.obstacles.push_back(GroundObstacle{{lo.x, lo.z}, {hi.x, hi.z}, lo.y, hi.y});
     }
 
-    for (const engine::VisibleButton& b : engine::ui::visibleButtons(world))
-        if (b.name == "DynamiteButton") {
-            view.dynamiteButton = true;
-            view.dynamiteButtonCenter = b.center;
-        }
+    // Where the button is on screen needs a layout of the UI: only worth it while the button is shown.
+    if (dynamiteButtonShown)
+        for (const engine::VisibleButton& b : engine::ui::visibleButtons(world))
+            if (b.name == "DynamiteButton") {
+                view.dynamiteButton = true;
+                view.dynamiteButtonCenter = b.center;
+            }
     return view;
 }
