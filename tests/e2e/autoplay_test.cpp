@@ -1,6 +1,6 @@
 // The whole game, headless, played by the autoplay bot through the real binary: both levels finished from a fresh
-// save and the wrap back to the first, what each level change leaves in the save file, and a game killed in the
-// middle of a level that comes back with its towers as saved.
+// save and the wrap back to the first, what each level change leaves in the save file, a game killed in the
+// middle of a level that comes back with its towers as saved, and a run the bot gives up on.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -157,6 +157,15 @@ TEST_F(Autoplay, AGameKilledInTheMiddleOfALevelComesBackWithItsTowersAsSavedAndC
         EXPECT_EQ(levels[0].standing[i], saved[i] + 1) << "tower " << i << " stands as saved";
     EXPECT_LT(sum(levels[0].standing), levels[0].built);
     EXPECT_NE(out.find("level changed: Level2"), std::string::npos) << out;
+}
+
+TEST_F(Autoplay, ABotThatCannotMakeProgressEndsTheRunWithAFailureAndSaysWhy) {
+    // A miner with nothing to mine and no factory: nothing ever moves on.
+    std::string out;
+    EXPECT_EQ(e2e::runGame(play({"--content", std::string(STACKMINE_FIXTURES) + "/e2e/stuck", "--stall", "5"}), out), 3)
+        << out;
+    EXPECT_NE(out.find("stuck: no progress for 5 s"), std::string::npos) << out;
+    EXPECT_NE(out.find("autoplay: summary"), std::string::npos) << out;
 }
 
 }  // namespace
