@@ -146,6 +146,7 @@ void AutoplayBot::newLevel(const SceneView& view) {
         std::to_string(final ? final->standing : 0));
     goal_ = Goal::None;
     finalOpenSaid_ = gateSaid_ = fadeSaid_ = enteredGate_ = false;
+    retreatUntil_ = 0.0;
     dynamiteUsed_ = false;
     skippedTowers_.clear();
     skippedPickups_.clear();
@@ -226,6 +227,11 @@ void AutoplayBot::checkStall() {
 
 void AutoplayBot::decide(const SceneView& view) {
     if (enteredGate_) {
+        // Walked in but the screen does not fade: step out and walk in again.
+        if (now_ - enteredAt_ > 3.0 && view.fadeAlpha < 0.05f) {
+            enteredGate_ = false;
+            retreatUntil_ = now_ + 1.5;
+        }
         stand();
         return;
     }
@@ -470,8 +476,13 @@ void AutoplayBot::fetchPickup(const SceneView& view) {
 
 void AutoplayBot::enterGate(const SceneView& view) {
     Vec2 p = flat(view.playerPosition), gate = flat(view.gatePosition);
+    if (now_ < retreatUntil_) {
+        walkTo(view, gate + Vec2(0.f, -2.5f), 0.3f);
+        return;
+    }
     if (std::abs(p.x - gate.x) < 1.0f && std::abs(p.y - gate.y) < 0.7f) {
         enteredGate_ = true;
+        enteredAt_ = now_;
         stand();
         say("walked into the gate");
         return;

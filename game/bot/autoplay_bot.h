@@ -102,6 +102,8 @@ private:
     bool gateSaid_ = false;
     bool fadeSaid_ = false;
     bool enteredGate_ = false;
+    double enteredAt_ = 0.0;
+    double retreatUntil_ = 0.0;
 
     // the current goal
     Goal goal_ = Goal::None;
