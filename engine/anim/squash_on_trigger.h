@@ -2,16 +2,16 @@
 // small stretch to its rest shape. Firing again while it plays starts it over.
 #pragma once
 
-#include "engine/anim/procedural_animation.h"
+#include "engine/anim/triggered_pose.h"
 
 namespace engine {
 
-class SquashOnTrigger final : public PoseAnimation {
+class SquashOnTrigger final : public TriggeredPose {
 public:
-    // --- scene data ---
-    std::string trigger = "hit";
-    float amount = 0.25f;    ///< how much flatter at the start (0.25: 25% lower, wider in proportion)
-    float duration = 0.3f;   ///< seconds to recover
+    // --- scene data (and `trigger`, default "hit"; `duration`, default 0.3 s to recover) ---
+    float amount = 0.25f;  ///< how much flatter at the start (0.25: 25% lower, wider in proportion)
+
+    SquashOnTrigger() : TriggeredPose("hit", 0.3f) {}
 
     std::string typeName() const override { return "SquashOnTrigger"; }
 
@@ -19,15 +19,7 @@ public:
     static float squashAt(float amount, float u);
 
 protected:
-    bool evaluate(const Animator& a, float dt, PoseOffset& offset) override;
-    void listenFrom(const Animator& a) override {
-        seen_ = a.triggerCount(trigger);
-        time_ = -1.f;
-    }
-
-private:
-    std::uint64_t seen_ = 0;
-    float time_ = -1.f;  // seconds since the trigger; < 0: not playing
+    void poseAt(float u, PoseOffset& offset) const override;
 };
 
 }  // namespace engine

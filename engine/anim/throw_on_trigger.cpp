@@ -26,20 +26,8 @@ float ThrowOnTrigger::angleAt(float angle, float u) {
     return angle * (1.f - smooth((u - kReleaseAt) / (1.f - kReleaseAt)));
 }
 
-bool ThrowOnTrigger::evaluate(const Animator& a, float dt, PoseOffset& offset) {
-    const std::uint64_t fired = a.triggerCount(trigger);
-    if (fired != seen_) {
-        seen_ = fired;
-        time_ = 0.f;
-    } else if (time_ >= 0.f) {
-        time_ += dt;
-    }
-    if (time_ < 0.f || duration <= 0.f || time_ >= duration) {
-        time_ = -1.f;
-        return false;
-    }
-    offset.rotation = glm::angleAxis(glm::radians(angleAt(angle, time_ / duration)), kRight);
-    return true;
+void ThrowOnTrigger::poseAt(float u, PoseOffset& offset) const {
+    offset.rotation = glm::angleAxis(glm::radians(angleAt(angle, u)), kRight);
 }
 
 }  // namespace engine

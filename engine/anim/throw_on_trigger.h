@@ -2,16 +2,17 @@
 // Firing again while it plays starts it over.
 #pragma once
 
-#include "engine/anim/procedural_animation.h"
+#include "engine/anim/triggered_pose.h"
 
 namespace engine {
 
-class ThrowOnTrigger final : public PoseAnimation {
+class ThrowOnTrigger final : public TriggeredPose {
 public:
-    // --- scene data (the arm is `target`, "arm" in scene files) ---
-    std::string trigger = "shot";
-    float angle = 110.f;      ///< swing in degrees about the arm's local x axis; positive tips its +y end forward (+z)
-    float duration = 0.45f;   ///< seconds from the wind-up to rest again
+    // --- scene data (the arm is `target`, "arm" in scene files; `trigger`, default "shot"; `duration`, default
+    // 0.45 s from the wind-up to rest again) ---
+    float angle = 110.f;  ///< swing in degrees about the arm's local x axis; positive tips its +y end forward (+z)
+
+    ThrowOnTrigger() : TriggeredPose("shot", 0.45f) {}
 
     std::string typeName() const override { return "ThrowOnTrigger"; }
 
@@ -19,15 +20,7 @@ public:
     static float angleAt(float angle, float u);
 
 protected:
-    bool evaluate(const Animator& a, float dt, PoseOffset& offset) override;
-    void listenFrom(const Animator& a) override {
-        seen_ = a.triggerCount(trigger);
-        time_ = -1.f;
-    }
-
-private:
-    std::uint64_t seen_ = 0;
-    float time_ = -1.f;
+    void poseAt(float u, PoseOffset& offset) const override;
 };
 
 }  // namespace engine
