@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <exception>
+#include <utility>
 
 #include "engine/data/project.h"
 #include "engine/object/game_object.h"
@@ -28,6 +29,36 @@ ColliderEntry* colliderOf(const btCollisionObject* o) {
 }
 BodyEntry* bodyOf(const btCollisionObject* o) {
     return o->getUserIndex() == kBodyObject ? static_cast<BodyEntry*>(o->getUserPointer()) : nullptr;
+}
+
+// A broadphase walk for the queries: hands `test` each collider a proxy stands for (a body's solids one by one)
+// that is on a layer of `mask` and, unless `triggers`, not a trigger, with its world pose.
+template <class Callback, class Test>
+struct QueryCollector final : Callback {
+    QueryCollector(LayerMask mask, bool triggers, Test test) : mask(mask), triggers(triggers), test(std::move(test)) {}
+    LayerMask mask;
+    bool triggers;
+    Test test;  // void(Collider&, const BuiltShape&, const btTransform&)
+
+    void visit(const ColliderEntry& e, const btTransform& tr) {
+        if (e.trigger && !triggers) return;
+        if (!mask.contains(e.collider->gameObject().layer())) return;
+        test(*e.collider, e.built, tr);
+    }
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (ColliderEntry* e = colliderOf(o)) {
+            visit(*e, o->getWorldTransform());
+        } else if (BodyEntry* b = bodyOf(o)) {
+            for (ColliderEntry* e : b->solids) visit(*e, o->getWorldTransform() * e->childLocal);
+        }
+        return true;
+    }
+};
+
+template <class Callback, class Test>
+QueryCollector<Callback, Test> queryCollector(LayerMask mask, QueryTriggers triggers, Test test) {
+    return QueryCollector<Callback, Test>(mask, triggers == QueryTriggers::Collide, std::move(test));
 }
 
 // The collider a contact point on `o` belongs to (compound children are told apart by the point's index).
@@ -663,39 +694,15 @@ std::vector<RaycastHit> PhysicsState::raycastAll(Vec3 origin, Vec3 direction, fl
     Vec3 dir = direction / len;
     float maxT = std::min(maxDistance, PhysicsWorld::kMaxRayLength);
 
-    struct Collector : btBroadphaseRayCallback {
-        Vec3 origin, dir;
-        float maxT;
-        LayerMask mask;
-        bool triggers;
-        std::vector<RaycastHit>* hits;
-        void test(const ColliderEntry& e, const btTransform& tr) {
-            Collider& c = *e.collider;
-            if (e.trigger && !triggers) return;
-            if (!mask.contains(c.gameObject().layer())) return;
+    auto cb = queryCollector<btBroadphaseRayCallback>(
+        mask, triggers, [&](Collider& c, const BuiltShape& shape, const btTransform& tr) {
             Vec3 lo = toVec3(tr.invXform(toBt(origin)));
             Vec3 ld = toVec3(toBt(dir) * tr.getBasis());
             float t;
             Vec3 n;
-            if (!rayShape(e.built, lo, ld, maxT, t, n)) return;
-            hits->push_back(RaycastHit{&c, t, origin + dir * t, toVec3(tr.getBasis() * toBt(n))});
-        }
-        bool process(const btBroadphaseProxy* proxy) override {
-            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            if (ColliderEntry* e = colliderOf(o)) {
-                test(*e, o->getWorldTransform());
-            } else if (BodyEntry* b = bodyOf(o)) {
-                for (ColliderEntry* e : b->solids) test(*e, o->getWorldTransform() * e->childLocal);
-            }
-            return true;
-        }
-    } cb;
-    cb.origin = origin;
-    cb.dir = dir;
-    cb.maxT = maxT;
-    cb.mask = mask;
-    cb.triggers = triggers == QueryTriggers::Collide;
-    cb.hits = &hits;
+            if (!rayShape(shape, lo, ld, maxT, t, n)) return;
+            hits.push_back(RaycastHit{&c, t, origin + dir * t, toVec3(tr.getBasis() * toBt(n))});
+        });
     // The broadphase walk runs a little past the end so a surface exactly at maxDistance is not culled.
     btVector3 from = toBt(origin);
     btVector3 to = toBt(origin + dir * (maxT + 0.05f));
@@ -718,33 +725,10 @@ std::vector<Collider*> PhysicsState::overlapSphere(Vec3 center, float radius, La
     std::vector<Collider*> found;
     if (!finite(center) || !std::isfinite(radius) || radius < 0.f) return found;
     sync(false);
-    struct Collector : btBroadphaseAabbCallback {
-        Vec3 center;
-        float radius;
-        LayerMask mask;
-        bool triggers;
-        std::vector<Collider*>* found;
-        void test(const ColliderEntry& e, const btTransform& tr) {
-            Collider& c = *e.collider;
-            if (e.trigger && !triggers) return;
-            if (!mask.contains(c.gameObject().layer())) return;
-            if (sphereTouchesShape(e.built, toVec3(tr.invXform(toBt(center))), radius)) found->push_back(&c);
-        }
-        bool process(const btBroadphaseProxy* proxy) override {
-            auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-            if (ColliderEntry* e = colliderOf(o)) {
-                test(*e, o->getWorldTransform());
-            } else if (BodyEntry* b = bodyOf(o)) {
-                for (ColliderEntry* e : b->solids) test(*e, o->getWorldTransform() * e->childLocal);
-            }
-            return true;
-        }
-    } cb;
-    cb.center = center;
-    cb.radius = radius;
-    cb.mask = mask;
-    cb.triggers = triggers == QueryTriggers::Collide;
-    cb.found = &found;
+    auto cb = queryCollector<btBroadphaseAabbCallback>(
+        mask, triggers, [&](Collider& c, const BuiltShape& shape, const btTransform& tr) {
+            if (sphereTouchesShape(shape, toVec3(tr.invXform(toBt(center))), radius)) found.push_back(&c);
+        });
     btVector3 r(radius, radius, radius);
     broadphase_.aabbTest(toBt(center) - r, toBt(center) + r, cb);
     std::sort(found.begin(), found.end(),
