@@ -363,30 +363,24 @@ void UiSystem::pointerMove(int pointer, Vec2 screen) {
         b->pointerOver_ = findButtonAt(screen) == b;
 }
 
-void UiSystem::pointerUp(int pointer, Vec2 screen) {
+Button* UiSystem::release(int pointer) {
     auto it = captures_.find(pointer);
-    if (it == captures_.end()) return;
+    if (it == captures_.end()) return nullptr;
     Capture capture = it->second;
     captures_.erase(it);
     if (Joystick* j = capture.joystick.get()) j->pointerReleased(pointer);
-    if (Button* b = capture.button.get(); b && b->pressedBy_ == pointer) {
-        b->pressedBy_ = -1;
-        b->pointerOver_ = false;
-        if (findButtonAt(screen) == b) b->click();
-    }
+    Button* b = capture.button.get();
+    if (!b || b->pressedBy_ != pointer) return nullptr;
+    b->pressedBy_ = -1;
+    b->pointerOver_ = false;
+    return b;
 }
 
-void UiSystem::pointerCancel(int pointer) {
-    auto it = captures_.find(pointer);
-    if (it == captures_.end()) return;
-    Capture capture = it->second;
-    captures_.erase(it);
-    if (Joystick* j = capture.joystick.get()) j->pointerReleased(pointer);
-    if (Button* b = capture.button.get(); b && b->pressedBy_ == pointer) {
-        b->pressedBy_ = -1;
-        b->pointerOver_ = false;
-    }
+void UiSystem::pointerUp(int pointer, Vec2 screen) {
+    if (Button* b = release(pointer); b && findButtonAt(screen) == b) b->click();
 }
+
+void UiSystem::pointerCancel(int pointer) { release(pointer); }
 
 // --- drawing ---
 

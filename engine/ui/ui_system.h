@@ -120,6 +120,9 @@ private:
     Button* buttonAbove(GameObject* object) const;
     Joystick* joystickAbove(GameObject* object) const;
     Vec2 screenSize() const;
+    /// Ends the pointer's capture: lets go of its joystick and unpresses its button, which it returns (null when
+    /// the pointer pressed none).
+    Button* release(int pointer);
 
     World& world_;
     Input* input_;
