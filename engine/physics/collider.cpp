@@ -14,8 +14,6 @@
 namespace engine {
 namespace {
 
-bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 bool refuse(const Component& c, const char* what) {
     log::warning(std::string("physics: ") + what + " of " + c.gameObject().name() + " must be finite; kept");
     return false;

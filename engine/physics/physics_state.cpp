@@ -22,8 +22,6 @@ namespace {
 constexpr float kFriction = 0.5f;
 constexpr float kFixedStepForDamping = 0.02f;
 
-bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 ColliderEntry* colliderOf(const btCollisionObject* o) {
     return o->getUserIndex() == kColliderObject ? static_cast<ColliderEntry*>(o->getUserPointer()) : nullptr;
 }

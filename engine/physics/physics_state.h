@@ -5,6 +5,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -26,6 +27,9 @@ class Transform;
 class World;
 struct BodyEntry;
 struct PhysicsState;
+
+/// Setters and queries refuse vectors with a NaN or infinite coordinate: Bullet would spread them to every body.
+inline bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 /// What a Bullet object's user index says its user pointer is.
 enum : int { kForeignObject = 0, kColliderObject = 1, kBodyObject = 2 };

@@ -13,8 +13,6 @@
 namespace engine {
 namespace {
 
-bool finite(Vec3 v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
-
 void warn(const Rigidbody& r, const std::string& what) {
     log::warning("physics: " + what + " on the body of " + r.gameObject().name() + " refused");
 }
