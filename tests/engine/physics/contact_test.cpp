@@ -15,6 +15,8 @@ struct ContactCase {
     const char* name;
     Pair pair;
 };
+// Failure messages show the case by name, not as raw bytes.
+void PrintTo(const ContactCase& c, std::ostream* os) { *os << c.name; }
 
 /// Moves a kinematic body along x by code every physics step.
 struct Pusher : Component {

@@ -39,6 +39,8 @@ struct TriggerCase {
     bool moverIsTrigger;  // false: a solid mover enters a static trigger; true: a trigger flies into a solid box
     Toggle toggle;
 };
+// Failure messages show the case by name, not as raw bytes.
+void PrintTo(const TriggerCase& c, std::ostream* os) { *os << c.name; }
 
 class TriggerCases : public ::testing::TestWithParam<TriggerCase> {};
 
