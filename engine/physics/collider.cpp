@@ -14,9 +14,9 @@
 namespace engine {
 namespace {
 
-bool refuse(const Component& c, const char* what) {
+// Logs a refused setter; the value it would have replaced stays.
+void refuse(const Component& c, const char* what) {
     log::warning(std::string("physics: ") + what + " of " + c.gameObject().name() + " must be finite; kept");
-    return false;
 }
 
 }  // namespace
@@ -36,7 +36,7 @@ void Collider::shapeChanged() {
 }
 
 void Collider::setCenter(Vec3 center) {
-    if (!finite(center) && !refuse(*this, "the centre")) return;
+    if (!finite(center)) return refuse(*this, "the centre");
     center_ = center;
     shapeChanged();
 }
@@ -60,7 +60,7 @@ Rigidbody* Collider::attachedRigidbody() const {
 }
 
 void BoxCollider::setSize(Vec3 size) {
-    if (!finite(size) && !refuse(*this, "the size")) return;
+    if (!finite(size)) return refuse(*this, "the size");
     size_ = size;
     shapeChanged();
 }
@@ -73,7 +73,7 @@ ShapeDesc BoxCollider::shape() const {
 }
 
 void SphereCollider::setRadius(float radius) {
-    if (!std::isfinite(radius) && !refuse(*this, "the radius")) return;
+    if (!std::isfinite(radius)) return refuse(*this, "the radius");
     radius_ = radius;
     shapeChanged();
 }
@@ -86,13 +86,13 @@ ShapeDesc SphereCollider::shape() const {
 }
 
 void CapsuleCollider::setRadius(float radius) {
-    if (!std::isfinite(radius) && !refuse(*this, "the radius")) return;
+    if (!std::isfinite(radius)) return refuse(*this, "the radius");
     radius_ = radius;
     shapeChanged();
 }
 
 void CapsuleCollider::setHeight(float height) {
-    if (!std::isfinite(height) && !refuse(*this, "the height")) return;
+    if (!std::isfinite(height)) return refuse(*this, "the height");
     height_ = height;
     shapeChanged();
 }
