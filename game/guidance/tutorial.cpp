@@ -1,9 +1,5 @@
 #include "game/guidance/tutorial.h"
 
-#include "engine/data/registry.h"
-
-STACKMINE_COMPONENT(Tutorial) {}
-
 namespace {
 
 bool announceIf(bool condition, engine::Event<>& event) {

@@ -18,7 +18,7 @@
 
 namespace game_test {
 
-struct LevelSpec {
+struct LevelLayout {
     std::string saveName = "Level0Towers";
     std::vector<int> towerHeights{5};
     int finalTiles = 2;
@@ -43,21 +43,21 @@ inline Tower* buildTower(engine::World& w, const std::string& name, engine::Tran
 }
 
 /// Builds the level into `w` (call inside a load or a World::Batch so every piece is created together).
-inline void buildLevel(engine::World& w, const LevelSpec& spec) {
+inline void buildLevel(engine::World& w, const LevelLayout& layout) {
     engine::GameObject* towersRoot = w.createObject("Towers");
     auto* registry = towersRoot->addComponent<GetTowers>();
-    registry->setSaveName(spec.saveName);
-    for (std::size_t i = 0; i < spec.towerHeights.size(); ++i)
-        buildTower(w, "tower" + std::to_string(i), &towersRoot->transform(), spec.towerHeights[i], false);
-    Tower* finalTower = buildTower(w, "final", nullptr, spec.finalTiles, true);
+    registry->setSaveName(layout.saveName);
+    for (std::size_t i = 0; i < layout.towerHeights.size(); ++i)
+        buildTower(w, "tower" + std::to_string(i), &towersRoot->transform(), layout.towerHeights[i], false);
+    Tower* finalTower = buildTower(w, "final", nullptr, layout.finalTiles, true);
     engine::GameObject* gate = w.createObject("Gate");
     gate->setActive(false);
 
     engine::GameObject* managers = w.createObject("LevelManagers");
     managers->addComponent<EconomyManager>();
     auto* upgrades = managers->addComponent<UpgradeManager>();
-    upgrades->setValueLists(spec.bombPower, spec.bagSpace, spec.beltLength);
-    upgrades->_upgradesPrices = spec.prices;
+    upgrades->setValueLists(layout.bombPower, layout.bagSpace, layout.beltLength);
+    upgrades->_upgradesPrices = layout.prices;
     auto* level = managers->addComponent<LevelManager>();
     level->_towers = registry;
     level->_finalTower = finalTower;

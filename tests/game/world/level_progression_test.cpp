@@ -16,7 +16,7 @@ namespace {
 
 using Orvel::Utilities::DataManager;
 using game_test::breakTop;
-using game_test::LevelSpec;
+using game_test::LevelLayout;
 
 // Level scenes built in code; the first level also holds the persistent managers, as the first scene does.
 class LevelProgressionTest : public game_test::GameFixture {
@@ -29,13 +29,13 @@ protected:
                 persistent->addComponent<GameManager>();
                 persistent->addComponent<LevelSystem>()->setLevelNames(levels_);
             }
-            auto it = specs_.find(scene);
-            if (it != specs_.end()) game_test::buildLevel(w, it->second);
+            auto it = layouts_.find(scene);
+            if (it != layouts_.end()) game_test::buildLevel(w, it->second);
         });
     }
-    void addLevel(const std::string& name, LevelSpec spec) {
-        spec.saveName = name + "Towers";
-        specs_[name] = spec;
+    void addLevel(const std::string& name, LevelLayout layout) {
+        layout.saveName = name + "Towers";
+        layouts_[name] = layout;
         levels_.push_back(name);
     }
     void start() {
@@ -56,7 +56,7 @@ protected:
     int savedInt(std::string_view key) { return DataManager::LoadData<int>(key); }
 
     std::vector<std::string> levels_;
-    std::map<std::string, LevelSpec> specs_;
+    std::map<std::string, LevelLayout> layouts_;
 };
 
 TEST_F(LevelProgressionTest, TheFinalTowerOpensWhenEveryTowerIsDownToItsBottomTile) {

@@ -38,7 +38,7 @@ private:
 
 std::vector<std::string> check(const engine::Component& c) {
     const engine::ComponentTypeInfo* type = engine::registry::typeOf(c);
-    EXPECT_NE(type, nullptr) << c.typeName() << " is not registered";
+    EXPECT_NE(type, nullptr) << engine::typeNameOf(c) << " is not registered";
     RecordingValidation v;
     if (type) type->validate(c, v);
     return v.errors;

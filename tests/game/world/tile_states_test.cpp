@@ -9,7 +9,7 @@
 
 namespace {
 
-using game_test::LevelSpec;
+using game_test::LevelLayout;
 
 class TileStatesTest : public game_test::GameFixture {
 protected:
@@ -17,7 +17,7 @@ protected:
         GameFixture::SetUp();
         {
             engine::World::Batch batch(world());
-            game_test::buildLevel(world(), LevelSpec{.towerHeights = {6}, .finalTiles = 2});
+            game_test::buildLevel(world(), LevelLayout{.towerHeights = {6}, .finalTiles = 2});
         }
         world().step(1 / 60.f);
         tower_ = LevelManager::Instance->_towers->towers().at(0).get();

@@ -11,15 +11,15 @@ namespace {
 
 using Orvel::Utilities::DataManager;
 using game_test::breakTop;
-using game_test::LevelSpec;
+using game_test::LevelLayout;
 using game_test::tilesOn;
 
 class TowersTest : public game_test::GameFixture {
 protected:
     // Opens the level as a scene, so a second open is a real reload from the save store.
-    void open(const LevelSpec& spec) {
-        spec_ = spec;
-        world().setSceneLoader([this](engine::World& w, const std::string&) { game_test::buildLevel(w, spec_); });
+    void open(const LevelLayout& layout) {
+        layout_ = layout;
+        world().setSceneLoader([this](engine::World& w, const std::string&) { game_test::buildLevel(w, layout_); });
         world().loadSceneNow("Level0");
         world().step(1 / 60.f);
     }
@@ -30,16 +30,16 @@ protected:
     }
     GetTowers& registry() { return *LevelManager::Instance->_towers; }
     Tower& tower(std::size_t i) { return *registry().towers().at(i); }
-    std::optional<std::vector<int>> saved() { return DataManager::LoadData<std::vector<int>>(spec_.saveName); }
+    std::optional<std::vector<int>> saved() { return DataManager::LoadData<std::vector<int>>(layout_.saveName); }
 
-    LevelSpec spec_;
+    LevelLayout layout_;
 };
 
 TEST_F(TowersTest, AFiveTileTowerSavesItsTopAfterEachBreakAndReloadSwitchesTheTilesAboveOff) {
     open({.towerHeights = {5}});
     EXPECT_EQ(tower(0).AmountTile, 4);
     EXPECT_EQ(tower(0).TileCount(), 5);
-    EXPECT_FALSE(DataManager::HasData(spec_.saveName)) << "nothing is written on a fresh level";
+    EXPECT_FALSE(DataManager::HasData(layout_.saveName)) << "nothing is written on a fresh level";
 
     for (int i = 0; i < 3; ++i) breakTop(tower(0));
     world().step(1 / 60.f);
