@@ -31,8 +31,6 @@ public:
     /// Bumped on every change; an idle animation that sees the same number has nothing new to read.
     std::uint64_t version() const { return version_; }
 
-    std::string typeName() const override { return "Animator"; }
-
 private:
     struct Parameter {
         std::string name;

@@ -17,8 +17,6 @@ public:
     /// Empty or out of order: the default pop below.
     std::vector<Vec2> curve{{0.f, 0.f}, {0.6f, 1.15f}, {1.f, 1.f}};
 
-    std::string typeName() const override { return "PopOnState"; }
-
     /// The curve's scale at fraction u (after its last key: the last key's value).
     float scaleAt(float u) const;
 

@@ -1,5 +1,6 @@
 #include "engine/anim/procedural_animation.h"
 
+#include "engine/data/registry.h"
 #include "engine/object/game_object.h"
 #include "engine/object/log.h"
 #include "engine/object/world.h"
@@ -15,7 +16,7 @@ Animator* ProceduralAnimation::findAnimator(bool report) {
         listenFrom(*a);
     } else if (report && !warned_) {
         warned_ = true;
-        log::warning(typeName() + " on " + gameObject().name() +
+        log::warning(typeNameOf(*this) + " on " + gameObject().name() +
                      ": no Animator on the object, its parents or its children; it stays still");
     }
     return a;

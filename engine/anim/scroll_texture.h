@@ -18,8 +18,6 @@ public:
     int textureOffsetMaterial() const override { return material; }
     Vec2 textureOffset() const override { return offset_; }
 
-    std::string typeName() const override { return "ScrollTexture"; }
-
 protected:
     bool animate(const Animator& a, float dt) override;
 

@@ -13,8 +13,6 @@ public:
 
     SquashOnTrigger() : TriggeredPose("hit", 0.3f) {}
 
-    std::string typeName() const override { return "SquashOnTrigger"; }
-
     /// The squash now: amount at the hit, 0 at rest, negative while it overshoots into a stretch.
     static float squashAt(float amount, float u);
 

@@ -14,8 +14,6 @@ public:
 
     ThrowOnTrigger() : TriggeredPose("shot", 0.45f) {}
 
-    std::string typeName() const override { return "ThrowOnTrigger"; }
-
     /// The arm's angle (degrees) a fraction u of the way through the throw.
     static float angleAt(float angle, float u);
 

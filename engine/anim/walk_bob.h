@@ -17,8 +17,6 @@ public:
     float leanAngle = 8.f;               ///< forward lean at full speed (degrees, about the local x axis)
     float response = 0.12f;              ///< seconds to follow a speed change (smoothing; 0: at once)
 
-    std::string typeName() const override { return "WalkBob"; }
-
     /// 0..1: how much of a full-speed walk shows now (after smoothing).
     float weight() const { return weight_; }
 

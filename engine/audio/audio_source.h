@@ -27,7 +27,6 @@ public:
     /// Plays `oneShot` once over whatever already sounds, at volume × `volumeScale`.
     void PlayOneShot(const Ref<AudioClip>& oneShot, float volumeScale = 1.f);
 
-    std::string typeName() const override { return "AudioSource"; }
     void onStart() override;
     void onDisable() override;
 

@@ -739,8 +739,7 @@ std::string unqualified(std::string_view cppName) {
 
 std::string typeNameOf(const Component& c) {
     if (const ComponentTypeInfo* t = registry::typeOf(c)) return t->name();
-    std::string own = c.typeName();
-    return own.empty() ? demangle(typeid(c).name()) : own;
+    return demangle(typeid(c).name());
 }
 
 namespace detail {

@@ -484,7 +484,7 @@ void addEnum(EnumTypeInfo* type);
 std::string unqualified(std::string_view cppName);
 }  // namespace registry
 
-/// Registered name of `c`, else its own typeName(), else the C++ type name.
+/// Registered name of `c`, else its C++ type name.
 std::string typeNameOf(const Component& c);
 
 namespace detail {

@@ -44,9 +44,6 @@ public:
     bool created() const { return created_; }
     bool started() const { return started_; }
 
-    /// The registered type name (set by the field registry or the loader; empty for unregistered types).
-    virtual std::string typeName() const { return {}; }
-
     // --- timed sequences owned by this component (they stop when it is disabled or destroyed) ---
     /// Runs `sequence` at once up to its first wait; returns an id for stopSequence.
     std::uint64_t startSequence(Sequence sequence);

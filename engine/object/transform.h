@@ -56,8 +56,6 @@ public:
     /// Bumped on every change of any transform; lets services skip a whole scan when nothing moved.
     static std::uint64_t changeCount();
 
-    std::string typeName() const override { return "Transform"; }
-
 private:
     friend class World;
     friend class GameObject;

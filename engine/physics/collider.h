@@ -78,7 +78,6 @@ public:
     Vec3 size() const { return size_; }
     void setSize(Vec3 size);
     ShapeDesc shape() const override;
-    std::string typeName() const override { return "BoxCollider"; }
 
 private:
     friend struct ColliderFields;
@@ -91,7 +90,6 @@ public:
     float radius() const { return radius_; }
     void setRadius(float radius);
     ShapeDesc shape() const override;
-    std::string typeName() const override { return "SphereCollider"; }
 
 private:
     friend struct ColliderFields;
@@ -110,7 +108,6 @@ public:
     int direction() const { return direction_; }
     void setDirection(int direction);
     ShapeDesc shape() const override;
-    std::string typeName() const override { return "CapsuleCollider"; }
 
 private:
     friend struct ColliderFields;

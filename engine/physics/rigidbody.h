@@ -57,8 +57,6 @@ public:
     /// True while the body is part of the physics world (enabled, object active).
     bool inWorld() const { return entry_ != nullptr; }
 
-    std::string typeName() const override { return "Rigidbody"; }
-
     void onEnable() override;
     void onDisable() override;
 

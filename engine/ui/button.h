@@ -35,7 +35,6 @@ public:
     std::uint64_t clickCount() const { return clicks_; }
 
     void onDisable() override;
-    std::string typeName() const override { return "Button"; }
 
 private:
     friend class UiSystem;

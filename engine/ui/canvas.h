@@ -33,7 +33,6 @@ public:
 
     void onEnable() override;
     void onDisable() override;
-    std::string typeName() const override { return "Canvas"; }
 };
 
 }  // namespace engine

@@ -21,8 +21,6 @@ public:
     float cornerRadius = 0.f;
     /// Takes pointer hits (and so blocks what is below it); off for decoration.
     bool raycastTarget = true;
-
-    std::string typeName() const override { return "Image"; }
 };
 
 /// Tweens the image's colour to `target` over `duration` seconds (a fade when only alpha changes).

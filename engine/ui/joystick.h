@@ -60,7 +60,6 @@ public:
     void pointerReleased(int pointer);
 
     void onDisable() override;
-    std::string typeName() const override { return "Joystick"; }
 
 private:
     float currentRadius() const;

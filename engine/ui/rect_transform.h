@@ -51,8 +51,6 @@ public:
     void setFixed(Vec2 anchor, Vec2 size, Vec2 position = Vec2{0.f});
     /// Anchors stretched over the whole parent, with `inset` canvas units of margin on every side.
     void setStretch(float inset = 0.f);
-
-    std::string typeName() const override { return "RectTransform"; }
 };
 
 }  // namespace engine

@@ -26,7 +26,6 @@ public:
     bool raycastTarget = false;
 
     void setText(std::string value) { text = std::move(value); }
-    std::string typeName() const override { return "Text"; }
 };
 
 }  // namespace engine

@@ -23,7 +23,6 @@ public:
 
     GameState CurrentGameState() const { return CurrentGameState_; }
 
-    std::string typeName() const override { return "GameManager"; }
     static void registerFields(engine::ComponentType<GameManager>& type);
 
 protected:

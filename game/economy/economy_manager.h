@@ -27,8 +27,6 @@ public:
     /// Plays the earning sound unless it is still playing.
     void PlaySound();
 
-    std::string typeName() const override { return "EconomyManager"; }
-
 protected:
     void onEnable() override;
     void onDisable() override;

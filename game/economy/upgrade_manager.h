@@ -53,7 +53,6 @@ public:
     void setValueLists(std::vector<std::int32_t> pumpPower, std::vector<std::int32_t> bagSpace,
                        std::vector<std::int32_t> beltLength);
 
-    std::string typeName() const override { return "UpgradeManager"; }
     static void registerFields(engine::ComponentType<UpgradeManager>& type);
 
 protected:

@@ -32,6 +32,4 @@ public:
     static bool AnnounceSafariTutorial();
     /// Announces OnCallGemStore when neither the tutorial nor its gem-store part is complete.
     static bool AnnounceGemStore();
-
-    std::string typeName() const override { return "Tutorial"; }
 };

@@ -55,7 +55,6 @@ public:
     void onStart() override;
     void onUpdate() override;
 
-    std::string typeName() const override { return "AutomaticAtack"; }
     static void registerFields(engine::ComponentType<AutomaticAtack>& type);
 
 private:

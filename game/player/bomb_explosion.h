@@ -27,7 +27,6 @@ public:
     void onStart() override;
     void onTriggerEnter(engine::Collider& other) override;
 
-    std::string typeName() const override { return "BombExplosion"; }
     static void registerFields(engine::ComponentType<BombExplosion>& type);
 
 private:

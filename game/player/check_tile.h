@@ -31,7 +31,6 @@ public:
     void onStart() override;
     void onUpdate() override;
 
-    std::string typeName() const override { return "CheckTile"; }
     static void registerFields(engine::ComponentType<CheckTile>& type);
 
 private:

@@ -18,6 +18,4 @@ public:
 
     /// Every sub-bomb, in list order, gets the current bomb power × indexMultiplyForce.
     void SetForceToMyBombs();
-
-    std::string typeName() const override { return "DoubleBomb"; }
 };

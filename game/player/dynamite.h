@@ -30,8 +30,6 @@ public:
     void onTriggerEnter(engine::Collider& other) override;
     void onUpdate() override;
 
-    std::string typeName() const override { return "Dynamite"; }
-
 private:
     void Explode();
 };

@@ -13,6 +13,4 @@ public:
     engine::TemplateRef _myPowerUp;
 
     void onContact(engine::Collider& other) override;
-
-    std::string typeName() const override { return "DynamiteProp"; }
 };

@@ -16,6 +16,4 @@ public:
     engine::Ref<engine::AudioSource> _audioSource;
 
     void onStart() override;
-
-    std::string typeName() const override { return "ExplosionSFX"; }
 };

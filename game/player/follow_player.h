@@ -14,5 +14,4 @@ public:
     engine::Vec3 Offset{0.f};
 
     void onUpdate() override;
-    std::string typeName() const override { return "FollowPlayer"; }
 };

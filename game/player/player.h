@@ -44,7 +44,6 @@ public:
     void onStart() override;
     void onUpdate() override;
     void onFixedUpdate() override;
-    std::string typeName() const override { return "Player"; }
 
     /// Below this speed (units/s) the character counts as standing.
     static constexpr float kStandingSpeed = 0.1f;

@@ -17,6 +17,4 @@ public:
     float _myTime = 0.f;
 
     void onContact(engine::Collider& other) override;
-
-    std::string typeName() const override { return "PowerUpProp"; }
 };

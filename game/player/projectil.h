@@ -49,7 +49,6 @@ public:
     static engine::Vec3 ArcPosition(engine::Vec3 start, engine::Vec3 direction, float v0, float angle, float t);
 
     void onUpdate() override;
-    std::string typeName() const override { return "Projectil"; }
 
     /// Longest path line drawn; a longer arc is treated as no arc (it could never be a reachable tile).
     static constexpr int kMaxPathPoints = 10000;

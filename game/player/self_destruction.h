@@ -11,6 +11,4 @@ public:
     float _timeToDestruct = 1.f;
 
     void onUpdate() override;
-
-    std::string typeName() const override { return "SelfDestruction"; }
 };

@@ -15,6 +15,4 @@ public:
     float _TrajectoryTime = 1.f;
 
     void onUpdate() override;
-
-    std::string typeName() const override { return "SpecialBombMovement"; }
 };

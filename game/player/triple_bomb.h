@@ -8,5 +8,4 @@
 
 class TripleBomb : public engine::Component {
 public:
-    std::string typeName() const override { return "TripleBomb"; }
 };

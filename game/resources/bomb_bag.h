@@ -26,8 +26,6 @@ public:
     /// Places a copy of the held dynamite at the bag's position (nothing while none is held).
     void ShowDynamite();
 
-    std::string typeName() const override { return "BombBag"; }
-
 protected:
     void onStart() override;
 };

@@ -22,7 +22,6 @@ public:
     /// True while the bomb is still on its way.
     bool Flying() const { return static_cast<bool>(_playertransform); }
 
-    std::string typeName() const override { return "BombFromFabric"; }
     static void registerFields(engine::ComponentType<BombFromFabric>& type);
 
 protected:

@@ -25,7 +25,6 @@ public:
     void onTriggerEnter(engine::Collider& other) override;
     void onTriggerStay(engine::Collider& other) override;
 
-    std::string typeName() const override { return "FabricBomb"; }
     static void registerFields(engine::ComponentType<FabricBomb>& type);
 
 private:

@@ -27,7 +27,6 @@ public:
     std::int32_t ReturnValue() const { return _myPrice; }
     const engine::Ref<engine::Transform>& PointToGo() const { return _pointToGo; }
 
-    std::string typeName() const override { return "FragmentSell"; }
     static void registerFields(engine::ComponentType<FragmentSell>& type);
 
 private:

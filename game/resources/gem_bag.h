@@ -22,6 +22,4 @@ public:
     void RemoveGems(engine::Ref<engine::Transform> PointToGo);
     /// Number of tokens held.
     std::int32_t CountGems() const { return static_cast<std::int32_t>(listOfGems.size()); }
-
-    std::string typeName() const override { return "GemBag"; }
 };

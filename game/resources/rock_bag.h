@@ -28,8 +28,6 @@ public:
     /// Sends the most recently added fragment to `PointToGo`; nothing on an empty bag.
     void RemoveTile(engine::Ref<engine::Transform> PointToGo);
 
-    std::string typeName() const override { return "RockBag"; }
-
 protected:
     void onStart() override;
     void onUpdate() override;

@@ -17,8 +17,6 @@ public:
     /// True from the player's entry until the level change has run.
     bool levelChangeUnderWay() const { return changing_; }
 
-    std::string typeName() const override { return "ChangeLevel"; }
-
 protected:
     void onTriggerEnter(engine::Collider& other) override;
 

@@ -17,6 +17,4 @@ public:
     /// The farthest tile hit within raycastDistance above this one (the first returned of equal distances),
     /// or this tile's own object when nothing is above it.
     engine::GameObject* TopOfTiles() const;
-
-    std::string typeName() const override { return "CheckUpTiles"; }
 };

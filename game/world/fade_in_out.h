@@ -26,8 +26,6 @@ public:
     /// Fades to _alphaMax; `callback` (if any) runs when the fade has finished.
     void FadeOut(std::function<void()> callback = nullptr);
 
-    std::string typeName() const override { return "FadeInOut"; }
-
 protected:
     void onCreate() override;
     void onStart() override;

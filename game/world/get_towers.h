@@ -43,7 +43,6 @@ public:
     /// Whether LoadTowers has run (the level checks the towers only once they are restored).
     bool loaded() const { return loaded_; }
 
-    std::string typeName() const override { return "GetTowers"; }
     static void registerFields(engine::ComponentType<GetTowers>& type);
 
 protected:

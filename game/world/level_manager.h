@@ -38,8 +38,6 @@ public:
     std::int32_t GetCurrentTiles() const;
     std::int32_t GetMaxTiles() const;
 
-    std::string typeName() const override { return "LevelManager"; }
-
 protected:
     void onStart() override;
 };

@@ -33,7 +33,6 @@ public:
     const std::vector<std::string>& levelNames() const { return _levelName; }
     void setLevelNames(std::vector<std::string> names) { _levelName = std::move(names); }
 
-    std::string typeName() const override { return "LevelSystem"; }
     static void registerFields(engine::ComponentType<LevelSystem>& type);
 
 protected:

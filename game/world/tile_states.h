@@ -43,7 +43,6 @@ public:
     void setDurability(std::int32_t value) { durability = value; }
     void setCanSpawnGem(bool value) { canSpawnGem = value; }
 
-    std::string typeName() const override { return "TileStates"; }
     static void registerFields(engine::ComponentType<TileStates>& type);
 
 protected:

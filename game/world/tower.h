@@ -32,8 +32,6 @@ public:
     /// Number of tiles the tower was built with.
     std::int32_t TileCount() const { return static_cast<std::int32_t>(Tiles.size()); }
 
-    std::string typeName() const override { return "Tower"; }
-
 protected:
     void onCreate() override;
 };
