@@ -59,12 +59,24 @@ const std::string& sceneText() {
     return text;
 }
 
-double secondsPerParse() {
-    // The median of a few runs, measured in this process so SceneLoad can report its ratio to it.
+// One flat list of 20,000 small objects: the shape in which checking keys through a parser callback was
+// quadratic (the callback parser rescans the list at every object's end).
+const std::string& longListText() {
+    static const std::string text = [] {
+        nlohmann::json objects = nlohmann::json::array();
+        for (int i = 0; i < 20000; ++i)
+            objects.push_back({{"name", "Tile" + std::to_string(i)}, {"transform", {{"position", {i, 0, 0}}}}});
+        return nlohmann::json{{"objects", std::move(objects)}}.dump();
+    }();
+    return text;
+}
+
+double secondsPerParse(const std::string& text = sceneText()) {
+    // The median of a few runs, measured in this process so the benchmarks can report their ratio to it.
     std::vector<double> runs;
     for (int i = 0; i < 15; ++i) {
         auto start = std::chrono::steady_clock::now();
-        auto json = nlohmann::json::parse(sceneText());
+        auto json = nlohmann::json::parse(text);
         benchmark::DoNotOptimize(json);
         runs.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
@@ -126,3 +138,19 @@ void ParseWithKeyCheck(benchmark::State& state) {
 }
 }  // namespace
 BENCHMARK(ParseWithKeyCheck)->Unit(benchmark::kMillisecond);
+
+namespace {
+void LongListParseWithKeyCheck(benchmark::State& state) {
+    double parse = secondsPerParse(longListText());
+    double ours = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        std::vector<engine::LoadError> errors;
+        auto json = engine::parseJsonText(longListText(), "bench.json", errors);
+        benchmark::DoNotOptimize(json);
+        ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    state.counters["x_nlohmann_parse"] = ours / static_cast<double>(state.iterations()) / parse;
+}
+}  // namespace
+BENCHMARK(LongListParseWithKeyCheck)->Unit(benchmark::kMillisecond);

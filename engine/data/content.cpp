@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <unordered_set>
 
 #include "engine/data/project.h"
 #include "engine/object/log.h"
@@ -40,35 +41,71 @@ std::string escapeKey(const std::string& key) {
     return out;
 }
 
-// Finds keys repeated inside one object: the parser keeps the last silently, which hides typos and merge slips.
-// Frames are reused (objects have a handful of keys, so a linear scan beats a set) to keep parsing cheap.
-class DuplicateKeys {
+// Builds the document through nlohmann's own DOM builder and finds keys repeated inside one object on the way:
+// the parser keeps the last silently, which hides typos and merge slips. A SAX pass, not a parser callback: the
+// callback parser rescans the parent container at every object's end, which is quadratic in a long list.
+class DuplicateKeyParser {
 public:
-    bool operator()(int, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
-        using E = nlohmann::json::parse_event_t;
-        switch (event) {
-            case E::object_start: open(false); break;
-            case E::array_start: open(true); break;
-            case E::value: element(); break;
-            case E::object_end:
-            case E::array_end:
-                if (depth_ > 0) --depth_;
-                break;
-            case E::key: key(parsed.get_ref<const std::string&>()); break;
-        }
-        return true;
+    using Json = nlohmann::json;
+    explicit DuplicateKeyParser(Json& root) : dom_(root) {}
+
+    bool null() { return value(dom_.null()); }
+    bool boolean(bool v) { return value(dom_.boolean(v)); }
+    bool number_integer(Json::number_integer_t v) { return value(dom_.number_integer(v)); }
+    bool number_unsigned(Json::number_unsigned_t v) { return value(dom_.number_unsigned(v)); }
+    bool number_float(Json::number_float_t v, const Json::string_t& s) { return value(dom_.number_float(v, s)); }
+    bool string(Json::string_t& v) { return value(dom_.string(v)); }
+    bool binary(Json::binary_t& v) { return value(dom_.binary(v)); }
+    bool start_object(std::size_t n) {
+        open(false);
+        return dom_.start_object(n);
     }
-    std::vector<std::string> duplicates;  // "path: message"
+    bool start_array(std::size_t n) {
+        open(true);
+        return dom_.start_array(n);
+    }
+    bool end_object() {
+        close();
+        return dom_.end_object();
+    }
+    bool end_array() {
+        close();
+        return dom_.end_array();
+    }
+    bool key(Json::string_t& k) {
+        if (depth_ > 0) {
+            Frame& f = frames_[depth_ - 1];
+            f.last = k;
+            if (!f.keys.insert(k).second) duplicates.push_back({path(), "key \"" + k + "\" appears twice in one object"});
+        }
+        return dom_.key(k);
+    }
+    template <class Exception>
+    bool parse_error(std::size_t position, const std::string& token, const Exception& e) {
+        return dom_.parse_error(position, token, e);  // throws
+    }
+
+    struct Duplicate {
+        std::string path;
+        std::string message;
+    };
+    std::vector<Duplicate> duplicates;
 
 private:
     struct Frame {
         bool array = false;
         std::size_t next = 0;
-        std::vector<std::string> keys;
+        std::string last;
+        std::unordered_set<std::string> keys;
     };
+    bool value(bool ok) {
+        element();
+        return ok;
+    }
     void element() {
         if (depth_ > 0 && frames_[depth_ - 1].array) ++frames_[depth_ - 1].next;
     }
+    // Frames are reused, so a list of many small objects does not allocate a set per object.
     void open(bool array) {
         element();
         if (frames_.size() == depth_) frames_.emplace_back();
@@ -77,21 +114,19 @@ private:
         f.next = 0;
         f.keys.clear();
     }
-    void key(const std::string& k) {
-        if (depth_ == 0) return;
-        Frame& f = frames_[depth_ - 1];
-        bool repeated = std::find(f.keys.begin(), f.keys.end(), k) != f.keys.end();
-        f.keys.push_back(k);
-        if (repeated) duplicates.push_back(path() + ": key \"" + k + "\" appears twice in one object");
+    void close() {
+        if (depth_ > 0) --depth_;
     }
     std::string path() const {
         std::string p;
         for (std::size_t i = 0; i < depth_; ++i) {
             const Frame& f = frames_[i];
-            p += "/" + (f.array ? std::to_string(f.next - 1) : escapeKey(f.keys.back()));
+            p += "/" + (f.array ? std::to_string(f.next - 1) : escapeKey(f.last));
         }
         return p;
     }
+
+    nlohmann::detail::json_sax_dom_parser<Json> dom_;
     std::vector<Frame> frames_;
     std::size_t depth_ = 0;
 };
@@ -145,23 +180,19 @@ void onContentOpened(std::function<void()> listener) { state().listeners.push_ba
 
 std::optional<nlohmann::json> parseJsonText(std::string_view text, const std::string& display,
                                             std::vector<LoadError>& errors) {
-    DuplicateKeys dup;
     nlohmann::json result;
+    DuplicateKeyParser parser(result);
     try {
-        result = nlohmann::json::parse(text, [&](int depth, nlohmann::json::parse_event_t event, nlohmann::json& parsed) {
-            return dup(depth, event, parsed);
-        });
-    } catch (const nlohmann::json::parse_error& e) {
-        std::string what = e.what();
+        nlohmann::json::sax_parse(text, &parser);
+    } catch (const nlohmann::json::exception& e) {
+        // Syntax errors and numbers beyond double range ("1e400") alike:
         // "[json.exception.parse_error.101] parse error at line 3, column 5: ..." -> from "parse error".
+        std::string what = e.what();
         std::size_t at = what.find("] ");
         errors.push_back(LoadError{display, "", "invalid JSON: " + (at == std::string::npos ? what : what.substr(at + 2))});
         return std::nullopt;
     }
-    for (auto& d : dup.duplicates) {
-        std::size_t colon = d.find(": ");
-        errors.push_back(LoadError{display, d.substr(0, colon), d.substr(colon + 2)});
-    }
+    for (auto& d : parser.duplicates) errors.push_back(LoadError{display, d.path, d.message});
     return result;
 }
 

@@ -122,6 +122,10 @@ TEST_F(LoadErrors, FileProblemsNameTheFile) {
     const Case cases[] = {
         {R"({"objects": [)", "", "invalid JSON: parse error at line 1"},
         {R"({"objects": [{"name": "a", "name": "b"}]})", "/objects/0/name", "key \"name\" appears twice"},
+        {R"({"objects": [{}, {"children": [{"id": "x"}, {"id": "y", "id": "z"}]}]})", "/objects/1/children/1/id",
+         "key \"id\" appears twice"},
+        {R"({"objects": [{"components": [{"type": "AudioSource", "volume": 1e400}]}]})", "",
+         "invalid JSON: number overflow"},
         {R"([1, 2])", "", "expected a scene object"},
         {R"({"object": []})", "/object", "unknown key"},
     };
