@@ -141,6 +141,7 @@ bool SaveStore::open(const std::filesystem::path& folder) {
 void SaveStore::close() { closeDatabase(); }
 
 void SaveStore::closeDatabase() {
+    inTransaction_ = false;  // closing rolls an open group back
     for (sqlite3_stmt** stmt : {&upsert_, &select_, &exists_, &remove_, &list_}) {
         sqlite3_finalize(*stmt);
         *stmt = nullptr;
@@ -343,6 +344,25 @@ R SaveStore::run(bool create, R fallback, Op op) {
         moveAside(unreadableReason_);
     }
     return fallback;
+}
+
+bool SaveStore::begin() {
+    if (groupDepth_++ > 0) return inTransaction_;
+    if (!ensureOpen(true)) return false;
+    inTransaction_ = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    if (!inTransaction_) reportFailure("begin a group of writes");
+    return inTransaction_;
+}
+
+bool SaveStore::commit() {
+    if (groupDepth_ == 0) return false;
+    if (--groupDepth_ > 0) return inTransaction_;
+    if (!inTransaction_ || db_ == nullptr) return false;
+    inTransaction_ = false;
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    reportFailure("commit a group of writes");
+    return false;
 }
 
 bool SaveStore::setIntList(std::string_view key, std::span<const std::int32_t> value) {

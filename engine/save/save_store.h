@@ -68,6 +68,12 @@ public:
     bool setIntList(std::string_view key, std::span<const std::int32_t> value);
     bool setBoolList(std::string_view key, const std::vector<bool>& value) { return set(key, SaveValue{value}); }
 
+    /// Groups the writes up to the matching commit() into one: they are kept all together or not at all, so a
+    /// process killed in between keeps none of them. Groups nest (only the outermost commit writes). Each returns
+    /// false when the group could not be started or committed (logged; its writes are then not kept).
+    bool begin();
+    bool commit();
+
     /// The stored value of whatever type, or nullopt if the key is absent or its row is unreadable.
     std::optional<SaveValue> get(std::string_view key);
     /// Typed reads: nullopt when absent, and also when the key holds another type (logged once per key).
@@ -134,6 +140,9 @@ private:
     std::set<std::string, std::less<>> mismatchLogged_;
     // Set after a failed write is logged, cleared by the next success: a broken disk logs once, not per frame.
     bool failureLogged_ = false;
+    // Open begin() calls, and whether the outermost one holds a database transaction.
+    int groupDepth_ = 0;
+    bool inTransaction_ = false;
 };
 
 }  // namespace engine

@@ -36,6 +36,10 @@ typename LoadDataResult<T>::type DataManager::LoadData(std::string_view loadName
     }
 }
 
+SaveTransaction::SaveTransaction() { engine::SaveStore::current().begin(); }
+
+SaveTransaction::~SaveTransaction() { engine::SaveStore::current().commit(); }
+
 bool DataManager::HasData(std::string_view loadName) { return engine::SaveStore::current().has(loadName); }
 
 void DataManager::ResetAllSaveData() {

@@ -50,6 +50,16 @@ public:
     static void DeleteSave(std::string_view saveToDelete);
 };
 
+/// Keeps the saves made during its lifetime together: all of them reach the save file or none does (a game
+/// killed in between keeps none). Scopes nest.
+class SaveTransaction {
+public:
+    SaveTransaction();
+    ~SaveTransaction();
+    SaveTransaction(const SaveTransaction&) = delete;
+    SaveTransaction& operator=(const SaveTransaction&) = delete;
+};
+
 extern template void DataManager::SaveData<bool>(std::string_view, const bool&);
 extern template void DataManager::SaveData<int>(std::string_view, const int&);
 extern template void DataManager::SaveData<std::vector<int>>(std::string_view, const std::vector<int>&);

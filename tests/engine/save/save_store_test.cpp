@@ -105,6 +105,29 @@ TEST_F(SaveStoreTest, KeysAreExactAndAWriteReplacesAnyType) {
     EXPECT_EQ(store.entries().size(), 1u);
 }
 
+TEST_F(SaveStoreTest, AGroupOfWritesIsSeenByOthersOnlyWhenTheOutermostCommitEnds) {
+    SaveStore writer(dir.path), reader(dir.path);
+    writer.setInt("Money", 100);
+    ASSERT_TRUE(writer.begin());
+    writer.setInt("Money", 70);
+    ASSERT_TRUE(writer.begin()) << "groups nest";
+    writer.setInt("UpgradeBomb", 1);
+    ASSERT_TRUE(writer.commit());
+    EXPECT_EQ(reader.getInt("Money"), 100) << "nothing of an open group is visible";
+    EXPECT_FALSE(reader.has("UpgradeBomb"));
+    EXPECT_EQ(writer.getInt("Money"), 70) << "the writer reads its own group";
+    ASSERT_TRUE(writer.commit());
+    EXPECT_EQ(reader.getInt("Money"), 70);
+    EXPECT_EQ(reader.getInt("UpgradeBomb"), 1);
+    EXPECT_FALSE(writer.commit()) << "a commit without a group";
+
+    ASSERT_TRUE(writer.begin());
+    writer.setInt("Money", 1);
+    writer.close();  // as good as a kill: the open group is dropped
+    EXPECT_EQ(reader.getInt("Money"), 70);
+    EXPECT_FALSE(writer.commit());
+}
+
 TEST_F(SaveStoreTest, ReadsNeverCreateTheFileAndTheFirstWriteDoes) {
     SaveStore store(dir.path / "nested" / "folder");
     EXPECT_TRUE(fs::is_directory(dir.path / "nested" / "folder"));
