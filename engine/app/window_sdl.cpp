@@ -79,10 +79,9 @@ public:
         }
         videoStarted_ = true;
         Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-        // Ask for 4× multisampling and an alpha channel (it merges overlapping blob shadows); drop them in turn
-        // if the display cannot have them.
-        const int tries[][2] = {{8, 4}, {8, 0}, {0, 0}};
-        for (auto [alpha, samples] : tries) {
+        // Ask for an alpha channel (it merges overlapping blob shadows); do without if the display cannot have
+        // one. No multisampling: the renderer smooths edges itself (FXAA).
+        for (int alpha : {8, 0}) {
             SDL_GL_ResetAttributes();
             SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
             SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -94,8 +93,6 @@ public:
             SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
             SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
             SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
-            SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
             window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                        std::max(settings.width, 1), std::max(settings.height, 1), flags);
             if (window_) context_ = SDL_GL_CreateContext(window_);

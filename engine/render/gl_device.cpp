@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
@@ -30,12 +31,14 @@ layout(location = 8) in vec4 aColor2;
 layout(location = 9) in vec4 aUvTransform;
 layout(location = 10) in vec4 aParams;
 uniform mat4 uViewProjection;
+uniform mat4 uLightViewProjection;
 out vec3 vNormal;
 out vec2 vUv;
 out vec2 vLocal;
 out vec4 vColor;
 out vec4 vColor2;
 out vec4 vParams;
+out vec4 vLightPosition;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vNormal = mat3(model) * aNormal;
@@ -44,7 +47,10 @@ void main() {
     vColor = aColor;
     vColor2 = aColor2;
     vParams = aParams;
-    gl_Position = uViewProjection * (model * vec4(aPosition, 1.0));
+    vec4 world = model * vec4(aPosition, 1.0);
+    // Looked up a little off the surface, so a face does not shadow itself.
+    vLightPosition = uLightViewProjection * vec4(world.xyz + normalize(vNormal) * 0.04, 1.0);
+    gl_Position = uViewProjection * world;
 }
 )";
 
@@ -56,10 +62,27 @@ in vec2 vLocal;
 in vec4 vColor;
 in vec4 vColor2;
 in vec4 vParams;
+in vec4 vLightPosition;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
+uniform vec3 uExposure;
+uniform float uShadowStrength;  // 0: no shadow map
+uniform vec2 uShadowTexel;
+uniform highp sampler2DShadow uShadowMap;
 out vec4 fragColor;
+
+// Share of the direct light reaching this point: 3 x 3 filtered lookups for a soft edge.
+float sunlight() {
+    vec3 p = vLightPosition.xyz / vLightPosition.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+    float lit = 0.0;
+    for (int y = -1; y <= 1; ++y)
+        for (int x = -1; x <= 1; ++x)
+            lit += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * uShadowTexel, p.z - 0.0008));
+    return lit / 9.0;
+}
+
 void main() {
     vec4 base = vColor;
     if (vParams.x > 0.5) {
@@ -75,9 +98,65 @@ void main() {
     vec3 color = base.rgb;
     if (vParams.y > 0.5) {
         float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
-        color *= uAmbient + uLightColor * diffuse;
+        if (uShadowStrength > 0.0 && diffuse > 0.0) diffuse *= 1.0 - uShadowStrength * (1.0 - sunlight());
+        color *= uExposure * (uAmbient + uLightColor * diffuse);
     }
     fragColor = vec4(color, base.a);
+}
+)";
+
+const char* kDepthVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+uniform mat4 uLightViewProjection;
+void main() { gl_Position = uLightViewProjection * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0)); }
+)";
+
+const char* kDepthFragment = R"(#version 300 es
+precision mediump float;
+void main() {}
+)";
+
+// One triangle over the whole screen, placed from the vertex index (no buffer needed).
+const char* kScreenVertex = R"(#version 300 es
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Fast approximate anti-aliasing: blurs along the edges found by the luma contrast of the finished 3D picture,
+// for displays (and software GL) without multisampling.
+const char* kFxaaFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+uniform sampler2D uScene;
+uniform vec2 uTexel;
+out vec4 fragColor;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+void main() {
+    vec3 m = texture(uScene, vUv).rgb;
+    vec3 nw = texture(uScene, vUv + vec2(-1.0, -1.0) * uTexel).rgb;
+    vec3 ne = texture(uScene, vUv + vec2(1.0, -1.0) * uTexel).rgb;
+    vec3 sw = texture(uScene, vUv + vec2(-1.0, 1.0) * uTexel).rgb;
+    vec3 se = texture(uScene, vUv + vec2(1.0, 1.0) * uTexel).rgb;
+    float lm = luma(m), lnw = luma(nw), lne = luma(ne), lsw = luma(sw), lse = luma(se);
+    float lo = min(lm, min(min(lnw, lne), min(lsw, lse)));
+    float hi = max(lm, max(max(lnw, lne), max(lsw, lse)));
+    if (hi - lo < max(0.0312, hi * 0.125)) { fragColor = vec4(m, 1.0); return; }
+    vec2 dir = vec2(-((lnw + lne) - (lsw + lse)), (lnw + lsw) - (lne + lse));
+    float reduce = max((lnw + lne + lsw + lse) * 0.03125, 1.0 / 128.0);
+    float scale = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir * scale, vec2(-8.0), vec2(8.0)) * uTexel;
+    vec3 a = 0.5 * (texture(uScene, vUv + dir * (1.0 / 3.0 - 0.5)).rgb + texture(uScene, vUv + dir * (2.0 / 3.0 - 0.5)).rgb);
+    vec3 b = a * 0.5 + 0.25 * (texture(uScene, vUv - dir * 0.5).rgb + texture(uScene, vUv + dir * 0.5).rgb);
+    float lb = luma(b);
+    fragColor = vec4(lb < lo || lb > hi ? a : b, 1.0);
 }
 )";
 
@@ -190,14 +269,28 @@ public:
 
 private:
     void drawBatches(const RenderList& list, RenderPass pass, int& calls);
+    bool drawShadowMap(const RenderList& list, int& calls);
+    void prepareSceneTarget(int width, int height);
+    void resolveScene(int width, int height, int& calls);
     void drawShadows(const RenderList& list, int& calls);
     void drawLines(const RenderList& list, int& calls);
     void drawOverlay(const OverlayDrawList& overlay, int width, int height, int& calls);
     GLuint textureFor(const OverlayImage* image);
     void setInstanceAttributes(std::uint32_t firstInstance);
 
-    GLuint meshProgram_ = 0, lineProgram_ = 0, overlayProgram_ = 0;
+    GLuint meshProgram_ = 0, lineProgram_ = 0, overlayProgram_ = 0, depthProgram_ = 0, fxaaProgram_ = 0;
     GLint uMeshViewProjection_ = -1, uLightDirection_ = -1, uLightColor_ = -1, uAmbient_ = -1;
+    GLint uExposure_ = -1, uShadowStrength_ = -1, uShadowTexel_ = -1, uShadowMap_ = -1, uMeshLightVp_ = -1;
+    GLint uDepthLightVp_ = -1, uFxaaScene_ = -1, uFxaaTexel_ = -1;
+    // The shadow map (depth texture seen from the light); off for good if the driver cannot render into it.
+    GLuint shadowFbo_ = 0, shadowTexture_ = 0;
+    int shadowSize_ = 0;
+    bool shadowBroken_ = false;
+    // The 3D pass goes into this picture first and FXAA copies it to the screen: smooth edges on every GL, whether
+    // the display multisamples or not (software GL may claim samples it does not resolve).
+    bool fxaa_ = true;
+    GLuint sceneFbo_ = 0, sceneTexture_ = 0, sceneDepth_ = 0, screenVao_ = 0;
+    int sceneWidth_ = 0, sceneHeight_ = 0;
     GLint uLineViewProjection_ = -1, uScreen_ = -1, uTexture_ = -1;
     std::array<GpuMesh, kMeshKindCount + 1> meshes_;
     GLuint instanceBuffer_ = 0;
@@ -240,7 +333,18 @@ bool GlDevice::init() {
     meshProgram_ = link(kMeshVertex, kMeshFragment, "mesh");
     lineProgram_ = link(kLineVertex, kLineFragment, "line");
     overlayProgram_ = link(kOverlayVertex, kOverlayFragment, "overlay");
-    if (!meshProgram_ || !lineProgram_ || !overlayProgram_) return false;
+    depthProgram_ = link(kDepthVertex, kDepthFragment, "shadow map");
+    fxaaProgram_ = link(kScreenVertex, kFxaaFragment, "anti-aliasing");
+    if (!meshProgram_ || !lineProgram_ || !overlayProgram_ || !depthProgram_ || !fxaaProgram_) return false;
+    uExposure_ = glGetUniformLocation(meshProgram_, "uExposure");
+    uShadowStrength_ = glGetUniformLocation(meshProgram_, "uShadowStrength");
+    uShadowTexel_ = glGetUniformLocation(meshProgram_, "uShadowTexel");
+    uShadowMap_ = glGetUniformLocation(meshProgram_, "uShadowMap");
+    uMeshLightVp_ = glGetUniformLocation(meshProgram_, "uLightViewProjection");
+    uDepthLightVp_ = glGetUniformLocation(depthProgram_, "uLightViewProjection");
+    uFxaaScene_ = glGetUniformLocation(fxaaProgram_, "uScene");
+    uFxaaTexel_ = glGetUniformLocation(fxaaProgram_, "uTexel");
+    glGenVertexArrays(1, &screenVao_);
     uMeshViewProjection_ = glGetUniformLocation(meshProgram_, "uViewProjection");
     uLightDirection_ = glGetUniformLocation(meshProgram_, "uLightDirection");
     uLightColor_ = glGetUniformLocation(meshProgram_, "uLightColor");
@@ -297,6 +401,17 @@ bool GlDevice::init() {
     glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_BACK, GL_FRAMEBUFFER_ATTACHMENT_ALPHA_SIZE, &alphaBits);
     alphaShadows_ = alphaBits > 0;
     glGetError();  // the query is not valid on every driver; the fallback below copes
+    // A shadow-map lookup needs a texture bound even with the map off: an empty one reads as fully lit.
+    glGenTextures(1, &shadowTexture_);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, 1, 1, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo_);
     return true;
 }
 
@@ -314,6 +429,14 @@ GlDevice::~GlDevice() {
     glDeleteVertexArrays(1, &overlayVao_);
     glDeleteBuffers(1, &overlayVbo_);
     glDeleteBuffers(1, &overlayIbo_);
+    glDeleteFramebuffers(1, &shadowFbo_);
+    glDeleteTextures(1, &shadowTexture_);
+    glDeleteFramebuffers(1, &sceneFbo_);
+    glDeleteTextures(1, &sceneTexture_);
+    glDeleteRenderbuffers(1, &sceneDepth_);
+    glDeleteVertexArrays(1, &screenVao_);
+    glDeleteProgram(depthProgram_);
+    glDeleteProgram(fxaaProgram_);
     glDeleteProgram(meshProgram_);
     glDeleteProgram(lineProgram_);
     glDeleteProgram(overlayProgram_);
@@ -354,13 +477,96 @@ void GlDevice::drawBatches(const RenderList& list, RenderPass pass, int& calls) 
     }
 }
 
+bool GlDevice::drawShadowMap(const RenderList& list, int& calls) {
+    if (!list.shadowMap || shadowBroken_) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
+    if (shadowSize_ != list.shadowMapSize) {
+        shadowSize_ = list.shadowMapSize;
+        glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, shadowSize_, shadowSize_, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_INT, nullptr);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
+        const GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            log::error("renderer: the shadow map cannot be drawn on this GPU; shadows are off");
+            shadowBroken_ = true;
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            return false;
+        }
+    }
+    glViewport(0, 0, shadowSize_, shadowSize_);
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(1.5f, 3.f);
+    glUseProgram(depthProgram_);
+    glUniformMatrix4fv(uDepthLightVp_, 1, GL_FALSE, &list.lightViewProjection[0][0]);
+    drawBatches(list, RenderPass::ShadowCaster, calls);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+    return true;
+}
+
+void GlDevice::prepareSceneTarget(int width, int height) {
+    if (!fxaa_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
+    }
+    if (!sceneFbo_) {
+        glGenFramebuffers(1, &sceneFbo_);
+        glGenTextures(1, &sceneTexture_);
+        glGenRenderbuffers(1, &sceneDepth_);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    if (sceneWidth_ != width || sceneHeight_ != height) {
+        sceneWidth_ = width;
+        sceneHeight_ = height;
+        glBindTexture(GL_TEXTURE_2D, sceneTexture_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneTexture_, 0);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            log::error("renderer: no off-screen picture for anti-aliasing; edges stay sharp");
+            fxaa_ = false;
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        }
+    }
+}
+
+void GlDevice::resolveScene(int width, int height, int& calls) {
+    if (!fxaa_) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(fxaaProgram_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, sceneTexture_);
+    glUniform1i(uFxaaScene_, 0);
+    glUniform2f(uFxaaTexel_, 1.f / float(width), 1.f / float(height));
+    glBindVertexArray(screenVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++calls;
+}
+
 void GlDevice::drawShadows(const RenderList& list, int& calls) {
     bool any = false;
     for (const RenderBatch& b : list.batches) any = any || (b.pass == RenderPass::Shadow && b.instanceCount);
     if (!any) return;
     glDepthMask(GL_FALSE);
     glEnable(GL_BLEND);
-    if (alphaShadows_) {
+    if (alphaShadows_ || fxaa_) {
         // Overlapping shadows darken a pixel once, by the darkest of them: gather the darkness in the
         // framebuffer's alpha (max), then multiply the colour by one minus it, then make alpha opaque again.
         glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_TRUE);
@@ -475,17 +681,22 @@ int GlDevice::draw(const RenderList& list, const OverlayDrawList* overlay, const
                    int height) {
     ++frame_;
     int calls = 0;
-    glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    if (list.hasCamera) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.instances.size() * sizeof(RenderInstance)), list.instances.data(),
+                     GL_STREAM_DRAW);
+    }
+    const bool shadows = list.hasCamera && drawShadowMap(list, calls);
+
+    prepareSceneTarget(width, height);
+    glViewport(0, 0, width, height);
     glDepthMask(GL_TRUE);
     glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
     if (list.hasCamera) {
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-        glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(list.instances.size() * sizeof(RenderInstance)), list.instances.data(),
-                     GL_STREAM_DRAW);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
         glFrontFace(GL_CW);  // left-handed world: outward faces turn clockwise on screen
@@ -497,6 +708,14 @@ int GlDevice::draw(const RenderList& list, const OverlayDrawList* overlay, const
         glUniform3f(uLightDirection_, list.lightDirection.x, list.lightDirection.y, list.lightDirection.z);
         glUniform3f(uLightColor_, list.lightColor.r, list.lightColor.g, list.lightColor.b);
         glUniform3f(uAmbient_, list.ambient.r, list.ambient.g, list.ambient.b);
+        glUniform3f(uExposure_, list.exposure.r, list.exposure.g, list.exposure.b);
+        glUniformMatrix4fv(uMeshLightVp_, 1, GL_FALSE, &list.lightViewProjection[0][0]);
+        glUniform1f(uShadowStrength_, shadows ? list.shadowStrength : 0.f);
+        glUniform2f(uShadowTexel_, 1.f / float(std::max(shadowSize_, 1)), 1.f / float(std::max(shadowSize_, 1)));
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, shadowTexture_);
+        glUniform1i(uShadowMap_, 1);
+        glActiveTexture(GL_TEXTURE0);
         drawBatches(list, RenderPass::Opaque, calls);
         drawShadows(list, calls);
         drawLines(list, calls);
@@ -507,6 +726,7 @@ int GlDevice::draw(const RenderList& list, const OverlayDrawList* overlay, const
         drawBatches(list, RenderPass::Transparent, calls);
         glDepthMask(GL_TRUE);
     }
+    resolveScene(width, height, calls);
 
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);

@@ -21,8 +21,14 @@ STACKMINE_COMPONENT(engine::Light) {
     type.field("ambient", &Light::ambient);
     type.field("shadowStrength", &Light::shadowStrength);
     type.field("shadowGround", &Light::shadowGround);
+    type.field("shadowMap", &Light::shadowMap);
+    type.field("shadowMapSize", &Light::shadowMapSize);
+    type.field("shadowDistance", &Light::shadowDistance);
+    type.field("blobShadowSize", &Light::blobShadowSize);
     type.validate([](const Light& l, engine::ValidationContext& v) {
         if (!(l.intensity >= 0.f)) v.error("intensity", "must not be negative");
         if (!(l.shadowStrength >= 0.f && l.shadowStrength <= 1.f)) v.error("shadowStrength", "runs from 0 to 1");
+        if (l.shadowMapSize < 64 || l.shadowMapSize > 4096) v.error("shadowMapSize", "runs from 64 to 4096");
+        if (!(l.shadowDistance > 0.f)) v.error("shadowDistance", "must be positive");
     });
 }

@@ -16,6 +16,7 @@ inline constexpr std::uint8_t kQuadMesh = kMeshKindCount;
 
 enum class RenderPass : std::uint8_t {
     Opaque,       ///< depth tested and written, lit
+    ShadowCaster, ///< depth only, seen from the light, into the shadow map
     Shadow,       ///< soft dark discs on the ground, each pixel darkened once
     Transparent,  ///< blended, back to front
 };
@@ -50,6 +51,15 @@ struct RenderList {
     Vec3 lightDirection{0.f, -1.f, 0.f};  ///< where the light travels (unit)
     Color lightColor{1.f};                ///< colour × intensity
     Color ambient{0.4f};
+    /// Per channel, scales lit colours so a surface facing straight up in full light shows its authored colour.
+    Color exposure{1.f};
+
+    /// Shadow map: when on, ShadowCaster batches are drawn from the light through `lightViewProjection` (world to
+    /// the light's clip space) and lit surfaces lose `shadowStrength` of their direct light where occluded.
+    bool shadowMap = false;
+    int shadowMapSize = 2048;  ///< texels per side
+    Mat4 lightViewProjection{1.f};
+    float shadowStrength = 0.f;
 
     std::vector<RenderInstance> instances;
     std::vector<RenderBatch> batches;          ///< in drawing order

@@ -63,6 +63,42 @@ RenderInstance surface(const Mat4& model, const Material* m, Vec2 scroll) {
 
 }  // namespace
 
+Color exposureFor(Vec3 lightDirection, Color lightColor, Color ambient) {
+    const float up = std::max(-lightDirection.y, 0.f);
+    Color e(1.f);
+    for (int c = 0; c < 3; ++c) {
+        const float full = ambient[c] + lightColor[c] * up;
+        e[c] = full > 1e-4f ? 1.f / full : 1.f;
+    }
+    return e;
+}
+
+Mat4 lightMatrix(const Camera& camera, float aspect, Vec3 lightDirection, float distance, int mapSize) {
+    // The part of the camera's view nearer than `distance`, seen along the light, boxed tightly.
+    const Mat4 cameraToWorld = glm::inverse(camera.viewMatrix());
+    const float tanY = std::tan(glm::radians(camera.fieldOfView) * 0.5f), tanX = tanY * aspect;
+    const float nearZ = std::max(camera.nearClip, 0.01f), farZ = std::min(std::max(distance, nearZ + 0.1f), camera.farClip);
+    const Vec3 up = std::abs(lightDirection.y) > 0.99f ? Vec3(0.f, 0.f, 1.f) : Vec3(0.f, 1.f, 0.f);
+    const Mat4 lightView = glm::lookAtLH(Vec3(0.f), lightDirection, up);
+    Vec3 lo(1e30f), hi(-1e30f);
+    for (float z : {nearZ, farZ})
+        for (float sx : {-1.f, 1.f})
+            for (float sy : {-1.f, 1.f}) {
+                const Vec3 world = Vec3(cameraToWorld * Vec4(sx * tanX * z, sy * tanY * z, z, 1.f));
+                const Vec3 l = Vec3(lightView * Vec4(world, 1.f));
+                lo = glm::min(lo, l);
+                hi = glm::max(hi, l);
+            }
+    // Square texels snapped to whole texels, so the shadows' edges do not crawl while the camera moves; casters
+    // behind the box toward the light (a tall tower just out of view) still cast into it.
+    const float size = std::max(hi.x - lo.x, hi.y - lo.y), texel = size / float(std::max(mapSize, 1));
+    Vec2 centre = (Vec2(lo) + Vec2(hi)) * 0.5f;
+    centre = glm::floor(centre / texel) * texel;
+    const float half = size * 0.5f;
+    return glm::orthoLH_NO(centre.x - half, centre.x + half, centre.y - half, centre.y + half, lo.z - 40.f, hi.z + 1.f) *
+           lightView;
+}
+
 Renderer::Renderer(World& world) : world_(world) {}
 Renderer::~Renderer() = default;
 
@@ -195,20 +231,29 @@ const RenderList& Renderer::buildRenderList() {
     list_.cameraPosition = eye.position();
     list_.clearColor = camera->clearColor;
 
-    float shadowStrength = 0.4f, ground = 0.f;
-    if (!lights_.empty()) {
-        const Light& sun = *lights_.front();
-        Vec3 d = sun.transform().forward();
+    float shadowStrength = 0.4f, ground = 0.f, blobBelow = 0.f;
+    const Light* sun = lights_.empty() ? nullptr : lights_.front();
+    if (sun) {
+        Vec3 d = sun->transform().forward();
         list_.lightDirection = glm::length(d) > 1e-6f ? glm::normalize(d) : kDefaultLightDirection;
-        list_.lightColor = sun.color * sun.intensity;
+        list_.lightColor = sun->color * sun->intensity;
         list_.lightColor.a = 1.f;
-        list_.ambient = sun.ambient;
-        shadowStrength = clamp01(sun.shadowStrength);
-        ground = sun.shadowGround;
+        list_.ambient = sun->ambient;
+        shadowStrength = clamp01(sun->shadowStrength);
+        ground = sun->shadowGround;
     } else {
         list_.lightDirection = kDefaultLightDirection;
         list_.lightColor = Color(1.f);
         list_.ambient = Color(0.45f, 0.45f, 0.5f, 1.f);
+    }
+    list_.exposure = exposureFor(list_.lightDirection, list_.lightColor, list_.ambient);
+    list_.shadowStrength = shadowStrength;
+    list_.shadowMap = sun && sun->shadowMap && shadowStrength > 0.f;
+    if (list_.shadowMap) {
+        list_.shadowMapSize = std::clamp(sun->shadowMapSize, 64, 4096);
+        list_.lightViewProjection = lightMatrix(*camera, float(width_) / float(height_), list_.lightDirection,
+                                                sun->shadowDistance, list_.shadowMapSize);
+        blobBelow = sun->blobShadowSize;
     }
 
     const Mat4 viewProjection = list_.projection * list_.view;
@@ -217,6 +262,7 @@ const RenderList& Renderer::buildRenderList() {
     // First pass: what is seen, with which materials; how many instances each opaque batch gets.
     visible_.clear();
     std::uint32_t counts[kMeshKindCount][2] = {};
+    std::uint32_t casters[kMeshKindCount][2] = {};
     std::uint32_t shadowCount = 0;
     for (MeshRenderer* r : meshRenderers_) {
         const Mat4& model = r->worldMatrix();
@@ -225,7 +271,13 @@ const RenderList& Renderer::buildRenderList() {
             ++list_.culled;
             continue;
         }
-        Seen seen{r, {}, {}, 0, false};
+        Seen seen{r, {}, {}, 0, false, false};
+        // Big enough to show in the shadow map: cast into it; small things keep a blob. The ground itself, and
+        // what lies below it, casts nothing.
+        if (r->castShadow && list_.shadowMap) {
+            const Vec3 extent = r->worldExtent();
+            seen.mapCaster = centre.y + extent.y > ground + 0.05f && std::max(extent.x, extent.z) >= blobBelow;
+        }
         const auto kind = static_cast<std::size_t>(r->mesh);
         const std::size_t subMeshes = primitiveMesh(r->mesh).subMeshes.size();
         const TextureOffset* scroll = r->textureOffsetSource();
@@ -244,9 +296,10 @@ const RenderList& Renderer::buildRenderList() {
             } else {
                 seen.opaque |= std::uint8_t(1u << s);
                 ++counts[kind][s];
+                casters[kind][s] += seen.mapCaster;
             }
         }
-        if (r->castShadow && shadowStrength > 0.f) {
+        if (r->castShadow && !seen.mapCaster && shadowStrength > 0.f) {
             const Vec3 extent = r->worldExtent();
             float top = centre.y + extent.y, bottom = centre.y - extent.y;
             float fade = clamp01(1.f - std::max(bottom - ground, 0.f) / 8.f);
@@ -257,16 +310,19 @@ const RenderList& Renderer::buildRenderList() {
         if (seen.opaque || seen.shadow) visible_.push_back(seen);
     }
 
-    // Batches in drawing order; the second pass writes each instance straight into its place.
+    // Batches in drawing order; the second pass writes each instance straight into its place. Within an opaque
+    // batch the shadow-map casters come first, so the caster batch is the front of it and costs no extra instances.
     auto& out = list_.instances;
-    std::uint32_t cursor[kMeshKindCount][2];
+    std::uint32_t cursor[kMeshKindCount][2], casterCursor[kMeshKindCount][2];
     std::uint32_t total = 0;
     for (int k = 0; k < kMeshKindCount; ++k)
         for (int s = 0; s < 2; ++s) {
-            cursor[k][s] = total;
+            casterCursor[k][s] = total;
+            cursor[k][s] = total + casters[k][s];
             if (!counts[k][s]) continue;
-            list_.batches.push_back({static_cast<std::uint8_t>(k), static_cast<std::uint8_t>(s), RenderPass::Opaque,
-                                     total, counts[k][s]});
+            const auto mesh = static_cast<std::uint8_t>(k), sub = static_cast<std::uint8_t>(s);
+            if (casters[k][s]) list_.batches.push_back({mesh, sub, RenderPass::ShadowCaster, total, casters[k][s]});
+            list_.batches.push_back({mesh, sub, RenderPass::Opaque, total, counts[k][s]});
             total += counts[k][s];
         }
     std::uint32_t shadowCursor = total;
@@ -278,7 +334,9 @@ const RenderList& Renderer::buildRenderList() {
         const Mat4& model = r->worldMatrix();
         const auto kind = static_cast<std::size_t>(r->mesh);
         for (std::size_t s = 0; s < 2; ++s)
-            if (seen.opaque & (1u << s)) out[cursor[kind][s]++] = surface(model, seen.material[s], seen.scroll[s]);
+            if (seen.opaque & (1u << s))
+                out[seen.mapCaster ? casterCursor[kind][s]++ : cursor[kind][s]++] =
+                    surface(model, seen.material[s], seen.scroll[s]);
         if (seen.shadow) {
             // An ellipse on the ground a little wider than the object, so its soft edge shows around it; higher
             // objects cast fainter ones.

@@ -37,6 +37,13 @@ struct ScreenProjection {
     float depth;               ///< distance in front of the camera, world units
 };
 
+/// Per-channel scale of lit colours under a light: a surface facing straight up in full light (ambient plus the
+/// direct light's vertical share) shows exactly its authored colour, so scenes look as authored whatever the light.
+Color exposureFor(Vec3 lightDirection, Color lightColor, Color ambient);
+/// World to the light's clip space for the shadow map: an orthographic box along `lightDirection` around the part
+/// of `camera`'s view nearer than `distance` world units (`aspect` = width / height), snapped to the map's texels.
+Mat4 lightMatrix(const Camera& camera, float aspect, Vec3 lightDirection, float distance, int mapSize);
+
 class Renderer final : public Service {
 public:
     explicit Renderer(World& world);
@@ -114,7 +121,8 @@ private:
         const Material* material[2];
         Vec2 scroll[2];
         std::uint8_t opaque;  ///< bit per sub-mesh drawn in the opaque pass
-        bool shadow;
+        bool shadow;          ///< a blob under it
+        bool mapCaster;       ///< casts into the shadow map
     };
     std::vector<Seen> visible_;
     std::vector<std::pair<float, RenderInstance>> blended_;

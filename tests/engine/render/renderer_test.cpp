@@ -9,6 +9,7 @@
 #include "engine/object/texture_offset.h"
 #include "engine/object/world.h"
 #include "engine/render/camera.h"
+#include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/renderer.h"
@@ -254,4 +255,50 @@ TEST_F(RenderListTest, ProjectsWorldPointsIntoTheWindow) {
     auto above = renderer.projectToScreen({0, 1, 0}, window);
     EXPECT_LT(above->pixel.y, centre->pixel.y) << "window y runs down";
     EXPECT_FALSE(renderer.projectToScreen({0, 10, -30}, window)) << "behind the camera";
+}
+
+TEST_F(RenderListTest, WithASunBigCastersGoIntoTheShadowMapAndSmallOnesKeepABlob) {
+    Material* m = material({1, 1, 1, 1});
+    auto* sun = world.createObject("sun")->addComponent<Light>();
+    sun->transform().setRotation(eulerDegrees({55, 25, 0}));
+    MeshRenderer* ground = add(MeshKind::Plane, {0, 0, 0}, {m}, true);
+    ground->transform().setLocalScale({50.f, 1.f, 50.f});
+    MeshRenderer* tower = add(MeshKind::Box, {0, 2, 0}, {m}, true);
+    tower->transform().setLocalScale({1.f, 4.f, 1.f});
+    add(MeshKind::Box, {3, 0.5f, 0}, {m}, false);  // casts nothing
+    MeshRenderer* pebble = add(MeshKind::Box, {-3, 0.1f, 0}, {m}, true);
+    pebble->transform().setLocalScale(Vec3(0.2f));
+    renderer.buildRenderList();
+    const RenderList& list = renderer.renderList();
+    ASSERT_TRUE(list.shadowMap);
+
+    // Boxes: sides and top, each an opaque batch whose front is the tower (the one map caster).
+    auto casters = batches(RenderPass::ShadowCaster);
+    ASSERT_EQ(casters.size(), 2u);
+    for (const RenderBatch* c : casters) {
+        EXPECT_EQ(c->instanceCount, 1u);
+        EXPECT_EQ(Vec3(instanceOf(*c).model[3]), Vec3(0, 2, 0));
+    }
+    for (const RenderBatch* b : batches(RenderPass::Opaque))
+        if (b->mesh == static_cast<std::uint8_t>(MeshKind::Box)) EXPECT_EQ(b->instanceCount, 3u);
+    auto blobs = batches(RenderPass::Shadow);
+    ASSERT_EQ(blobs.size(), 1u);
+    EXPECT_EQ(blobs[0]->instanceCount, 1u);
+    EXPECT_FLOAT_EQ(instanceOf(*blobs[0]).model[3].x, -3.f) << "the pebble";
+
+    // The tower's foot is inside the light's view box; with the map off every caster gets a blob instead.
+    const Vec4 clip = list.lightViewProjection * Vec4(0.f, 0.f, 0.f, 1.f);
+    for (int i = 0; i < 3; ++i) EXPECT_LE(std::abs(clip[i] / clip.w), 1.f);
+    sun->shadowMap = false;
+    renderer.buildRenderList();
+    EXPECT_TRUE(batches(RenderPass::ShadowCaster).empty());
+    EXPECT_EQ(batches(RenderPass::Shadow)[0]->instanceCount, 2u);
+}
+
+TEST(LightExposure, AnUpwardSurfaceInFullLightKeepsItsAuthoredColour) {
+    const Vec3 down = glm::normalize(Vec3(0.3f, -0.8f, 0.5f));
+    const Color light(1.05f, 1.f, 0.9f, 1.f), ambient(0.5f, 0.5f, 0.56f, 1.f);
+    const Color e = exposureFor(down, light, ambient);
+    for (int c = 0; c < 3; ++c) EXPECT_NEAR(e[c] * (ambient[c] + light[c] * -down.y), 1.f, 1e-5f);
+    EXPECT_EQ(exposureFor({0, 1, 0}, Color(0.f), Color(0.f)), Color(1.f)) << "no light at all leaves colours alone";
 }

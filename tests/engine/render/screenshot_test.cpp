@@ -235,3 +235,60 @@ TEST_F(ScreenshotTest, DemoSceneShowsEachThingWhereTheCameraPutsIt) {
     // The debug overlay's text in the top-left corner.
     EXPECT_GT(picture.count(0, 0, 270, 60, white), 200);
 }
+
+TEST_F(ScreenshotTest, LitGroundShowsItsAuthoredColourAndTheColumnCastsAShadowOnIt) {
+    const Color sand = {0xcd / 255.f, 0xb3 / 255.f, 0x8a / 255.f, 1.f};
+    object("ground", MeshKind::Plane, {0, 0, 0}, {40, 1, 40}, {material(sand)});
+    object("column", MeshKind::Box, {0, 2, 0}, {1, 4, 1}, {material({0.3f, 0.3f, 0.8f, 1})});
+    GameObject* sunObject = world.createObject("sun");
+    sunObject->transform().setRotation(eulerDegrees({55, 25, 0}));
+    auto* sun = sunObject->addComponent<Light>();
+    sun->intensity = 1.05f;
+    sun->ambient = {0.5f, 0.5f, 0.56f, 1.f};
+    sun->shadowStrength = 0.42f;
+    GameObject* eye = world.createObject("camera");
+    eye->transform().setPosition({0.f, 12.f, -8.f});
+    eye->transform().lookAt({0.f, 0.f, 0.f});
+    eye->addComponent<Camera>();
+
+    // Two ground points at the same distance from the column: one down-light of it, one up-light.
+    const Vec3 along = glm::normalize(Vec3(sunObject->transform().forward().x, 0.f, sunObject->transform().forward().z));
+    std::vector<std::optional<ScreenProjection>> seen;
+    auto* probe = world.createObject("probe")->addComponent<Probe>();
+    probe->seen = &seen;
+    probe->points = {along * 2.f, -along * 2.f};
+    Picture picture = shoot(3);
+    ASSERT_EQ(seen.size(), 2u);
+    ASSERT_TRUE(seen[0] && seen[1]);
+    auto pixel = [&](int i) { return picture.at(int(seen[i]->pixel.x), int(seen[i]->pixel.y)); };
+
+    const Rgb lit = pixel(1), shaded = pixel(0);
+    EXPECT_NEAR(lit.r, 0xcd, 3);
+    EXPECT_NEAR(lit.g, 0xb3, 3);
+    EXPECT_NEAR(lit.b, 0x8a, 3);
+    // In the shadow the ground loses part of its direct light: darker, the same hue.
+    EXPECT_LT(shaded.r, lit.r - 25);
+    EXPECT_GT(shaded.r, lit.r / 3);
+    EXPECT_GT(shaded.r, shaded.g);
+    EXPECT_GT(shaded.g, shaded.b);
+}
+
+TEST_F(ScreenshotTest, SlantedEdgesAreSmoothedWithoutMultisampling) {
+    // Two flat colours meeting on a slanted edge: without anti-aliasing every pixel is one or the other.
+    Material* white = material({1, 1, 1, 1});
+    white->setUnlit(true);
+    Material* black = material({0, 0, 0, 1});
+    black->setUnlit(true);
+    object("ground", MeshKind::Plane, {0, 0, 0}, {40, 1, 40}, {white});
+    GameObject* slab = object("slab", MeshKind::Box, {0, 0.1f, 0}, {4, 0.2f, 4}, {black});
+    slab->transform().setRotation(eulerDegrees({0, 17, 0}));
+    slab->getComponent<MeshRenderer>()->castShadow = false;
+    GameObject* eye = world.createObject("camera");
+    eye->transform().setPosition({0.f, 12.f, 0.f});
+    eye->transform().lookAt({0.f, 0.f, 0.f});
+    eye->addComponent<Camera>();
+    Picture picture = shoot(2);
+    const int between = picture.count(0, 0, picture.width, picture.height,
+                                      [](Rgb c) { return c.r > 40 && c.r < 215; });
+    EXPECT_GT(between, 150) << "the slab's outline should be blended into the ground";
+}
