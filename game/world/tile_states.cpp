@@ -4,6 +4,10 @@
 #include "engine/data/registry.h"
 #include "engine/object/game_object.h"
 #include "engine/object/world.h"
+#include "game/resources/gem_manager.h"
+#include "game/resources/gem_manager_base.h"
+#include "game/resources/spawn_manager.h"
+#include "game/resources/spawn_manager_base.h"
 #include "game/world/level_manager.h"
 #include "game/world/tower.h"
 
@@ -59,5 +63,10 @@ void TileStates::OnDestroyTile() {
     if (_tower) _tower->RemoveAmountTile();
     if (LevelManager::Instance) LevelManager::Instance->IncreaseDestroyedTiles();
     breaking_ = false;
+    // The drops, gem first; a colour or kind outside the pools drops nothing, the tile breaks all the same.
+    if (canSpawnGem && GemManager::Instance)
+        if (GemManagerBase* gems = GemManager::Instance->PoolFor(SelectTheGemToDrop)) gems->Spawn(transform());
+    if (SpawnManager::Instance)
+        if (SpawnManagerBase* frags = SpawnManager::Instance->PoolFor(SelectTheFragmentDrop)) frags->Spawn(transform());
     world().destroy(gameObject());
 }

@@ -1,0 +1,7 @@
+// MyGemType: the kind of a dropped gem. Same names and values as a tile's GemToDrop and a token's
+// TypeGem::MyGemType.
+#pragma once
+
+#include <cstdint>
+
+enum class MyGemType : std::int32_t { Topazio = 0, Esmeralda = 1, Rubi = 2, Diamante = 3 };

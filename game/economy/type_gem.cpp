@@ -1,0 +1,40 @@
+#include "game/economy/type_gem.h"
+
+#include "game/core/data_manager.h"
+#include "game/core/save_keys.h"
+#include "game/economy/economy_manager.h"
+#include "game/economy/gem_counters.h"
+#include "game/economy/ui_manager.h"
+#include "game/world/level_manager.h"
+
+using Orvel::Utilities::DataManager;
+
+STACKMINE_COMPONENT(TypeGem) { TypeGem::registerFields(type); }
+
+void TypeGem::registerFields(engine::ComponentType<TypeGem>& type) {
+    type.field("SelectmyGemType", &TypeGem::SelectmyGemType)
+        .method("SetTopazio", &TypeGem::SetTopazio)
+        .method("SetEsmeralda", &TypeGem::SetEsmeralda)
+        .method("SetRubi", &TypeGem::SetRubi)
+        .method("SetDiamante", &TypeGem::SetDiamante);
+}
+
+void TypeGem::onEnable() { levelChanged_ = LevelManager::OnLevelChanged.subscribe([this] { ResetGem(); }); }
+
+void TypeGem::onDisable() {
+    LevelManager::OnLevelChanged.unsubscribe(levelChanged_);
+    levelChanged_ = 0;
+}
+
+void TypeGem::LostGemInEconomy() {
+    if (EconomyManager* economy = EconomyManager::Instance.get())
+        if (std::int32_t* counter = GemCounter(*economy, static_cast<std::int32_t>(SelectmyGemType))) *counter -= 1;
+    if (UIManager::Instance) UIManager::Instance->CheckGems();
+}
+
+void TypeGem::ResetGem() {
+    DataManager::SaveData(SaveKeys::Topazio, 0);
+    DataManager::SaveData(SaveKeys::Esmeralda, 0);
+    DataManager::SaveData(SaveKeys::Rubi, 0);
+    DataManager::SaveData(SaveKeys::Diamante, 0);
+}

@@ -1,0 +1,37 @@
+// TypeGem: the kind of a gem token in the gem bag. A token sold at the gem sale point takes one gem of its kind
+// off the counters; tokens out of the bag also clear the saved gem counts when the level changes.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/data/registry.h"
+#include "engine/object/component.h"
+#include "engine/object/event.h"
+
+class TypeGem : public engine::Component {
+public:
+    enum class MyGemType : std::int32_t { Topazio = 0, Esmeralda = 1, Rubi = 2, Diamante = 3 };
+
+    /// The token's kind; the gem it came from writes its own kind here when it is counted.
+    MyGemType SelectmyGemType = MyGemType::Topazio;
+
+    void SetTopazio() { SelectmyGemType = MyGemType::Topazio; }
+    void SetEsmeralda() { SelectmyGemType = MyGemType::Esmeralda; }
+    void SetRubi() { SelectmyGemType = MyGemType::Rubi; }
+    void SetDiamante() { SelectmyGemType = MyGemType::Diamante; }
+
+    /// One gem of this kind less on the counters (no lower bound), and the HUD's rows redrawn. Not saved here:
+    /// the seller saves right after crediting the money.
+    void LostGemInEconomy();
+    /// Level change: the four saved gem counts go to 0 (the counters themselves are the economy's).
+    void ResetGem();
+
+    static void registerFields(engine::ComponentType<TypeGem>& type);
+
+protected:
+    void onEnable() override;
+    void onDisable() override;
+
+private:
+    engine::Event<>::Token levelChanged_ = 0;
+};

@@ -1,0 +1,95 @@
+#include "game/resources/gem_manager.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/data/registry.h"
+#include "engine/object/world.h"
+#include "game/economy/economy_manager.h"
+#include "game/economy/gem.h"
+#include "game/economy/gem_counters.h"
+#include "game/economy/type_gem.h"
+#include "game/economy/ui_manager.h"
+#include "game/player/spawn_template.h"
+#include "game/resources/gem_bag.h"
+#include "game/resources/gem_manager_base.h"
+#include "game/resources/pooled_drop.h"
+
+namespace {
+
+// Field of each GemToDrop kind (0..3); the fields themselves are declared Topazio, Diamond, Emerald, Ruby.
+struct PoolField {
+    const char* name;
+    engine::Ref<GemManagerBase> GemManager::* member;
+    const char* kind;
+};
+constexpr PoolField kPools[] = {
+    {"Topazio", &GemManager::Topazio, "Topazio"},
+    {"Emerald", &GemManager::Emerald, "Esmeralda"},
+    {"Ruby", &GemManager::Ruby, "Rubi"},
+    {"Diamond", &GemManager::Diamond, "Diamante"},
+};
+
+}  // namespace
+
+STACKMINE_COMPONENT(GemManager) {
+    type.field("Topazio", &GemManager::Topazio)
+        .field("Diamond", &GemManager::Diamond)
+        .field("Emerald", &GemManager::Emerald)
+        .field("Ruby", &GemManager::Ruby);
+    type.validate([](const GemManager& m, engine::ValidationContext& v) {
+        for (const PoolField& f : kPools) {
+            GemManagerBase* pool = (m.*f.member).get();
+            if (!pool) {
+                v.error(f.name, "needs the gem pool of this kind");
+                continue;
+            }
+            const nlohmann::json* gem = TemplateComponentJson(pool->_tileFragPrefab, "Gem");
+            if (!gem) continue;  // the pool reports its own template
+            std::string kind = gem->value("SelectmyGemType", "Topazio");
+            if (kind != f.kind)
+                v.errorAt(*pool, "_tileFragPrefab",
+                          "template:" + pool->_tileFragPrefab.name() + " holds " + kind + " gems but is the " +
+                              f.name + " pool of " + v.locationOf(m) + " (its gems must be " + f.kind + ")");
+        }
+    });
+}
+
+GemManagerBase* GemManager::PoolFor(GemToDrop kind) const {
+    auto index = static_cast<std::int32_t>(kind);
+    if (index < 0 || index >= static_cast<std::int32_t>(std::size(kPools))) return nullptr;
+    return (this->*kPools[index].member).get();
+}
+
+// Run on the first frame rather than before it: the level manager loads the counters before its own first
+// frame, and the order among the scene's start-ups is not ours to rely on.
+void GemManager::onUpdate() {
+    if (restored_) return;
+    restored_ = true;
+    RestoreGemBag();
+}
+
+void GemManager::RestoreGemBag() {
+    EconomyManager* economy = EconomyManager::Instance.get();
+    GemBag* bag = world().findFirst<GemBag>();
+    if (!economy || !bag) return;
+    for (std::int32_t kind = 0; kind < static_cast<std::int32_t>(std::size(kPools)); ++kind) {
+        GemManagerBase* pool = PoolFor(static_cast<GemToDrop>(kind));
+        const std::int32_t* counted = GemCounter(*economy, kind);
+        if (!pool || !counted) continue;
+        // A gem of the pool shows the template's price and material, exactly what a collected one would give.
+        Gem* gem = pool->_pool ? pool->_pool->Take() : nullptr;
+        if (!gem) continue;
+        engine::Material* material = gem->_renderer ? gem->_renderer->material() : nullptr;
+        for (std::int32_t i = 0; i < *counted; ++i) {
+            engine::GameObject* token =
+                SpawnTemplate(gem->gemToStore, bag->transform().position(), engine::Quat(1.f, 0.f, 0.f, 0.f));
+            if (!token) break;
+            if (auto* type = token->getComponent<TypeGem>())
+                type->SelectmyGemType = static_cast<TypeGem::MyGemType>(kind);
+            bag->AddGem(token, gem->_price, material);
+        }
+        pool->_pool->Return(*gem);
+    }
+    // The rows show the gems carried over, not only those collected in this scene.
+    if (UIManager::Instance) UIManager::Instance->CheckGems();
+}
