@@ -1,0 +1,178 @@
+#include "game/economy/ui_manager.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "engine/data/registry.h"
+#include "engine/object/world.h"
+#include "game/core/data_manager.h"
+#include "game/core/save_keys.h"
+#include "game/economy/economy_manager.h"
+#include "game/economy/upgrade_manager.h"
+#include "game/guidance/tutorial.h"
+#include "game/resources/bomb_bag.h"
+#include "game/resources/rock_bag.h"
+#include "game/world/level_manager.h"
+
+using Orvel::Utilities::DataManager;
+
+STACKMINE_COMPONENT(UIManager) { UIManager::registerFields(type); }
+
+void UIManager::registerFields(engine::ComponentType<UIManager>& type) {
+    type.field("_upgradePanel", &UIManager::_upgradePanel)
+        .field("_bombUpdateValue", &UIManager::_bombUpdateValue)
+        .field("_bagUpdateValue", &UIManager::_bagUpdateValue)
+        .field("_beltUpdateValue", &UIManager::_beltUpdateValue)
+        .field("_bombUpdateLevel", &UIManager::_bombUpdateLevel)
+        .field("_bagUpdateLevel", &UIManager::_bagUpdateLevel)
+        .field("_beltUpdateLevel", &UIManager::_beltUpdateLevel)
+        .field("_moneyText", &UIManager::_moneyText)
+        .field("_upgradeBomb", &UIManager::_upgradeBomb)
+        .field("_upgradeBag", &UIManager::_upgradeBag)
+        .field("_upgradeBelt", &UIManager::_upgradeBelt)
+        .field("_upBomb", &UIManager::_upBomb)
+        .field("_upBag", &UIManager::_upBag)
+        .field("_upBelt", &UIManager::_upBelt)
+        .field("_progressBar", &UIManager::_progressBar)
+        .field("_listOfGemsHud", &UIManager::_listOfGemsHud)
+        .field("_countTopazio", &UIManager::_countTopazio)
+        .field("_countEmerald", &UIManager::_countEmerald)
+        .field("_countRuby", &UIManager::_countRuby)
+        .field("_countDiamond", &UIManager::_countDiamond)
+        .field("deltaTime", &UIManager::deltaTime)
+        .method("SetVisibleUpdate", &UIManager::SetVisibleUpdate)
+        .method("SetInvisibleUpdate", &UIManager::SetInvisibleUpdate)
+        .method("UpgradeBombUI", &UIManager::UpgradeBombUI)
+        .method("UpgradeBagUI", &UIManager::UpgradeBagUI)
+        .method("UpgradeBeltUI", &UIManager::UpgradeBeltUI);
+    type.validate([](const UIManager& m, engine::ValidationContext& v) {
+        if (m._listOfGemsHud.size() != 4)
+            v.error("_listOfGemsHud", "needs the four gem rows (topaz, emerald, ruby, diamond), has " +
+                                          std::to_string(m._listOfGemsHud.size()));
+        for (std::size_t i = 0; i < m._listOfGemsHud.size(); ++i)
+            if (!m._listOfGemsHud[i]) v.error("_listOfGemsHud/" + std::to_string(i), "needs a gem row");
+    });
+}
+
+std::string FormatD3(std::int64_t value) {
+    char digits[32];
+    std::snprintf(digits, sizeof digits, "%03lld", static_cast<long long>(std::llabs(value)));
+    return (value < 0 ? "-" : "") + std::string(digits);
+}
+
+std::string LevelLabel(std::int32_t level) { return "LEVEL " + std::to_string(static_cast<std::int64_t>(level) + 1); }
+
+void UIManager::onUpdate() {
+    if (_moneyText && EconomyManager::Instance) _moneyText->setText(FormatD3(EconomyManager::Instance->_money));
+    SetFillAmountInProgressBar();
+}
+
+void UIManager::SetFillAmountInProgressBar() {
+    LevelManager* level = LevelManager::Instance.get();
+    if (!_progressBar || !level) return;
+    std::int32_t max = level->GetMaxTiles();
+    // A level without tiles has nothing left to mine.
+    _progressBar->fillAmount =
+        max > 0 ? static_cast<float>(level->CountDestroyedTiles) / static_cast<float>(max) : 1.f;
+}
+
+void UIManager::CheckGems() {
+    EconomyManager* economy = EconomyManager::Instance.get();
+    if (!economy) return;
+    const std::int32_t counts[4] = {economy->topazio, economy->emerald, economy->ruby, economy->diamond};
+    float y = kFirstGemRow.y;
+    for (std::size_t i = 0; i < 4 && i < _listOfGemsHud.size(); ++i) {
+        engine::RectTransform* row = _listOfGemsHud[i].get();
+        if (!row) continue;
+        if (counts[i] < 1) {
+            row->gameObject().setActive(false);
+            continue;
+        }
+        row->gameObject().setActive(true);
+        row->anchoredPosition = {kFirstGemRow.x, y};
+        y -= kGemRowStep;
+    }
+    engine::Ref<engine::Text> labels[4] = {_countTopazio, _countEmerald, _countRuby, _countDiamond};
+    for (std::size_t i = 0; i < 4; ++i)
+        if (labels[i]) labels[i]->setText(std::to_string(counts[i]));
+}
+
+namespace {
+
+struct UpgradeRow {
+    std::int32_t UpgradeManager::* level;
+    engine::Ref<engine::Text> UIManager::* price;
+    engine::Ref<engine::Text> UIManager::* label;
+    engine::Ref<engine::Button> UIManager::* button;
+    engine::Ref<engine::Image> UIManager::* mark;
+};
+constexpr UpgradeRow kRows[] = {
+    {&UpgradeManager::_levelBomb, &UIManager::_bombUpdateValue, &UIManager::_bombUpdateLevel, &UIManager::_upgradeBomb,
+     &UIManager::_upBomb},
+    {&UpgradeManager::_levelBag, &UIManager::_bagUpdateValue, &UIManager::_bagUpdateLevel, &UIManager::_upgradeBag,
+     &UIManager::_upBag},
+    {&UpgradeManager::_levelBelt, &UIManager::_beltUpdateValue, &UIManager::_beltUpdateLevel, &UIManager::_upgradeBelt,
+     &UIManager::_upBelt},
+};
+
+bool Affordable(std::int32_t money, std::int32_t price) { return static_cast<std::int64_t>(money) - price >= 0; }
+
+// Buys one level: refused without money taken when the price is not covered or the upgrade is at its cap.
+// The money and the new level are saved together, so a game killed right after never keeps both or neither.
+bool Purchase(std::int32_t UpgradeManager::* level, bool (UpgradeManager::*check)() const,
+              void (UpgradeManager::*raise)()) {
+    EconomyManager* economy = EconomyManager::Instance.get();
+    UpgradeManager* upgrades = UpgradeManager::Instance.get();
+    if (!economy || !upgrades) return false;
+    std::int32_t price = upgrades->ReturnPrice(upgrades->*level);
+    if (!Affordable(economy->_money, price)) return false;
+    if (!(upgrades->*check)()) return false;
+    Orvel::Utilities::SaveTransaction together;
+    economy->_money -= price;
+    (upgrades->*raise)();
+    DataManager::SaveData(SaveKeys::Money, economy->_money);
+    return true;
+}
+
+}  // namespace
+
+void UIManager::SetVisibleUpdate() {
+    if (_upgradePanel) _upgradePanel->setActive(true);
+    Tutorial::AnnounceTutorialStep(4);
+    UpgradeManager* upgrades = UpgradeManager::Instance.get();
+    EconomyManager* economy = EconomyManager::Instance.get();
+    if (!upgrades || !economy) return;
+    for (const UpgradeRow& row : kRows) {
+        std::int32_t level = upgrades->*row.level;
+        std::int32_t price = upgrades->ReturnPrice(level);
+        if (auto& text = this->*row.price) text->setText(FormatD3(price));
+        if (auto& text = this->*row.label) text->setText(LevelLabel(level));
+        bool affordable = Affordable(economy->_money, price);
+        if (auto& button = this->*row.button) button->setInteractable(affordable);
+        if (auto& mark = this->*row.mark) mark->setEnabled(affordable);
+    }
+}
+
+void UIManager::SetInvisibleUpdate() {
+    if (_upgradePanel) _upgradePanel->setActive(false);
+}
+
+void UIManager::UpgradeBombUI() {
+    if (Purchase(&UpgradeManager::_levelBomb, &UpgradeManager::CheckBombUpgrade, &UpgradeManager::UpgradeBomb))
+        SetVisibleUpdate();
+}
+
+void UIManager::UpgradeBagUI() {
+    if (!Purchase(&UpgradeManager::_levelBag, &UpgradeManager::CheckBagUpgrade, &UpgradeManager::UpgradeBagSpace))
+        return;
+    // The new capacity acts at once, not only from the next level scene.
+    for (BombBag* bag : world().findAll<BombBag>()) bag->SetSpaces();
+    for (RockBag* bag : world().findAll<RockBag>()) bag->SetSpaces();
+    SetVisibleUpdate();
+}
+
+void UIManager::UpgradeBeltUI() {
+    if (Purchase(&UpgradeManager::_levelBelt, &UpgradeManager::CheckLengthUpgrade,
+                 &UpgradeManager::UpgradeBeltLenght))
+        SetVisibleUpdate();
+}

@@ -1,0 +1,75 @@
+// UIManager: the economy's layer of the HUD. Every frame it shows the money and the level's progress; on gem
+// events it redraws the column of gem rows (only the kinds held, stacked without gaps); and it fills and drives
+// the upgrade panel the upgrade area opens: prices, level labels, which buttons can be pressed, the purchase.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/object/game_object.h"
+#include "engine/object/ref.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "game/core/singleton.h"
+
+namespace engine {
+template <class T>
+class ComponentType;
+}
+
+class UIManager : public Singleton<UIManager> {
+public:
+    /// Where the first shown gem row sits (anchored position) and how far each next one is below it.
+    static constexpr engine::Vec2 kFirstGemRow{-110.f, -330.f};
+    static constexpr float kGemRowStep = 70.f;
+
+    engine::Ref<engine::GameObject> _upgradePanel;
+    engine::Ref<engine::Text> _bombUpdateValue;
+    engine::Ref<engine::Text> _bagUpdateValue;
+    engine::Ref<engine::Text> _beltUpdateValue;
+    engine::Ref<engine::Text> _bombUpdateLevel;
+    engine::Ref<engine::Text> _bagUpdateLevel;
+    engine::Ref<engine::Text> _beltUpdateLevel;
+    engine::Ref<engine::Text> _moneyText;
+    engine::Ref<engine::Button> _upgradeBomb;
+    engine::Ref<engine::Button> _upgradeBag;
+    engine::Ref<engine::Button> _upgradeBelt;
+    /// Marks beside the buttons, shown while that upgrade is affordable.
+    engine::Ref<engine::Image> _upBomb;
+    engine::Ref<engine::Image> _upBag;
+    engine::Ref<engine::Image> _upBelt;
+    engine::Ref<engine::Image> _progressBar;
+    /// The gem rows: topaz, emerald, ruby, diamond.
+    std::vector<engine::Ref<engine::RectTransform>> _listOfGemsHud;
+    engine::Ref<engine::Text> _countTopazio;
+    engine::Ref<engine::Text> _countEmerald;
+    engine::Ref<engine::Text> _countRuby;
+    engine::Ref<engine::Text> _countDiamond;
+    float deltaTime = 0.f;  // kept for scene data; nothing reads it
+
+    /// Redraws the gem rows from the four counters.
+    void CheckGems();
+    /// Shows the upgrade panel and fills it (announces the tutorial's upgrade step when it waits for it).
+    void SetVisibleUpdate();
+    void SetInvisibleUpdate();
+    /// Buy one level of an upgrade when the money covers its price and it is below its cap.
+    void UpgradeBombUI();
+    void UpgradeBagUI();
+    void UpgradeBeltUI();
+
+    static void registerFields(engine::ComponentType<UIManager>& type);
+
+protected:
+    void onUpdate() override;
+
+private:
+    void SetFillAmountInProgressBar();
+};
+
+/// "D3": decimal zero-padded to at least three digits, the minus sign before the digits (−5 shows "-005").
+std::string FormatD3(std::int64_t value);
+/// "LEVEL " and the level plus 1 (level 0 shows "LEVEL 1").
+std::string LevelLabel(std::int32_t level);

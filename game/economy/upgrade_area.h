@@ -1,0 +1,11 @@
+// UpgradeArea: the floor area where the upgrade panel opens: shown while the player character stands in its
+// trigger volume, hidden when it leaves.
+#pragma once
+
+#include "engine/object/component.h"
+
+class UpgradeArea : public engine::Component {
+protected:
+    void onTriggerEnter(engine::Collider& other) override;
+    void onTriggerExit(engine::Collider& other) override;
+};
