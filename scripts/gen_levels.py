@@ -46,6 +46,17 @@ def tile_material(colour, durability):
     return "tile_%s_%d" % (colour.lower(), min(durability, 3))
 
 
+# Gem kinds (a tile's drop "+Kind"): pool field of GemManager, colour, mesh and scale of the gem, token price.
+# Prices rise with rarity: topaz < emerald < ruby < diamond.
+GEMS = {
+    "Topazio": {"pool": "Topazio", "color": "#ffb52e", "mesh": "Octahedron", "scale": [0.5, 0.7, 0.5], "price": 15},
+    "Esmeralda": {"pool": "Emerald", "color": "#20c46a", "mesh": "Box", "scale": [0.42, 0.62, 0.42], "price": 30},
+    "Rubi": {"pool": "Ruby", "color": "#e0245e", "mesh": "Sphere", "scale": [0.55, 0.55, 0.55], "price": 50},
+    "Diamante": {"pool": "Diamond", "color": "#a8ecff", "mesh": "Octahedron", "scale": [0.62, 0.9, 0.62],
+                 "price": 80},
+}
+FRAGMENT_PRICE = 5
+
 TILE_SIZE = [1.3, 1.0, 1.3]  # width, height, depth of one tile (world units); tiles stack one height apart
 
 # --- the levels -------------------------------------------------------------------------------------------------
@@ -62,6 +73,7 @@ LEVELS = [
         "sky": "#8ccbea",
         "player": [0, -5],
         "factory": [-7, -7.5],
+        "upgradeArea": [7, -7.5],
         "towers": [
             (-6, 2, ["Red:1", "Red:1", "Orange:1"]),
             (0, 2.5, ["Yellow:1", "Yellow:1", "LightYellow:1", "Yellow:1+Topazio"]),
@@ -94,6 +106,7 @@ LEVELS = [
         "sky": "#e8b98c",
         "player": [0, -6],
         "factory": [-10, -8.5],
+        "upgradeArea": [10, -8.5],
         "towers": [
             (-9, 1.5, ["DarkBlue:2", "DarkBlue:1", "LightBlue:2", "DarkBlue:1"]),
             (-3, 2, ["Orange:1", "Orange:2", "Red:2", "Orange:1", "Yellow:1+Topazio"]),
@@ -236,12 +249,7 @@ def pickup_object(i, pickup):
 
 
 def hud_objects(level):
-    def rect(**kw):
-        c = {"type": "RectTransform"}
-        c.update(kw)
-        return c
-
-    stretch = {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
+    stretch = STRETCH
     hud = {"id": "hud", "name": "HUD", "layer": "UI",
            "components": [{"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5}],
            "children": [
@@ -267,8 +275,9 @@ def hud_objects(level):
                      "components": [rect(**stretch),
                                     {"type": "Text", "text": level["title"], "fontSize": 64, "bold": True,
                                      "color": "#ffffff", "alignment": "Center"}]}]},
+               *economy_hud_objects(),
                {"id": "bagFull", "name": "BagFull", "layer": "UI", "active": False,
-                "components": [rect(anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1], anchoredPosition=[0, -180],
+                "components": [rect(anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1], anchoredPosition=[0, -240],
                                     sizeDelta=[360, 90]),
                                {"type": "Image", "color": "#d63f2dd0", "cornerRadius": 30, "raycastTarget": False}],
                 "children": [
@@ -288,6 +297,7 @@ def hud_objects(level):
                      "components": [rect(**stretch),
                                     {"type": "Text", "text": "TNT", "fontSize": 70, "bold": True, "color": "#fff3d6",
                                      "alignment": "Center"}]}]},
+               upgrade_panel_object(),
            ]}
     fade = {"id": "fade", "name": "Fade", "layer": "UI",
             "components": [{"type": "Canvas", "referenceResolution": [1080, 1920], "sortOrder": 100},
@@ -300,19 +310,226 @@ def hud_objects(level):
     return [hud, fade]
 
 
+# --- drops: fragment and gem templates, the pools that hand them out ------------------------------------------
+
+def fragment_template(colour):
+    """A small rock chip of the tile's colour; its bag copy is the shared fragment item, painted by the bag."""
+    return {
+        "comment": "A %s rock fragment a broken tile throws out (pooled; written by scripts/gen_levels.py)." % colour,
+        "id": "frag", "name": "Fragment" + colour, "layer": "Drop", "tag": "Fragment",
+        "components": [
+            {"type": "SphereCollider", "radius": 1.3, "isTrigger": True},
+            {"type": "TileFrag", "_myRepresentationInBag": "template:fragment_item", "_price": FRAGMENT_PRICE,
+             "render": "@model/MeshRenderer"},
+            {"type": "TileFragMovement", "_velocity": 12, "_altura": 0.3},
+        ],
+        "children": [{"id": "model", "name": "Model", "transform": {"rotation": [0, 30, 0], "scale": [0.55, 0.4, 0.55]},
+                      "components": [{"type": "MeshRenderer", "mesh": "Octahedron",
+                                      "materials": ["material:" + tile_material(colour, 1)]}]}],
+    }
+
+
+def gem_template(kind):
+    gem = GEMS[kind]
+    return {
+        "comment": "A %s gem a broken tile may throw out (pooled; written by scripts/gen_levels.py)." % kind,
+        "id": "gem", "name": "Gem" + kind, "layer": "Drop", "tag": "Gem",
+        "components": [
+            {"type": "SphereCollider", "radius": 1.2, "isTrigger": True},
+            {"type": "Gem", "_price": gem["price"], "gemToStore": "template:gem_token", "_renderer": "@model/MeshRenderer",
+             "SelectmyGemType": kind},
+            {"type": "TileFragMovement", "_velocity": 25, "_altura": 0.55},
+        ],
+        "children": [{"id": "model", "name": "Model", "transform": {"rotation": [0, 45, 0], "scale": gem["scale"]},
+                      "components": [{"type": "MeshRenderer", "mesh": gem["mesh"],
+                                      "materials": ["material:gem_" + kind.lower()]}]}],
+    }
+
+
+def gem_token_template():
+    return {
+        "comment": "A gem token carried in the gem bag: the gem paints it and gives it its kind and price "
+                   "(written by scripts/gen_levels.py).",
+        "id": "token", "name": "GemToken", "layer": "Fragment", "tag": "Gem",
+        "transform": {"scale": [0.4, 0.5, 0.4]},
+        "components": [
+            {"type": "MeshRenderer", "mesh": "Octahedron"},
+            {"type": "BoxCollider", "size": [1, 1, 1], "isTrigger": True},
+            {"type": "TypeGem"},
+            {"type": "FragmentSell", "_velocityToGoPoint": 3, "_renderer": "@token/MeshRenderer"},
+        ],
+    }
+
+
+def pool_objects():
+    """SpawnManager with a pool per fragment colour and GemManager with a pool per gem kind, below the ground
+    (the gem pools warm up at their own place)."""
+    frag_pools = [{"id": "pool" + c, "name": "FragmentPool" + c,
+                   "components": [{"type": "SpawnManagerBase", "_tileFragPrefab": "template:fragment_" + c.lower()}]}
+                  for c in COLOURS]
+    gem_pools = [{"id": "gemPool" + k, "name": "GemPool" + k,
+                  "components": [{"type": "GemManagerBase", "_tileFragPrefab": "template:gem_" + k.lower(),
+                                  "CountPool": 3}]}
+                 for k in GEMS]
+    spawn = {"type": "SpawnManager"}
+    spawn.update({"_spawn" + c: "@pool%s/SpawnManagerBase" % c for c in COLOURS})
+    gems = {"type": "GemManager"}
+    gems.update({GEMS[k]["pool"]: "@gemPool%s/GemManagerBase" % k for k in GEMS})
+    return {"name": "Pools", "transform": {"position": [0, -3, 0]}, "components": [spawn, gems],
+            "children": frag_pools + gem_pools}
+
+
+def upgrade_area_object(level):
+    x, z = level["upgradeArea"]
+    return {"name": "UpgradeArea", "layer": "Trigger", "transform": {"position": [x, 0, z]},
+            "components": [{"type": "BoxCollider", "center": [0, 1, 0], "size": [3, 2, 3], "isTrigger": True},
+                           {"type": "UpgradeArea"}],
+            "children": [
+                {"name": "Pad", "transform": {"position": [0, 0.03, 0], "scale": [3, 0.06, 3]},
+                 "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": ["material:upgrade_pad"],
+                                 "castShadow": False}]},
+                {"name": "Arrow", "transform": {"position": [0, 0.07, 0.2], "scale": [0.5, 0.04, 1.4]},
+                 "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": ["material:upgrade_mark"],
+                                 "castShadow": False}]},
+                {"name": "ArrowHead", "transform": {"position": [0, 0.07, 1.0], "rotation": [0, 45, 0],
+                                                    "scale": [0.9, 0.04, 0.9]},
+                 "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": ["material:upgrade_mark"],
+                                 "castShadow": False}]}]}
+
+
+# --- the economy's HUD: money, progress, gem rows and the upgrade panel -----------------------------------------
+
+def rect(**kw):
+    c = {"type": "RectTransform"}
+    c.update(kw)
+    return c
+
+
+STRETCH = {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
+PLATE = "#1e2430b0"
+
+
+def label(name, text, size, ident=None, colour="#ffffff", bold=True, **placement):
+    obj = {"name": name, "layer": "UI",
+           "components": [rect(**(placement or STRETCH)),
+                          {"type": "Text", "text": text, "fontSize": size, "bold": bold, "color": colour,
+                           "alignment": "Center"}]}
+    if ident:
+        obj["id"] = ident
+    return obj
+
+
+def economy_hud_objects():
+    money = {"name": "MoneyPlate", "layer": "UI",
+             "components": [rect(anchorMin=[0, 1], anchorMax=[0, 1], pivot=[0, 1], anchoredPosition=[24, -50],
+                                 sizeDelta=[296, 110]),
+                            {"type": "Image", "color": PLATE, "cornerRadius": 40, "raycastTarget": False}],
+             "children": [
+                 {"name": "Coin", "layer": "UI",
+                  "components": [rect(anchorMin=[0, 0.5], anchorMax=[0, 0.5], pivot=[0, 0.5], anchoredPosition=[18, 0],
+                                      sizeDelta=[78, 78]),
+                                 {"type": "Image", "color": "#f5c542", "cornerRadius": 39, "raycastTarget": False}],
+                  "children": [label("Sign", "$", 56, colour="#8a5a00")]},
+                 label("MoneyText", "000", 66, "moneyText", anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[-100, 0],
+                       anchoredPosition=[50, 0])]}
+    progress = {"name": "Progress", "layer": "UI",
+                "components": [rect(anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1], anchoredPosition=[0, -176],
+                                    sizeDelta=[420, 44]),
+                               {"type": "Image", "color": PLATE, "cornerRadius": 22, "raycastTarget": False}],
+                "children": [
+                    {"id": "progressFill", "name": "Fill", "layer": "UI",
+                     "components": [rect(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[-14, -14]),
+                                    {"type": "Image", "color": "#7bd35a", "cornerRadius": 15, "fillMethod": "Horizontal",
+                                     "fillAmount": 0, "raycastTarget": False}]}]}
+    rows = []
+    for i, kind in enumerate(GEMS):
+        rows.append({"id": "gemRow" + kind, "name": "GemRow" + kind, "layer": "UI", "active": False,
+                     "components": [rect(anchorMin=[1, 1], anchorMax=[1, 1], anchoredPosition=[-110, -330 - 70 * i],
+                                         sizeDelta=[180, 60]),
+                                    {"type": "Image", "color": PLATE, "cornerRadius": 30, "raycastTarget": False}],
+                     "children": [
+                         {"name": "Icon", "layer": "UI",
+                          "components": [rect(anchorMin=[0, 0.5], anchorMax=[0, 0.5], pivot=[0, 0.5],
+                                              anchoredPosition=[10, 0], sizeDelta=[44, 44]),
+                                         {"type": "Image", "color": GEMS[kind]["color"], "cornerRadius": 10,
+                                          "raycastTarget": False}]},
+                         label("Count", "0", 44, "gemCount" + kind, anchorMin=[0, 0], anchorMax=[1, 1],
+                               sizeDelta=[-60, 0], anchoredPosition=[30, 0])]})
+    return [money, progress] + rows
+
+
+UPGRADES = [("Bomb", "BOMB", "bomb power"), ("Bag", "BAG", "bag space"), ("Belt", "BELT", "belt length")]
+
+
+def upgrade_panel_object():
+    columns = []
+    for i, (key, title, what) in enumerate(UPGRADES):
+        columns.append({
+            "name": "Upgrade" + key, "layer": "UI",
+            "components": [rect(anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1],
+                                anchoredPosition=[-315 + 315 * i, -120], sizeDelta=[290, 400]),
+                           {"type": "Image", "color": "#ffffff22", "cornerRadius": 32, "raycastTarget": False}],
+            "children": [
+                label("Title", title, 56, anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 1], anchoredPosition=[0, -24],
+                      sizeDelta=[0, 64]),
+                label("What", what, 32, colour="#c9d3e6", bold=False, anchorMin=[0, 1], anchorMax=[1, 1],
+                      pivot=[0.5, 1], anchoredPosition=[0, -94], sizeDelta=[0, 40]),
+                label("Level", "LEVEL 1", 44, "upgradeLevel" + key, colour="#ffe27a", anchorMin=[0, 1], anchorMax=[1, 1],
+                      pivot=[0.5, 1], anchoredPosition=[0, -160], sizeDelta=[0, 56]),
+                {"id": "upgradeButton" + key, "name": "Button", "layer": "UI",
+                 "components": [rect(anchorMin=[0.5, 0], anchorMax=[0.5, 0], pivot=[0.5, 0], anchoredPosition=[0, 26],
+                                     sizeDelta=[250, 124]),
+                                {"type": "Image", "color": "#3fa34d", "cornerRadius": 34},
+                                {"type": "Button",
+                                 "onClick": [{"target": "@managers/UIManager", "method": "Upgrade%sUI" % key}]}],
+                 "children": [
+                     {"name": "Coin", "layer": "UI",
+                      "components": [rect(anchorMin=[0, 0.5], anchorMax=[0, 0.5], pivot=[0, 0.5],
+                                          anchoredPosition=[22, 0], sizeDelta=[56, 56]),
+                                     {"type": "Image", "color": "#f5c542", "cornerRadius": 28, "raycastTarget": False}]},
+                     label("Price", "000", 58, "upgradePrice" + key, anchorMin=[0, 0], anchorMax=[1, 1],
+                           sizeDelta=[-70, 0], anchoredPosition=[35, 0])]},
+                {"id": "upgradeMark" + key, "name": "Mark", "layer": "UI",
+                 "components": [rect(anchorMin=[0.5, 0], anchorMax=[0.5, 0], anchoredPosition=[118, 146],
+                                     sizeDelta=[52, 52]),
+                                {"type": "Image", "color": "#ffd23f", "cornerRadius": 26, "raycastTarget": False}]}]})
+    return {"id": "upgradePanel", "name": "UpgradePanel", "layer": "UI", "active": False,
+            "components": [rect(anchorMin=[0.5, 0], anchorMax=[0.5, 0], pivot=[0.5, 0], anchoredPosition=[0, 300],
+                                sizeDelta=[990, 560]),
+                           {"type": "Image", "color": "#1e2430e6", "cornerRadius": 48}],
+            "children": [label("Heading", "UPGRADES", 60, anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 1],
+                               anchoredPosition=[0, -28], sizeDelta=[0, 72])] + columns}
+
+
+def ui_manager_component():
+    ui = {"type": "UIManager", "_upgradePanel": "@upgradePanel", "_moneyText": "@moneyText/Text",
+          "_progressBar": "@progressFill/Image",
+          "_listOfGemsHud": ["@gemRow%s/RectTransform" % k for k in GEMS]}
+    for key, field in [("Bomb", "bomb"), ("Bag", "bag"), ("Belt", "belt")]:
+        ui["_%sUpdateValue" % field] = "@upgradePrice%s/Text" % key
+        ui["_%sUpdateLevel" % field] = "@upgradeLevel%s/Text" % key
+        ui["_upgrade" + key] = "@upgradeButton%s/Button" % key
+        ui["_up" + key] = "@upgradeMark%s/Image" % key
+    for kind, field in [("Topazio", "Topazio"), ("Esmeralda", "Emerald"), ("Rubi", "Ruby"), ("Diamante", "Diamond")]:
+        ui["_count" + field] = "@gemCount%s/Text" % kind
+    return ui
+
+
 def level_scene(level):
     up = level["upgrades"]
     px, pz = level["player"]
     fx, fz = level["factory"]
     gx, gz = level["gate"]
     objects = [
-        {"name": "Managers", "components": [
+        {"id": "managers", "name": "Managers", "components": [
             {"type": "EconomyManager"},
             {"type": "AudioSource", "clip": "clip:coin", "volume": 0.6},
             {"type": "UpgradeManager", "_pumpPowerLevel": up["power"], "_bagSpaceLevel": up["bag"],
              "_BeltLength": up["belt"], "_upgradesPrices": up["prices"]},
             {"type": "LevelManager", "_towers": "@towers/GetTowers", "_finalTower": "@finalTower/Tower",
-             "ChangeLevel": "@gate"}]},
+             "ChangeLevel": "@gate"},
+            ui_manager_component()]},
+        pool_objects(),
         {"name": "Sun", "transform": {"rotation": [55, 25, 0]},
          "components": [{"type": "Light", "intensity": 1.05, "ambient": [0.5, 0.5, 0.56, 1], "shadowStrength": 0.42}]},
         {"name": "MainCamera", "components": [{"type": "Camera", "fieldOfView": 66, "farClip": 200,
@@ -334,6 +551,7 @@ def level_scene(level):
     objects.append({"id": "gate", "template": "template:gate", "name": "Gate", "active": False,
                     "transform": {"position": [gx, 0, gz]},
                     "components": [{"type": "ChangeLevel", "_fadeInOut": "@fade/FadeInOut"}]})
+    objects.append(upgrade_area_object(level))
     objects += [pickup_object(i, p) for i, p in enumerate(level["pickups"])]
     objects += [tree_object(i, x, z) for i, (x, z) in enumerate(level["trees"])]
     objects.append({"id": "player", "template": "template:player", "name": "Player",
@@ -361,6 +579,10 @@ def materials():
                 tex["color"] = texture_colour
                 m["texture"] = tex
             out[tile_material(colour, durability)] = m
+    for kind, gem in GEMS.items():
+        out["gem_" + kind.lower()] = {"color": gem["color"]}
+    out["upgrade_pad"] = {"color": "#3b6fd0"}
+    out["upgrade_mark"] = {"color": "#ffe27a"}
     out["final_block"] = {"color": "#3c3f4a", "texture": {"kind": "checker", "tiling": [2, 2], "color": "#2f323b"}}
     out["final_block_top"] = {"color": "#e7b93a"}
     return out
@@ -390,6 +612,11 @@ def outputs():
     files = {}
     for level in LEVELS:
         files[CONTENT / "scenes" / (level["scene"] + ".json")] = dumps(level_scene(level)) + "\n"
+    templates = {"fragment_" + c.lower(): fragment_template(c) for c in COLOURS}
+    templates.update({"gem_" + k.lower(): gem_template(k) for k in GEMS})
+    templates["gem_token"] = gem_token_template()
+    for name, t in templates.items():
+        files[CONTENT / "templates" / (name + ".json")] = dumps(t) + "\n"
     for name, m in materials().items():
         files[CONTENT / "materials" / (name + ".json")] = json.dumps(m) + "\n"
     return files
