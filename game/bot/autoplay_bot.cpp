@@ -90,9 +90,36 @@ void AutoplayBot::printSummary() {
     std::snprintf(summary, sizeof summary,
                   "autoplay: summary: %d level change(s), %d tiles broken, %d bombs thrown from %d loads, "
                   "%d pick-up(s), %.1f s of game time in %lld frames",
-                  levelsChanged_, tilesBroken_, bombsThrown_, loads_, pickups_, world_.clock().time() - startTime_,
+                  levelsChanged_, tilesBroken_, bombsThrown(), loads_, pickups_, world_.clock().time() - startTime_,
                   static_cast<long long>(world_.clock().frameCount()));
     out_ << summary << std::endl;
+    out_ << "autoplay: bombs: " << total().text() << std::endl;
+}
+
+AutoplayBot::Tally AutoplayBot::total() const {
+    Tally all = total_;
+    all.add(level_);
+    return all;
+}
+
+void AutoplayBot::Tally::add(const Tally& other) {
+    bombsThrown += other.bombsThrown;
+    bombsFlown += other.bombsFlown;
+    tileHits += other.tileHits;
+    groundPops += other.groundPops;
+    bombsLost += other.bombsLost;
+    longestQuiet = std::max(longestQuiet, other.longestQuiet);
+}
+
+std::string AutoplayBot::Tally::text() const {
+    char line[256];
+    std::snprintf(line, sizeof line,
+                  "%d thrown, %d in the air (sub-bombs each), %d tile contacts (%.2f per bomb thrown), "
+                  "%d came down on the ground, %d left without touching anything; "
+                  "longest stretch with no tile broken %.1f s",
+                  bombsThrown, bombsFlown, tileHits, bombsThrown > 0 ? double(tileHits) / bombsThrown : 0.0,
+                  groundPops, bombsLost, longestQuiet);
+    return line;
 }
 
 void AutoplayBot::readInput() {
@@ -106,6 +133,7 @@ void AutoplayBot::readInput() {
     }
     if (view.scene != scene_) {
         if (seenLevel_) {
+            endLevelTally();
             levelsChanged_ += 1;
             say("level changed: " + view.scene);
         }
@@ -159,6 +187,9 @@ void AutoplayBot::newLevel(const SceneView& view) {
     lastPosition_ = flat(view.playerPosition);
     input_.clearAxes();
     steering_ = false;
+    levelStart_ = lastBreak_ = now_;
+    level_ = Tally{};
+    flights_.clear();
     previous_ = view;
     noticeEvents(view);  // a level restored with its towers down opens its final tower at once
 }
@@ -175,7 +206,7 @@ void AutoplayBot::noticeEvents(const SceneView& view) {
         int standing = standingNow(before);
         if (standing >= before.standing) continue;
         for (int n = before.standing - 1; n >= standing; --n) {
-            tilesBroken_ += 1;
+            tileBroken();
             inLevel -= 1;
             say("tile broken: " + before.name + " (" + std::to_string(n) + " left in it, " + std::to_string(inLevel) +
                 " in the level)");
@@ -190,9 +221,10 @@ void AutoplayBot::noticeEvents(const SceneView& view) {
     }
     if (view.carriedBombs > previous_.carriedBombs) progress();
     if (view.carriedBombs < previous_.carriedBombs && goal_ != Goal::Factory) {
-        bombsThrown_ += previous_.carriedBombs - view.carriedBombs;
+        level_.bombsThrown += previous_.carriedBombs - view.carriedBombs;
         lastThrowOrBreak_ = now_;
     }
+    noticeBombs(view);
     if (view.gateShown && !gateSaid_) {
         gateSaid_ = true;
         say("gate shown");
@@ -210,6 +242,66 @@ void AutoplayBot::noticeEvents(const SceneView& view) {
         fadeSaid_ = true;
         say("screen faded out");
     }
+}
+
+void AutoplayBot::tileBroken() {
+    tilesBroken_ += 1;
+    level_.longestQuiet = std::max(level_.longestQuiet, now_ - lastBreak_);
+    lastBreak_ = now_;
+}
+
+void AutoplayBot::noticeBombs(const SceneView& view) {
+    auto isNew = [](const SeenObject& seen, const std::vector<SeenObject>& before) {
+        return std::none_of(before.begin(), before.end(), [&](const SeenObject& b) { return b.object == seen.object; });
+    };
+    // A burst or a puff belongs to the nearest bomb as it was last seen; it may be gone by now.
+    auto markNearest = [&](engine::Vec3 at) {
+        Flight* best = nullptr;
+        float bestDistance = 1.5f;
+        for (Flight& f : flights_) {
+            float d = glm::length(f.bomb.position - at);
+            if (d < bestDistance) {
+                bestDistance = d;
+                best = &f;
+            }
+        }
+        if (best) best->touched = true;
+    };
+    for (const SeenObject& hit : view.tileHits)
+        if (isNew(hit, previous_.tileHits)) {
+            level_.tileHits += 1;
+            markNearest(hit.position);
+        }
+    for (const SeenObject& pop : view.groundPops)
+        if (isNew(pop, previous_.groundPops)) {
+            level_.groundPops += 1;
+            markNearest(pop.position);
+        }
+    std::vector<Flight> still;
+    for (Flight& f : flights_) {
+        auto now = std::find_if(view.bombs.begin(), view.bombs.end(),
+                                [&](const SeenObject& b) { return b.object == f.bomb.object; });
+        if (now == view.bombs.end()) {
+            if (!f.touched) level_.bombsLost += 1;
+            continue;
+        }
+        f.bomb.position = now->position;
+        still.push_back(f);
+    }
+    for (const SeenObject& bomb : view.bombs)
+        if (isNew(bomb, previous_.bombs)) {
+            level_.bombsFlown += 1;
+            still.push_back(Flight{bomb});
+        }
+    flights_ = std::move(still);
+}
+
+void AutoplayBot::endLevelTally() {
+    char line[64];
+    std::snprintf(line, sizeof line, "level %s took %.1f s: ", scene_.c_str(), now_ - levelStart_);
+    say(line + level_.text());
+    total_.add(level_);
+    level_ = Tally{};
 }
 
 void AutoplayBot::checkStall() {

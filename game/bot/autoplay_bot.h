@@ -44,8 +44,22 @@ public:
     // What it has done so far (for the summary and for tests).
     int levelsChanged() const { return levelsChanged_; }
     int tilesBroken() const { return tilesBroken_; }
-    int bombsThrown() const { return bombsThrown_; }
+    int bombsThrown() const { return total_.bombsThrown + level_.bombsThrown; }
     int loads() const { return loads_; }
+
+    /// What the bombs did, over one level or the whole run.
+    struct Tally {
+        int bombsThrown = 0;  // taken off the miner's back
+        int bombsFlown = 0;   // ball bombs seen in the air: a power-up bomb's sub-bombs count one each
+        int tileHits = 0;     // bursts where a bomb touched a tile
+        int groundPops = 0;   // bombs that came down on the ground
+        int bombsLost = 0;    // gone without touching a tile or coming down: left in the air or on a tower
+        double longestQuiet = 0.0;  // longest stretch of game time without a tile broken, seconds
+        void add(const Tally& other);
+        std::string text() const;
+    };
+    /// The whole run so far, the level being played included.
+    Tally total() const;
 
 private:
     enum class Goal { None, Factory, Tower, Pickup, Gate };
@@ -53,6 +67,9 @@ private:
 
     void newLevel(const SceneView& view);
     void noticeEvents(const SceneView& view);
+    void noticeBombs(const SceneView& view);
+    void tileBroken();
+    void endLevelTally();
     void decide(const SceneView& view);
     void checkStall();
     void finish(int exitCode, const std::string& why = {});
@@ -93,7 +110,15 @@ private:
     // counters
     int levelsChanged_ = 0;
     int tilesBroken_ = 0;
-    int bombsThrown_ = 0;
+    Tally level_, total_;
+    double levelStart_ = 0.0;
+    double lastBreak_ = 0.0;
+    /// Bombs in the air as last seen, with what they have done so far.
+    struct Flight {
+        SeenObject bomb;
+        bool touched = false;
+    };
+    std::vector<Flight> flights_;
     int loads_ = 0;
     int pickups_ = 0;
 

@@ -149,7 +149,12 @@ SceneView observeScene(engine::World& world) {
         }
         if (g.layer() == pickupLayer && pickupLayer >= 0 && !g.transform().parent() && !g.destroyRequested())
             view.pickups.push_back(PickupView{&g, g.name(), g.transform().position()});
-        if (g.layer() == bombLayer && bombLayer >= 0 && !g.destroyRequested()) view.flyingBombs += 1;
+        if (g.layer() == bombLayer && bombLayer >= 0 && !g.destroyRequested()) {
+            view.flyingBombs += 1;
+            if (g.getComponent<engine::SphereCollider>()) view.bombs.push_back({&g, g.transform().position()});
+        }
+        if (!g.transform().parent() && g.name() == "Explosion") view.tileHits.push_back({&g, g.transform().position()});
+        if (!g.transform().parent() && g.name() == "BombPuff") view.groundPops.push_back({&g, g.transform().position()});
         for (auto& c : g.components())
             if (auto* collider = dynamic_cast<engine::Collider*>(c.get()))
                 if (collider->enabled() && !collider->isTrigger()) colliders.push_back(collider);

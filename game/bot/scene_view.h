@@ -44,6 +44,12 @@ struct PickupView {
     engine::Vec3 position{0.f};
 };
 
+/// Something seen at a place: a bomb in the air, or the effect a bomb left.
+struct SeenObject {
+    engine::Ref<engine::GameObject> object;
+    engine::Vec3 position{0.f};
+};
+
 struct SceneView {
     std::string scene;
     bool hasPlayer = false;
@@ -54,6 +60,12 @@ struct SceneView {
     /// Bombs in the air (thrown ones on the way to a tower) and factory bombs gliding to the bag.
     int flyingBombs = 0;
     int factoryBombs = 0;
+    /// Thrown bombs and sub-bombs (the ball-shaped ones; a placed dynamite is not among them).
+    std::vector<SeenObject> bombs;
+    /// The bursts a bomb makes when it touches a tile ("Explosion"), and the puffs of bombs that came down on the
+    /// ground ("BombPuff").
+    std::vector<SeenObject> tileHits;
+    std::vector<SeenObject> groundPops;
     std::vector<TowerView> towers;
     bool hasFactory = false;
     engine::Vec3 factoryPad{0.f};
