@@ -203,9 +203,11 @@ def final_tower_object(final):
 def ground_objects(level):
     (x0, z0), (x1, z1) = level["ground"]["min"], level["ground"]["max"]
     cx, cz, w, d = (x0 + x1) / 2, (z0 + z1) / 2, x1 - x0, z1 - z0
+    # The miner's capsule slides without friction along towers and walls; the ground's Maximum rule keeps its grip
+    # underfoot, so a miner held still by a throw stops where it stands.
     ground = {"id": "ground", "name": "Ground", "layer": "Ground", "tag": "Ground",
               "transform": {"position": [cx, -0.5, cz], "scale": [w, 1, d]},
-              "components": [{"type": "BoxCollider"},
+              "components": [{"type": "BoxCollider", "material": {"friction": 0.5, "frictionCombine": "Maximum"}},
                              {"type": "MeshRenderer", "mesh": "Box", "materials": ["material:" + level["ground"]["material"]],
                               "castShadow": False}]}
     # Grass all around, so the fence does not stand at the edge of the world.

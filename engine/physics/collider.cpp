@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/data/registry.h"
 #include "engine/object/game_object.h"
 #include "engine/object/log.h"
@@ -17,6 +19,13 @@ namespace {
 // Logs a refused setter; the value it would have replaced stays.
 void refuse(const Component& c, const char* what) {
     log::warning(std::string("physics: ") + what + " of " + c.gameObject().name() + " must be finite; kept");
+}
+
+// Why a material cannot be used, or nullptr.
+const char* materialProblem(const PhysicsMaterial& m) {
+    if (!(m.friction >= 0.f) || !std::isfinite(m.friction)) return "friction must be 0 or more";
+    if (!(m.bounciness >= 0.f && m.bounciness <= 1.f)) return "bounciness must be within 0..1";
+    return nullptr;
 }
 
 }  // namespace
@@ -49,6 +58,14 @@ void Collider::setIsTrigger(bool trigger) {
         state->removeCollider(*this);
         state->addCollider(*this);
     }
+}
+
+void Collider::setMaterial(const PhysicsMaterial& material) {
+    if (const char* problem = materialProblem(material)) {
+        log::warning("physics: the material of " + gameObject().name() + " is refused (" + problem + "); kept");
+        return;
+    }
+    material_ = material;
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
@@ -122,6 +139,7 @@ namespace engine {
 struct ColliderFields {
     static constexpr auto center = &Collider::center_;
     static constexpr auto isTrigger = &Collider::isTrigger_;
+    static constexpr auto material = &Collider::material_;
     static constexpr auto boxSize = &BoxCollider::size_;
     static constexpr auto sphereRadius = &SphereCollider::radius_;
     static constexpr auto capsuleRadius = &CapsuleCollider::radius_;
@@ -129,11 +147,59 @@ struct ColliderFields {
     static constexpr auto capsuleDirection = &CapsuleCollider::direction_;
 };
 
+// "material": {"friction": 0, "frictionCombine": "Minimum"}; keys left out keep the default material's values.
+template <>
+struct FieldCodec<PhysicsMaterial> {
+    static void decode(const nlohmann::json& json, PhysicsMaterial& out, FieldContext& ctx) {
+        if (!json.is_object()) return ctx.error("expected " + describe());
+        PhysicsMaterial m = out;
+        for (const auto& [key, value] : json.items()) {
+            FieldContext::Step step(ctx, key);
+            if (key == "friction")
+                FieldCodec<float>::decode(value, m.friction, ctx);
+            else if (key == "bounciness")
+                FieldCodec<float>::decode(value, m.bounciness, ctx);
+            else if (key == "frictionCombine")
+                FieldCodec<PhysicsCombine>::decode(value, m.frictionCombine, ctx);
+            else if (key == "bounceCombine")
+                FieldCodec<PhysicsCombine>::decode(value, m.bounceCombine, ctx);
+            else if (key != "comment")
+                ctx.error("is not part of a physics material");
+        }
+        out = m;
+    }
+    static std::string describe() {
+        return "a physics material {\"friction\", \"bounciness\", \"frictionCombine\", \"bounceCombine\"}";
+    }
+};
+
+namespace {
+// Fields and checks every collider kind shares.
+template <class C>
+void colliderBasics(ComponentType<C>& type) {
+    type.field("center", ColliderFields::center)
+        .field("isTrigger", ColliderFields::isTrigger)
+        .field("material", ColliderFields::material);
+    type.validate([](const C& c, ValidationContext& v) {
+        if (const char* problem = materialProblem(c.material())) v.error("material", problem);
+    });
+}
+}  // namespace
+
 }  // namespace engine
+
+STACKMINE_ENUM(engine::PhysicsCombine) {
+    using engine::PhysicsCombine;
+    type.value("Average", PhysicsCombine::Average)
+        .value("Minimum", PhysicsCombine::Minimum)
+        .value("Multiply", PhysicsCombine::Multiply)
+        .value("Maximum", PhysicsCombine::Maximum);
+}
 
 STACKMINE_COMPONENT(engine::BoxCollider) {
     using F = engine::ColliderFields;
-    type.field("center", F::center).field("size", F::boxSize).field("isTrigger", F::isTrigger);
+    engine::colliderBasics(type);
+    type.field("size", F::boxSize);
     type.validate([](const engine::BoxCollider& c, engine::ValidationContext& v) {
         engine::Vec3 s = c.size();
         if (!(s.x >= 0.f && s.y >= 0.f && s.z >= 0.f)) v.error("size", "must not be negative");
@@ -142,7 +208,8 @@ STACKMINE_COMPONENT(engine::BoxCollider) {
 
 STACKMINE_COMPONENT(engine::SphereCollider) {
     using F = engine::ColliderFields;
-    type.field("center", F::center).field("radius", F::sphereRadius).field("isTrigger", F::isTrigger);
+    engine::colliderBasics(type);
+    type.field("radius", F::sphereRadius);
     type.validate([](const engine::SphereCollider& c, engine::ValidationContext& v) {
         if (!(c.radius() >= 0.f)) v.error("radius", "must not be negative");
     });
@@ -150,11 +217,8 @@ STACKMINE_COMPONENT(engine::SphereCollider) {
 
 STACKMINE_COMPONENT(engine::CapsuleCollider) {
     using F = engine::ColliderFields;
-    type.field("center", F::center)
-        .field("radius", F::capsuleRadius)
-        .field("height", F::capsuleHeight)
-        .field("direction", F::capsuleDirection)
-        .field("isTrigger", F::isTrigger);
+    engine::colliderBasics(type);
+    type.field("radius", F::capsuleRadius).field("height", F::capsuleHeight).field("direction", F::capsuleDirection);
     type.validate([](const engine::CapsuleCollider& c, engine::ValidationContext& v) {
         if (!(c.radius() >= 0.f)) v.error("radius", "must not be negative");
         if (!(c.height() >= 0.f)) v.error("height", "must not be negative");

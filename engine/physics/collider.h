@@ -8,12 +8,16 @@
 // trigger exit; when it joins again, a pair that overlaps sends enter again.
 //
 // Sizes are in the object's local units: the shape scales with the transform's lossy scale (absolute values).
+//
+// Surfaces: each solid collider has a physics material (friction, bounciness and their combine rules); a touching
+// pair uses the two materials' combined values, read afresh as contacts are found (a change applies at once).
 #pragma once
 
 #include <cstdint>
 
 #include "engine/object/component.h"
 #include "engine/object/math.h"
+#include "engine/physics/physics_material.h"
 
 namespace engine {
 
@@ -44,6 +48,11 @@ public:
     bool isTrigger() const { return isTrigger_; }
     void setIsTrigger(bool trigger);
 
+    /// The surface's friction and bounciness (triggers never push, so theirs is unused).
+    const PhysicsMaterial& material() const { return material_; }
+    /// Refuses (keeps the old one, with a warning) a negative or non-finite friction or a bounciness outside 0..1.
+    void setMaterial(const PhysicsMaterial& material);
+
     /// The body this collider moves with, or nullptr when it is static.
     Rigidbody* attachedRigidbody() const;
     /// True while the collider is part of the physics world.
@@ -68,6 +77,7 @@ private:
 
     Vec3 center_{0.f};
     bool isTrigger_ = false;
+    PhysicsMaterial material_;
     ColliderEntry* entry_ = nullptr;
     std::uint32_t id_ = 0;
 };

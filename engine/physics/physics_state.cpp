@@ -77,6 +77,25 @@ bool childPairAllowed(const btCollisionShape* s0, const btCollisionShape* s1) {
     return a->state->layersCollide(a->layer, b->layer);
 }
 
+// Bullet combines friction and restitution as products of per-object values, and a body's solids share one
+// object. Called for every contact point found (new or refreshed) on a body, this puts the two colliders' own
+// materials in their place; every shape we make points back at its collider.
+bool combineMaterials(btManifoldPoint& point, const btCollisionObjectWrapper* w0, int, int,
+                      const btCollisionObjectWrapper* w1, int, int) {
+    auto entryOf = [](const btCollisionObjectWrapper* w) -> const ColliderEntry* {
+        if (w->getCollisionObject()->getUserIndex() == kForeignObject) return nullptr;
+        return static_cast<const ColliderEntry*>(w->getCollisionShape()->getUserPointer());
+    };
+    const ColliderEntry* a = entryOf(w0);
+    const ColliderEntry* b = entryOf(w1);
+    if (!a || !b) return false;
+    const PhysicsMaterial& ma = a->collider->material();
+    const PhysicsMaterial& mb = b->collider->material();
+    point.m_combinedFriction = combinedFriction(ma, mb);
+    point.m_combinedRestitution = combinedBounciness(ma, mb);
+    return false;
+}
+
 // Bullet's compound shapes test each child's exact bounding box, with no tolerance, before looking for contacts:
 // a ball resting on a floor at a gap of 1e-7 lost its contact for a step about every 60 steps. Padding the boxes
 // of our shapes by the contact slop keeps resting contacts steady.
@@ -183,6 +202,7 @@ PhysicsState::PhysicsState(World& world)
             }
         },
         this, true);
+    gContactAddedCallback = &combineMaterials;
     gCompoundChildShapePairCallback = &childPairAllowed;
     gCompoundCompoundChildShapePairCallback = &childPairAllowed;
 }
@@ -449,6 +469,8 @@ void PhysicsState::applyBodySettings(BodyEntry& b) {
     Rigidbody& r = *b.rigidbody;
     btRigidBody* rb = b.body.get();
     int flags = rb->getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+    // Every solid pair has a body on one side: its flag has each contact take the colliders' materials.
+    flags |= btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK;
     if (r.isKinematic_) {
         rb->setMassProps(0.f, btVector3(0, 0, 0));
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;

@@ -4,8 +4,9 @@
 //
 // Units: mass in kilograms, velocities in world units per second, angular velocity in radians per second,
 // drag per second (each step velocity is multiplied by 1 / (1 + drag × step)). The centre of mass is the
-// object's origin; every collider has friction 0.5 (Bullet's rule combines a pair as the product, 0.25) and no
-// bounce, so a body pushed along a floor loses 0.25 × g × step of speed per step to friction.
+// object's origin. Friction and bounce come from the touching colliders' materials (engine/physics/
+// physics_material.h): with the default ones a pair has friction 0.25 and no bounce, so a body pushed along a
+// floor loses 0.25 × g × step of speed per step to friction.
 #pragma once
 
 #include "engine/object/component.h"
