@@ -35,6 +35,8 @@ void Gem::registerFields(engine::ComponentType<Gem>& type) {
     });
 }
 
+TileFragMovement* Gem::movement() const { return _tfMovement.get(); }
+
 // Fetched at creation: the pool hops a gem the moment it hands it out, before its first frame.
 void Gem::onCreate() { _tfMovement = gameObject().getComponent<TileFragMovement>(); }
 

@@ -37,7 +37,8 @@ public:
     bool GemCollected = false;
 
     void Init(KillAction killAction) { _killAction = std::move(killAction); }
-    TileFragMovement* movement() const { return _tfMovement.get(); }
+    /// Its hop and flight (on the same object).
+    TileFragMovement* movement() const;
 
     static void registerFields(engine::ComponentType<Gem>& type);
 

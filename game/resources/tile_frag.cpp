@@ -21,6 +21,8 @@ void TileFrag::registerFields(engine::ComponentType<TileFrag>& type) {
     });
 }
 
+TileFragMovement* TileFrag::movement() const { return _tfMovement.get(); }
+
 // Fetched at creation rather than before the first frame: the pool hops a fragment the moment it hands it out.
 void TileFrag::onCreate() {
     _tfMovement = gameObject().getComponent<TileFragMovement>();

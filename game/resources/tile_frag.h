@@ -37,7 +37,8 @@ public:
     /// Forgets the bag (logs "reset") and switches the trigger collider on.
     void ResetBag();
     std::int32_t ReturnPrice() const { return _price; }
-    TileFragMovement* movement() const { return _tfMovement.get(); }
+    /// Its hop and flight (on the same object).
+    TileFragMovement* movement() const;
 
     static void registerFields(engine::ComponentType<TileFrag>& type);
 
