@@ -83,6 +83,8 @@ struct Session {
     Session(World& w, Mode m) : world(w), mode(m) {}
 };
 
+using Ids = std::unordered_map<std::string, GameObject*>;
+
 class FileBuild final : public FieldContext {
 public:
     FileBuild(Session& session, std::string file) : s_(session), file_(std::move(file)) {}
@@ -201,25 +203,22 @@ private:
             error("expected an object, got " + describeJson(node));
             return nullptr;
         }
-        static const std::set<std::string, std::less<>> keys = {"id",        "name",       "active",   "layer",
-                                                                "tag",       "transform",  "components", "children",
-                                                                "template",  "comment"};
-        for (auto& [key, value] : node.items()) {
-            if (keys.count(key)) continue;
-            Step step(*this, key);
-            error("unknown key \"" + key + "\" of an object" +
-                  suggestion(key, std::vector<std::string>(keys.begin(), keys.end())));
-        }
+        static const std::vector<std::string> keys = {"id",         "name",     "active",   "layer",     "tag",    "transform",
+                                                      "components", "children", "template", "overrides", "comment"};
+        checkKeys(node, keys, "an object");
         std::string objectPath = path();
 
         bool active = true;
         bool activeGiven = readBool(node, "active", active);
         GameObject* g = nullptr;
         bool instance = node.contains("template");
+        bool copied = false;
+        Ids copyIds;
         if (instance) {
             bool templateActive = true;
-            g = buildInstance(node["template"], templateActive);
-            if (g && !activeGiven) active = templateActive;
+            g = buildInstance(node["template"], templateActive, copyIds);
+            copied = g != nullptr;
+            if (copied && !activeGiven) active = templateActive;
         }
         if (!g) {
             // Also the stand-in for a template that failed, so the rest of the entry is still checked.
@@ -236,7 +235,28 @@ private:
             staged.push_back(Staged{g, active});
         }
         s_.locations[g] = Location{file_, objectPath};
+        applyKeys(node, g, instance);
+        if (auto overrides = node.find("overrides"); overrides != node.end()) {
+            Step step(*this, "overrides");
+            if (!instance) {
+                error("only a template copy has inner objects to override");
+            } else if (copied) {  // else the template's errors are listed already
+                applyOverrides(*overrides, *g, copyIds, node["template"].get<std::string>());
+            }
+        }
+        return g;
+    }
 
+    void checkKeys(const json& node, const std::vector<std::string>& keys, const char* what) {
+        for (auto& [key, value] : node.items()) {
+            if (std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
+            Step step(*this, key);
+            error("unknown key \"" + key + "\" of " + what + suggestion(key, keys));
+        }
+    }
+
+    // The keys an object entry shares with an override of a copy's child: everything but what makes the object.
+    void applyKeys(const json& node, GameObject* g, bool instance) {
         if (auto id = node.find("id"); id != node.end()) {
             Step step(*this, "id");
             if (!id->is_string() || id->get_ref<const std::string&>().empty() ||
@@ -311,7 +331,43 @@ private:
                 }
             }
         }
-        return g;
+    }
+
+    // "overrides": {"<id in the template>": {keys of an object entry}}: fields, components and children of the
+    // copy's inner objects, so a copy differs from its template by a few lines. References in the values are this
+    // file's; an override's "id" names the child in this file, so its references can reach it.
+    void applyOverrides(const json& overrides, GameObject& root, const Ids& copyIds, const std::string& ref) {
+        if (!overrides.is_object())
+            return error("expected {\"<id in the template>\": {...}}, got " + describeJson(overrides));
+        static const std::vector<std::string> keys = {"id",        "name",       "active",   "layer",  "tag",
+                                                      "transform", "components", "children", "comment"};
+        for (auto& [id, entry] : overrides.items()) {
+            Step step(*this, id);
+            auto target = copyIds.find(id);
+            if (target == copyIds.end()) {
+                std::vector<std::string> known;
+                for (auto& [name, object] : copyIds)
+                    if (object != &root) known.push_back(name);
+                std::sort(known.begin(), known.end());
+                std::string list;
+                for (auto& k : known) list += (list.empty() ? "" : ", ") + k;
+                error("no object with id \"" + id + "\" in " + ref + suggestion(id, known) +
+                      (known.empty() ? " (it names none of its objects)" : " (its ids: " + list + ")"));
+                continue;
+            }
+            if (target->second == &root) {
+                error("\"" + id + "\" is the copy's root: set its keys on the entry itself");
+                continue;
+            }
+            if (!entry.is_object()) {
+                error("expected the keys to override, got " + describeJson(entry));
+                continue;
+            }
+            checkKeys(entry, keys, "an override");
+            GameObject& child = *target->second;
+            if (bool active = true; readBool(entry, "active", active)) child.setActive(active);  // under a staged root
+            applyKeys(entry, &child, true);
+        }
     }
 
     void readTransform(const json& t, Transform& transform) {
@@ -384,18 +440,19 @@ private:
         pending_.push_back(Pending{c, type, &entry, entryPath});
     }
 
-    GameObject* buildInstance(const json& ref, bool& activeOut);
+    GameObject* buildInstance(const json& ref, bool& activeOut, Ids& copyIds);
 
     Session& s_;
     std::string file_;
-    std::unordered_map<std::string, GameObject*> ids_;
+    Ids ids_;
     std::vector<Pending> pending_;
     std::vector<GameObject*> roots_;
 };
 
 // Builds the template named by an object entry's "template" key as that entry's object. The copy's own ids and
-// references stay inside it; the entry may then override its name, pose, fields and add children.
-GameObject* FileBuild::buildInstance(const json& ref, bool& activeOut) {
+// references stay inside it; the entry may then override its name, pose, fields, add children and override its
+// inner objects by their ids.
+GameObject* FileBuild::buildInstance(const json& ref, bool& activeOut, Ids& copyIds) {
     Step step(*this, "template");
     static constexpr std::string_view prefix = "template:";
     if (!ref.is_string() || !ref.get_ref<const std::string&>().starts_with(prefix) ||
@@ -424,6 +481,7 @@ GameObject* FileBuild::buildInstance(const json& ref, bool& activeOut) {
     nested.applyFields();
     s_.templateStack.pop_back();
     if (!g) return nullptr;
+    copyIds = std::move(nested.ids_);
     // The nested build staged its root; this build takes it over (and stages it again if it is a root here).
     activeOut = nested.staged.empty() ? true : nested.staged.front().active;
     for (auto& st : nested.staged)

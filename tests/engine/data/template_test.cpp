@@ -119,5 +119,35 @@ TEST_F(Templates, SceneEntriesCanBeTemplateCopiesWithOverrides) {
     EXPECT_EQ(watcher->obj.get(), roots[1]);
 }
 
+TEST_F(Templates, OverridesReachTheCopysInnerObjectsByTheirTemplateIds) {
+    auto scene = nlohmann::json::parse(R"({"objects": [
+        {"template": "template:tower", "overrides": {"top": {
+            "id": "flag", "name": "Peak", "transform": {"position": [0, 5, 0]},
+            "components": [{"type": "Probe", "i": 8, "other": "@watcher/Probe"}, {"type": "Spawner"}],
+            "children": [{"name": "Pennant"}]}}},
+        {"template": "template:tower"},
+        {"id": "watcher", "name": "Watcher", "components": [{"type": "Probe", "obj": "@flag"}]}
+    ]})");
+    auto roots = engine::loadSceneJson(world, scene, "inline.json");
+    ASSERT_EQ(roots.size(), 3u);
+    GameObject& top = roots[0]->transform().child(0)->gameObject();
+    Probe* probe = top.getComponent<Probe>();
+    Probe* watcher = roots[2]->getComponent<Probe>();
+    EXPECT_EQ(top.name(), "Peak");
+    EXPECT_EQ(top.transform().localPosition(), Vec3(0, 5, 0));
+    EXPECT_EQ(probe->i, 8);                               // overridden
+    EXPECT_EQ(probe->s, "top");                           // kept from the template
+    EXPECT_EQ(probe->other.get(), watcher);               // references in an override are the scene's
+    EXPECT_EQ(top.getComponents<Probe>().size(), 1u);     // set on the child's own Probe
+    EXPECT_NE(top.getComponent<datatest::Spawner>(), nullptr);  // and a Spawner added
+    ASSERT_EQ(top.transform().childCount(), 1u);
+    EXPECT_EQ(top.transform().child(0)->gameObject().name(), "Pennant");
+    EXPECT_EQ(watcher->obj.get(), &top);                  // the override's id names the child in the scene
+    EXPECT_EQ(roots[0]->getComponent<Probe>()->obj.get(), &top);  // the copy's own reference is untouched
+    GameObject& plain = roots[1]->transform().child(0)->gameObject();
+    EXPECT_EQ(plain.name(), "Top");                       // another copy keeps the template's values
+    EXPECT_EQ(plain.getComponent<Probe>()->i, 7);
+}
+
 }  // namespace
 }  // namespace datatest
