@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
-"""Writes the level scenes (content/scenes/Level1.json, Level2.json) and the tile materials they use.
+"""Writes the level scenes (content/scenes/Level1.json, Level2.json) and the tile templates and materials they use.
 
-The towers are the repetitive part of a level: each tile is an object with its collider, durability, drop and
-hit animation and a model child. The layouts below are the designer's data; run this script after changing
-them and commit its output with it (the game reads only the JSON).
+The towers are the repetitive part of a level: each tile is a copy of the template of its colour and durability
+(templates/tile_red_2.json), itself a copy of templates/tile.json (collider, durability, drop, hit animation and a
+model child) that sets the drop, the durability and the model's materials. The layouts below are the designer's
+data; run this script after changing them and commit its output with it (the game reads only the JSON).
 
     scripts/gen_levels.py          rewrite the files
     scripts/gen_levels.py --check  exit 1 if a file differs from what the script would write
@@ -140,34 +141,68 @@ LEVELS = [
 
 # --- building the scene objects ---------------------------------------------------------------------------------
 
-def tile_object(name, index, colour, durability, gem, final=False):
-    tile = {"type": "TileStates", "durability": durability, "SelectTheFragmentDrop": colour,
-            "_animator": "@%s/Animator" % name}
+def tile_template_name(colour, durability):
+    return "tile_%s_%d" % (colour.lower(), min(durability, 3))
+
+
+def tile_object(index, colour, durability, gem, final=False):
+    """One tile stacked at `index`: a copy of the template of its colour and durability; a gem it may drop and a
+    durability beyond the templates' are set on the copy."""
+    tile = {}
+    if final or durability > 3:
+        tile["durability"] = durability
     if gem:
         tile["canSpawnGem"] = True
         tile["SelectTheGemToDrop"] = gem
-    if final:
-        tile["IsFinalBlock"] = True
-    materials = (["material:final_block", "material:final_block_top"] if final else
-                 ["material:" + tile_material(colour, durability), "material:tile_%s_top" % colour.lower()])
-    return {
-        "id": name, "name": name, "layer": "Tile", "tag": "Tile",
-        "transform": {"position": [0, 0.5 + index * TILE_SIZE[1], 0]},
+    entry = {"template": "template:" + ("final_tile" if final else tile_template_name(colour, durability)),
+             "transform": {"position": [0, 0.5 + index * TILE_SIZE[1], 0]}}
+    if tile:
+        entry["components"] = [dict(type="TileStates", **tile)]
+    return entry
+
+
+def tile_templates():
+    """templates/tile.json, the piece every tower is stacked of; a template per colour and durability look
+    (tile_red_2.json: a copy of it with its drop, durability and materials); and final_tile.json, a block of a final
+    tower (a tile that breaks only once the final tower is open, with a look of its own)."""
+    out = {"tile": {
+        "comment": "One tower tile, written by scripts/gen_levels.py: its collider, durability and drop, the look-up "
+                   "for the tile above, and a model that squashes when hit. The tile_<colour>_<durability> templates "
+                   "set the drop, the durability and the model's materials (overrides/model).",
+        "id": "tile", "name": "Tile", "layer": "Tile", "tag": "Tile",
         "components": [
             {"type": "BoxCollider", "size": TILE_SIZE},
-            tile,
+            {"type": "TileStates", "_animator": "@tile/Animator"},
             {"type": "CheckUpTiles", "raycastDistance": 12, "_layer": ["Tile"]},
             {"type": "Animator"},
         ],
         "children": [{
-            "name": "Model", "transform": {"scale": [TILE_SIZE[0] - 0.04, TILE_SIZE[1] - 0.06,
-                                                                            TILE_SIZE[2] - 0.04]},
+            "id": "model", "name": "Model",
+            "transform": {"scale": [TILE_SIZE[0] - 0.04, TILE_SIZE[1] - 0.06, TILE_SIZE[2] - 0.04]},
             "components": [
-                {"type": "MeshRenderer", "mesh": "Box", "materials": materials},
+                {"type": "MeshRenderer", "mesh": "Box",
+                 "materials": ["material:" + tile_material("LightGray", 1), "material:tile_lightgray_top"]},
                 {"type": "SquashOnTrigger", "amount": 0.18, "duration": 0.25},
             ],
         }],
-    }
+    }}
+
+    def look(drop, durability, materials, **more):
+        tile = dict(type="TileStates", durability=durability, SelectTheFragmentDrop=drop, **more)
+        return {"template": "template:tile", "components": [tile],
+                "overrides": {"model": {"components": [{"type": "MeshRenderer", "materials": materials}]}}}
+
+    for colour in COLOURS:
+        for durability in (1, 2, 3):
+            t = {"comment": "A %s tile of durability %d, written by scripts/gen_levels.py." % (colour, durability)}
+            t.update(look(colour, durability, ["material:" + tile_material(colour, durability),
+                                               "material:tile_%s_top" % colour.lower()]))
+            out[tile_template_name(colour, durability)] = t
+    out["final_tile"] = {"comment": "A block of a level's final tower, written by scripts/gen_levels.py: it drops a "
+                                    "light gray fragment and looks like no other tile; scenes set its durability."}
+    out["final_tile"].update(look("LightGray", 1, ["material:final_block", "material:final_block_top"],
+                                  IsFinalBlock=True))
+    return out
 
 
 def parse_tile(text):
@@ -185,14 +220,14 @@ def tower_object(index, x, z, tiles):
     children = []
     for i, text in enumerate(tiles):
         colour, durability, gem = parse_tile(text)
-        children.append(tile_object("%sTile%d" % (name, i), i, colour, durability, gem))
-    return {"id": name, "name": name, "transform": {"position": [x, 0, z]},
-            "components": [{"type": "Tower"}], "children": children}
+        children.append(tile_object(i, colour, durability, gem))
+    return {"name": name, "transform": {"position": [x, 0, z]}, "components": [{"type": "Tower"}],
+            "children": children}
 
 
 def final_tower_object(final):
-    children = [tile_object("FinalTile%d" % i, i, "LightGray", final["durability"], "Diamante" if i == final["tiles"] - 1
-                            else None, final=True) for i in range(final["tiles"])]
+    children = [tile_object(i, "LightGray", final["durability"], "Diamante" if i == final["tiles"] - 1 else None,
+                            final=True) for i in range(final["tiles"])]
     base = {"name": "Plinth", "transform": {"position": [0, 0.06, 0], "scale": [2.4, 0.12, 2.4]},
             "components": [{"type": "MeshRenderer", "mesh": "Box",
                             "materials": ["material:final_block", "material:final_block_top"], "castShadow": False}]}
@@ -219,22 +254,14 @@ def ground_objects(level):
     walls = [("North", cx, z1 + t / 2, w + 2 * t, t), ("South", cx, z0 - t / 2, w + 2 * t, t),
              ("West", x0 - t / 2, cz, t, d), ("East", x1 + t / 2, cz, t, d)]
     fence = {"name": "Fence", "children": [
-        {"name": "Fence" + side, "layer": "Wall", "transform": {"position": [x, h / 2, z], "scale": [sx, h, sz]},
-         "components": [{"type": "BoxCollider"},
-                        {"type": "MeshRenderer", "mesh": "Box", "materials": ["material:level_fence"]}]}
-        for side, x, z, sx, sz in walls]}
+        {"template": "template:fence_wall", "name": "Fence" + side,
+         "transform": {"position": [x, h / 2, z], "scale": [sx, h, sz]}} for side, x, z, sx, sz in walls]}
     return [ground, grass, fence]
 
 
 def tree_object(i, x, z):
-    return {"name": "Tree%d" % i, "transform": {"position": [x, 0, z], "rotation": [0, (i * 47) % 360, 0]},
-            "children": [
-                {"name": "Trunk", "transform": {"position": [0, 0.8, 0], "scale": [0.45, 0.8, 0.45]},
-                 "components": [{"type": "MeshRenderer", "mesh": "Cylinder", "materials": ["material:tree_trunk"]}]},
-                {"name": "Crown", "transform": {"position": [0, 2.6, 0], "scale": [2.2, 2.6, 2.2]},
-                 "components": [{"type": "MeshRenderer", "mesh": "Cone", "materials": ["material:tree_leaves"]}]},
-                {"name": "Top", "transform": {"position": [0, 3.9, 0], "scale": [1.5, 1.8, 1.5]},
-                 "components": [{"type": "MeshRenderer", "mesh": "Cone", "materials": ["material:tree_leaves"]}]}]}
+    return {"template": "template:tree", "name": "Tree%d" % i,
+            "transform": {"position": [x, 0, z], "rotation": [0, (i * 47) % 360, 0]}}
 
 
 def pickup_object(i, pickup):
@@ -250,10 +277,16 @@ def pickup_object(i, pickup):
             "transform": {"position": [x, 0, z]}, "components": [prop]}
 
 
-def hud_objects(level):
+def hud_template():
     stretch = STRETCH
-    hud = {"id": "hud", "name": "HUD", "layer": "UI",
-           "components": [{"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5}],
+    hud = {"comment": "A level's HUD, written by scripts/gen_levels.py: the joystick zone over the lower screen, the "
+                      "title, money, progress and gem rows, the bag-full sign, the dynamite button and the upgrade "
+                      "panel, with the UIManager that drives them. Scenes set the title (overrides/title), name the "
+                      "joystick, the sign and the button for the miner (an override's id) and bind the button to the "
+                      "miner's BombBag.ShowDynamite.",
+           "id": "hud", "name": "HUD", "layer": "UI",
+           "components": [{"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
+                          ui_manager_component()],
            "children": [
                {"id": "joystick", "name": "JoystickZone", "layer": "UI",
                 "components": [rect(anchorMin=[0, 0], anchorMax=[1, 0.62], sizeDelta=[0, 0]),
@@ -273,9 +306,9 @@ def hud_objects(level):
                                     sizeDelta=[420, 110]),
                                {"type": "Image", "color": "#1e2430b0", "cornerRadius": 40, "raycastTarget": False}],
                 "children": [
-                    {"name": "Title", "layer": "UI",
+                    {"id": "title", "name": "Title", "layer": "UI",
                      "components": [rect(**stretch),
-                                    {"type": "Text", "text": level["title"], "fontSize": 64, "bold": True,
+                                    {"type": "Text", "text": "LEVEL", "fontSize": 64, "bold": True,
                                      "color": "#ffffff", "alignment": "Center"}]}]},
                *economy_hud_objects(),
                {"id": "bagFull", "name": "BagFull", "layer": "UI", "active": False,
@@ -292,7 +325,6 @@ def hud_objects(level):
                                     sizeDelta=[230, 230]),
                                {"type": "Image", "color": "#c8322a", "cornerRadius": 115},
                                {"type": "Button", "onClick": [
-                                   {"target": "@player/BombBag", "method": "ShowDynamite"},
                                    {"target": "@dynamiteButton", "method": "SetActive", "argument": False}]}],
                 "children": [
                     {"name": "Label", "layer": "UI",
@@ -301,15 +333,19 @@ def hud_objects(level):
                                      "alignment": "Center"}]}]},
                upgrade_panel_object(),
            ]}
-    fade = {"id": "fade", "name": "Fade", "layer": "UI",
-            "components": [{"type": "Canvas", "referenceResolution": [1080, 1920], "sortOrder": 100},
-                           {"type": "FadeInOut", "_fadeImage": "@fadeOverlay/Image", "_alphaMax": 1, "_alphaMin": 0,
-                            "_fadeSpeed": 45}],
-            "children": [
-                {"id": "fadeOverlay", "name": "Overlay", "layer": "UI",
-                 "components": [rect(**stretch), {"type": "Image", "color": [0.04, 0.05, 0.08, 1],
-                                                  "raycastTarget": False}]}]}
-    return [hud, fade]
+    return hud
+
+
+def hud_objects(level):
+    # The HUD and the fade are templates; the level names the HUD's parts its miner and gate use.
+    button = {"type": "Button", "onClick": [{"target": "@player/BombBag", "method": "ShowDynamite"},
+                                            {"target": "@dynamiteButton", "method": "SetActive", "argument": False}]}
+    hud = {"template": "template:level_hud", "overrides": {
+        "title": {"components": [{"type": "Text", "text": level["title"]}]},
+        "joystick": {"id": "joystick"},
+        "bagFull": {"id": "bagFull"},
+        "dynamiteButton": {"id": "dynamiteButton", "components": [button]}}}
+    return [hud, {"id": "fade", "template": "template:fade"}]
 
 
 # --- drops: fragment and gem templates, the pools that hand them out ------------------------------------------
@@ -363,7 +399,7 @@ def gem_token_template():
     }
 
 
-def pool_objects():
+def pools_template():
     """SpawnManager with a pool per fragment colour and GemManager with a pool per gem kind, below the ground
     (the gem pools warm up at their own place)."""
     frag_pools = [{"id": "pool" + c, "name": "FragmentPool" + c,
@@ -377,13 +413,15 @@ def pool_objects():
     spawn.update({"_spawn" + c: "@pool%s/SpawnManagerBase" % c for c in COLOURS})
     gems = {"type": "GemManager"}
     gems.update({GEMS[k]["pool"]: "@gemPool%s/GemManagerBase" % k for k in GEMS})
-    return {"name": "Pools", "transform": {"position": [0, -3, 0]}, "components": [spawn, gems],
+    return {"comment": "A level's fragment and gem pools, written by scripts/gen_levels.py.",
+            "name": "Pools", "transform": {"position": [0, -3, 0]}, "components": [spawn, gems],
             "children": frag_pools + gem_pools}
 
 
-def upgrade_area_object(level):
-    x, z = level["upgradeArea"]
-    return {"name": "UpgradeArea", "layer": "Trigger", "transform": {"position": [x, 0, z]},
+def upgrade_area_template():
+    return {"comment": "The pad the miner stands on to open the upgrade panel, written by scripts/gen_levels.py; "
+                       "scenes place it.",
+            "name": "UpgradeArea", "layer": "Trigger",
             "components": [{"type": "BoxCollider", "center": [0, 1, 0], "size": [3, 2, 3], "isTrigger": True},
                            {"type": "UpgradeArea"}],
             "children": [
@@ -483,7 +521,7 @@ def upgrade_panel_object():
                                      sizeDelta=[250, 124]),
                                 {"type": "Image", "color": "#3fa34d", "cornerRadius": 34},
                                 {"type": "Button",
-                                 "onClick": [{"target": "@managers/UIManager", "method": "Upgrade%sUI" % key}]}],
+                                 "onClick": [{"target": "@hud/UIManager", "method": "Upgrade%sUI" % key}]}],
                  "children": [
                      {"name": "Coin", "layer": "UI",
                       "components": [rect(anchorMin=[0, 0.5], anchorMax=[0, 0.5], pivot=[0, 0.5],
@@ -529,9 +567,8 @@ def level_scene(level):
             {"type": "UpgradeManager", "_pumpPowerLevel": up["power"], "_bagSpaceLevel": up["bag"],
              "_BeltLength": up["belt"], "_upgradesPrices": up["prices"]},
             {"type": "LevelManager", "_towers": "@towers/GetTowers", "_finalTower": "@finalTower/Tower",
-             "ChangeLevel": "@gate"},
-            ui_manager_component()]},
-        pool_objects(),
+             "ChangeLevel": "@gate"}]},
+        {"template": "template:pools"},
         {"name": "Sun", "transform": {"rotation": [55, 25, 0]},
          "components": [{"type": "Light", "intensity": 1.05, "ambient": [0.5, 0.5, 0.56, 1], "shadowStrength": 0.42}]},
         {"name": "MainCamera", "components": [{"type": "Camera", "fieldOfView": 66, "farClip": 200,
@@ -553,7 +590,8 @@ def level_scene(level):
     objects.append({"id": "gate", "template": "template:gate", "name": "Gate", "active": False,
                     "transform": {"position": [gx, 0, gz]},
                     "components": [{"type": "ChangeLevel", "_fadeInOut": "@fade/FadeInOut"}]})
-    objects.append(upgrade_area_object(level))
+    ux, uz = level["upgradeArea"]
+    objects.append({"template": "template:upgrade_area", "transform": {"position": [ux, 0, uz]}})
     objects += [pickup_object(i, p) for i, p in enumerate(level["pickups"])]
     objects += [tree_object(i, x, z) for i, (x, z) in enumerate(level["trees"])]
     objects.append({"id": "player", "template": "template:player", "name": "Player",
@@ -564,10 +602,14 @@ def level_scene(level):
     objects += hud_objects(level)
     tiles = sum(len(t[2]) for t in level["towers"])
     comment = ("%s, written by scripts/gen_levels.py (edit the layout there): %d towers of %d tiles, a final tower of "
-               "%d blocks, the bomb factory, the gate shown once the final tower is gone, %d pick-ups, the miner, "
-               "the HUD with the joystick and the dynamite button, and the fade." %
+               "%d blocks, %d pick-ups, and copies of the level templates (HUD, pools, factory, gate, miner)." %
                (level["scene"], len(level["towers"]), tiles, level["final"]["tiles"], len(level["pickups"])))
     return {"comment": comment, "objects": objects}
+
+
+def level_templates():
+    """The parts every level has alike; levels copy them."""
+    return {"level_hud": hud_template(), "pools": pools_template(), "upgrade_area": upgrade_area_template()}
 
 
 def materials():
@@ -593,20 +635,25 @@ def materials():
 # --- writing ----------------------------------------------------------------------------------------------------
 
 def dumps(value, indent=0, used=0, width=118):
-    """JSON with short values on one line and long ones broken over several, so scenes stay readable.
+    """JSON with short values on one line and long ones broken over several, so scenes stay readable and short:
+    the keys of a broken object share lines while they fit, the entries of a broken list take a line each.
     `indent` is the line's indentation, `used` the columns already taken on the value's first line."""
     flat = json.dumps(value, separators=(", ", ": "))
     if max(indent, used) + len(flat) + 1 <= width or not isinstance(value, (dict, list)) or not value:
         return flat
     pad = " " * (indent + 2)
     if isinstance(value, list):
-        items = [pad + dumps(v, indent + 2, indent + 2, width) for v in value]
+        lines = [pad + dumps(v, indent + 2, indent + 2, width) for v in value]
     else:
-        items = []
+        lines = []
         for k, v in value.items():
+            item = json.dumps(k) + ": " + json.dumps(v, separators=(", ", ": "))
+            if lines and "\n" not in lines[-1] and len(lines[-1]) + len(item) + 3 <= width:
+                lines[-1] += ", " + item
+                continue
             key = pad + json.dumps(k) + ": "
-            items.append(key + dumps(v, indent + 2, len(key), width))
-    return ("[" if isinstance(value, list) else "{") + "\n" + ",\n".join(items) + "\n" + " " * indent + \
+            lines.append(key + dumps(v, indent + 2, len(key), width))
+    return ("[" if isinstance(value, list) else "{") + "\n" + ",\n".join(lines) + "\n" + " " * indent + \
         ("]" if isinstance(value, list) else "}")
 
 
@@ -617,6 +664,8 @@ def outputs():
     templates = {"fragment_" + c.lower(): fragment_template(c) for c in COLOURS}
     templates.update({"gem_" + k.lower(): gem_template(k) for k in GEMS})
     templates["gem_token"] = gem_token_template()
+    templates.update(tile_templates())
+    templates.update(level_templates())
     for name, t in templates.items():
         files[CONTENT / "templates" / (name + ".json")] = dumps(t) + "\n"
     for name, m in materials().items():
