@@ -15,6 +15,7 @@ STACKMINE_COMPONENT(BombExplosion) { BombExplosion::registerFields(type); }
 void BombExplosion::registerFields(engine::ComponentType<BombExplosion>& type) {
     type.field("bombForce", &BombExplosion::bombForce);
     type.field("_explosionVfx", &BombExplosion::_explosionVfx);
+    type.field("_groundPuff", &BombExplosion::_groundPuff);
     type.field("_airClip", &BombExplosion::_airClip);
     type.field("_audioSource", &BombExplosion::_audioSource);
 }
@@ -29,7 +30,14 @@ void BombExplosion::onTriggerEnter(engine::Collider& other) {
     // must not be hit by it again.
     if (gameObject().destroyRequested()) return;
     auto* stack = other.gameObject().getComponent<CheckUpTiles>();
-    if (!stack) return;
+    if (!stack) {
+        // Down on the ground with nothing hit on the way (its tile broke while it flew): it pops and is gone.
+        if (other.gameObject().compareTag("Ground")) {
+            SpawnEffect(_groundPuff);
+            world().destroy(gameObject());
+        }
+        return;
+    }
     engine::GameObject* top = stack->TopOfTiles();
     TileStates* target = top ? top->getComponent<TileStates>() : nullptr;
     // A tile broken earlier this frame is still in the scene until its end; it counts as gone.
@@ -39,12 +47,12 @@ void BombExplosion::onTriggerEnter(engine::Collider& other) {
     std::int32_t durability = target->ReturnAtualDurability();
     if (target->IsFinalBlock && target->CanBeDestroyed) {
         target->LostDurability(bombForce);
-        SpawnEffect();
+        SpawnEffect(_explosionVfx);
         world().destroy(gameObject());
         return;
     }
     target->LostDurability(bombForce);
-    SpawnEffect();
+    SpawnEffect(_explosionVfx);
     std::int32_t remaining = bombForce - durability;
     if (remaining >= 1)
         bombForce = remaining;
@@ -52,6 +60,6 @@ void BombExplosion::onTriggerEnter(engine::Collider& other) {
         world().destroy(gameObject());
 }
 
-void BombExplosion::SpawnEffect() {
-    if (_explosionVfx) SpawnTemplate(_explosionVfx, transform().position(), engine::identityQuat());
+void BombExplosion::SpawnEffect(const engine::TemplateRef& effect) {
+    if (effect) SpawnTemplate(effect, transform().position(), engine::identityQuat());
 }

@@ -1,5 +1,6 @@
 // BombExplosion: a thrown bomb (or one sub-bomb of a power-up bomb). It hits the top tile of whatever stack its
 // trigger touches with the force it carries, and flies on through with what is left when that breaks the tile.
+// One that comes down on the ground (an object tagged "Ground") without a tile to hit pops there with a puff.
 #pragma once
 
 #include <cstdint>
@@ -15,6 +16,8 @@ class BombExplosion : public engine::Component {
 public:
     /// Effect spawned at each hit.
     engine::TemplateRef _explosionVfx;
+    /// Effect spawned where the bomb pops on the ground (none: it just goes).
+    engine::TemplateRef _groundPuff;
     /// Flight sounds; one is picked at random before the first frame (an empty list plays nothing).
     std::vector<engine::Ref<engine::AudioClip>> _airClip;
     /// Found on the same object before the first frame.
@@ -30,6 +33,6 @@ public:
     static void registerFields(engine::ComponentType<BombExplosion>& type);
 
 private:
-    void SpawnEffect();
+    void SpawnEffect(const engine::TemplateRef& effect);
     std::int32_t bombForce = 1;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/vibration.h"
 #include "game/player/spawn_template.h"
 #include "engine/object/world.h"
 #include "engine/physics/collider.h"
@@ -38,6 +39,8 @@ void Dynamite::Explode() {
     std::vector<engine::Ref<TileStates>> tiles = _tilesInRange;
     for (auto& tile : tiles)
         if (tile) tile->LostDurability(kBlastForce);
+    // The blast shows, sounds and shakes even with nothing in range, so the player sees the dynamite was used.
+    world().service<engine::Vibration>().heavyClick();
     if (_explosion) SpawnTemplate(_explosion, transform().position(), engine::identityQuat());
     world().destroy(gameObject());
 }

@@ -1,5 +1,6 @@
 // Dynamite: placed from the bomb bag's button, it gathers every tile that comes into its trigger volume and, after
-// TimeToExplode seconds, hits each of them once with a force no ordinary tile survives.
+// TimeToExplode seconds, hits each of them once with a force no ordinary tile survives. The blast (its effect and a
+// heavy-click vibration) happens whether or not any tile is in range.
 #pragma once
 
 #include <cstdint>

@@ -107,16 +107,26 @@ void Projectil::onUpdate() {
 }
 
 void Projectil::MoveAtack() {
-    stopAllSequences();
-    startSequence(Coroutine_Movement(flatDirection(groundDirection), v0, angle, time));
+    if (!_firePoint) return;
+    startSequence(Coroutine_Movement(theBombAtack, _firePoint->position(), flatDirection(groundDirection), v0, angle,
+                                     time));
 }
 
-engine::Sequence Projectil::Coroutine_Movement(engine::Vec3 direction, float v0, float angle, float time) {
+engine::Sequence Projectil::Coroutine_Movement(engine::Ref<engine::GameObject> bomb, engine::Vec3 start,
+                                               engine::Vec3 direction, float v0, float angle, float time) {
+    // A NaN time (no arc) fails both tests at once: the bomb is not moved.
     float t = 0.f;
-    // A NaN time (no arc) fails the test at once: the bomb is not moved.
     while (t < time) {
-        if (theBombAtack && _firePoint)
-            theBombAtack->transform().setPosition(ArcPosition(_firePoint->position(), direction, v0, angle, t));
+        if (bomb) bomb->transform().setPosition(ArcPosition(start, direction, v0, angle, t));
+        t += engine::Time::deltaTime() * _initialVelocity;
+        co_await engine::NextFrame{};
+    }
+    // Past the arc's end the bomb touched nothing: it falls on along the same curve until a tile or the ground ends
+    // it (it is destroyed then), or it drops out of the level.
+    while (bomb && t >= time) {
+        const engine::Vec3 at = ArcPosition(start, direction, v0, angle, t);
+        if (at.y < start.y - kFallLimit) break;
+        bomb->transform().setPosition(at);
         t += engine::Time::deltaTime() * _initialVelocity;
         co_await engine::NextFrame{};
     }

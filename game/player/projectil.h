@@ -1,5 +1,8 @@
 // Projectil: the bomb's ballistic arc from a fire point to the target tile, shown as a path line every frame,
-// and the flight that carries a launched bomb along that arc one frame at a time.
+// and the flights that carry launched bombs along their arcs one frame at a time. Every bomb flies its own arc,
+// from where it was launched, to the end; one that reaches the end without touching a tile (its tile broke
+// meanwhile) falls on along the same curve until it hits the next tile or comes down on the ground
+// (BombExplosion), so no bomb is ever left in the air.
 #pragma once
 
 #include "engine/object/component.h"
@@ -34,7 +37,7 @@ public:
 
     /// Aims at `tile`'s transform; an empty or destroyed tile clears the target and empties the path line.
     void SetTileAtack(engine::Ref<engine::GameObject> tile);
-    /// Flies theBombAtack along the current arc; a bomb still in flight stops where it is.
+    /// Flies theBombAtack along the current arc; bombs launched earlier fly on along their own.
     void MoveAtack();
 
     /// (−b + sign·√(b² − 4ac)) ÷ 2a; NaN when the discriminant is negative.
@@ -52,7 +55,11 @@ public:
 
     /// Longest path line drawn; a longer arc is treated as no arc (it could never be a reachable tile).
     static constexpr int kMaxPathPoints = 10000;
+    /// A bomb falling past its arc's end with nothing below is let go this far under its launch point (world
+    /// units): it has left the level, and its own SelfDestruction removes it.
+    static constexpr float kFallLimit = 100.f;
 
 private:
-    engine::Sequence Coroutine_Movement(engine::Vec3 direction, float v0, float angle, float time);
+    engine::Sequence Coroutine_Movement(engine::Ref<engine::GameObject> bomb, engine::Vec3 start,
+                                        engine::Vec3 direction, float v0, float angle, float time);
 };

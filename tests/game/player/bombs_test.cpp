@@ -322,4 +322,16 @@ TEST_F(DynamiteTest, ATileEnteringTheRangeTwiceIsHitOnceAndOneGoneBeforeTheBlast
     EXPECT_EQ(tileOf(*twice, 0).ReturnAtualDurability(), 500);
 }
 
+TEST_F(DynamiteTest, ADynamiteWithNothingInRangeStillBlastsSoThePlayerSeesItWasUsed) {
+    engine::Ref<Dynamite> d = place({0.f, 0.5f, 0.f});
+    world().run(static_cast<int>(2.2f / kFrame), kFrame);
+    EXPECT_FALSE(d);
+    auto bursts = world().findAll<engine::ParticleBurst>();
+    ASSERT_EQ(bursts.size(), 1u) << "the blast effect";
+    auto* sound = bursts[0]->gameObject().getComponent<engine::AudioSource>();
+    ASSERT_NE(sound, nullptr);
+    EXPECT_TRUE(sound->isPlaying()) << "the bang";
+    EXPECT_EQ(vibrations(), 1) << "and the shake";
+}
+
 }  // namespace

@@ -152,7 +152,7 @@ TEST_F(ProjectilTest, ClearingTheTargetEmptiesTheLineAtOnceAndLaterFramesDrawNot
     EXPECT_EQ(line->positionCount(), 0);
 }
 
-TEST_F(ProjectilTest, FlightPlacesTheBombOnTheArcEachFrameAndLeavesItAtTheLastStepBeforeTheEnd) {
+TEST_F(ProjectilTest, FlightFollowsTheArcItWasLaunchedOnAndFallsOnAlongItPastTheEnd) {
     thrower->_initialVelocity = 2.f;
     thrower->SetTileAtack(target);
     world().step(kDt);
@@ -160,50 +160,57 @@ TEST_F(ProjectilTest, FlightPlacesTheBombOnTheArcEachFrameAndLeavesItAtTheLastSt
     thrower->MoveAtack();
     expectNear(bomb->transform().position(), kFire, 1e-5f, "the flight starts at once at the fire point");
 
-    // The flight keeps the arc it was launched on, even though the frames go on re-solving the arc.
+    // The flight keeps the arc it was launched on, from where it was launched, even though the frames go on
+    // re-solving the arc and the thrower moves on.
     const float v0 = thrower->v0, angle = thrower->angle, time = thrower->time;
-    auto arcAt = [&](float t) {
-        return Projectil::ArcPosition(firePoint->transform().position(), Vec3(0.6f, 0.f, 0.8f), v0, angle, t);
-    };
+    auto arcAt = [&](float t) { return Projectil::ArcPosition(kFire, Vec3(0.6f, 0.f, 0.8f), v0, angle, t); };
     const float perFrame = kDt * 2.f;
     world().step(kDt);
     expectNear(bomb->transform().position(), arcAt(perFrame), 1e-4f);
+    firePoint->transform().setPosition(kFire + Vec3(0.f, 1.f, 0.f));
     world().step(kDt);
     expectNear(bomb->transform().position(), arcAt(2.f * perFrame), 1e-4f);
 
-    // The flight reads the fire point afresh every frame.
-    firePoint->transform().setPosition(kFire + Vec3(0.f, 1.f, 0.f));
-    world().step(kDt);
-    expectNear(bomb->transform().position(), arcAt(3.f * perFrame), 1e-4f);
-    firePoint->transform().setPosition(kFire);
+    // Nothing was touched by the end of the arc: the bomb goes on down the same curve, past the target's height.
+    float t = 2.f * perFrame;
+    while (t < time + 0.5f) {
+        world().step(kDt);
+        t += perFrame;
+    }
+    expectNear(bomb->transform().position(), arcAt(t), 1e-3f, "falling on along the arc");
+    EXPECT_LT(bomb->transform().position().y, target->transform().position().y - 3.f);
 
-    world().run(60, kDt);
-    float tLast = 0.f;
-    for (float t = 0.f; t < time; t += perFrame) tLast = t;  // the running sum the flight keeps
-    const Vec3 rest = bomb->transform().position();
-    expectNear(rest, arcAt(tLast), 1e-4f, "left at the last step below the arc's time");
-    EXPECT_GT(glm::distance(rest, target->transform().position()), 1e-3f);
+    // With nothing below at all it is let go once far under the level, where it stays.
+    world().run(300, kDt);
+    EXPECT_EQ(world().sequences().running(), 0u);
+    const Vec3 gone = bomb->transform().position();
+    EXPECT_LT(gone.y, kFire.y - Projectil::kFallLimit * 0.9f);
     world().run(10, kDt);
-    EXPECT_EQ(bomb->transform().position(), rest) << "nothing moves the bomb once the flight is over";
+    EXPECT_EQ(bomb->transform().position(), gone);
 }
 
-TEST_F(ProjectilTest, SecondLaunchLeavesTheFirstBombHangingAndADestroyedBombOnlySkipsPlacement) {
+TEST_F(ProjectilTest, ASecondLaunchLeavesTheFirstBombFlyingItsOwnArcAndADestroyedBombEndsItsFlight) {
     thrower->SetTileAtack(target);
     world().step(kDt);
+    const float v0 = thrower->v0, angle = thrower->angle;
     thrower->theBombAtack = bomb;
     thrower->MoveAtack();
     world().run(10, kDt);
-    const Vec3 hanging = bomb->transform().position();
 
+    // The second aims higher; the first flies on as it was thrown.
+    target->transform().setPosition(target->transform().position() + Vec3(0.f, 1.f, 0.f));
+    world().step(kDt);
     engine::GameObject* second = world().createObject("Bomb2");
     thrower->theBombAtack = second;
     thrower->MoveAtack();
     world().run(10, kDt);
-    EXPECT_EQ(bomb->transform().position(), hanging);
-    EXPECT_NE(second->transform().position(), kFire);
+    expectNear(bomb->transform().position(), Projectil::ArcPosition(kFire, Vec3(0.6f, 0.f, 0.8f), v0, angle, 21 * kDt),
+               1e-3f, "still on its own arc");
+    EXPECT_EQ(world().sequences().running(), 2u);
 
+    world().destroy(*bomb);
     world().destroy(*second);
-    world().run(200, kDt);  // the flight goes on to its end without a bomb
+    world().run(200, kDt);  // the flights go on to their arcs' ends without bombs, then stop
     EXPECT_EQ(world().sequences().running(), 0u);
 }
 
