@@ -40,6 +40,10 @@ constexpr double kSkipTower = 60.0;     // seconds a tower that could not be min
 constexpr float kPickupReach = 7.f;     // pick-ups this close are fetched on the way
 constexpr float kDynamiteReach = 2.2f;  // every tile of the tower this close (the blast reaches 2.5)
 constexpr float kDynamiteSafe = 3.2f;   // and no other tower's tile this close when a dynamite is placed
+constexpr float kCollectReach = 8.f;    // fragments and gems this close are walked over
+constexpr double kGiveUpDrop = 8.0;     // seconds after which a drop that could not be reached is left
+constexpr double kBurstEnd = 1.0;       // seconds with nothing collected that end a collection burst
+constexpr double kClickPause = 0.5;     // seconds between two purchases, so the panel shows the first
 
 // Distance from a point to the box of a tile standing at `tile` (tiles are 1.3 x 1 x 1.3).
 float distanceToTile(engine::Vec3 point, engine::Vec3 tile) {
@@ -89,8 +93,10 @@ void AutoplayBot::printSummary() {
     char summary[256];
     std::snprintf(summary, sizeof summary,
                   "autoplay: summary: %d level change(s), %d tiles broken, %d bombs thrown from %d loads, "
-                  "%d pick-up(s), %.1f s of game time in %lld frames",
-                  levelsChanged_, tilesBroken_, bombsThrown(), loads_, pickups_, world_.clock().time() - startTime_,
+                  "%d pick-up(s), %d fragment(s) and %d gem(s) collected, %d upgrade(s) bought, "
+                  "%.1f s of game time in %lld frames",
+                  levelsChanged_, tilesBroken_, bombsThrown(), loads_, pickups_, fragmentsCollected_, gemsCollected_,
+                  upgradesBought_, world_.clock().time() - startTime_,
                   static_cast<long long>(world_.clock().frameCount()));
     out_ << summary << std::endl;
     out_ << "autoplay: bombs: " << total().text() << std::endl;
@@ -178,6 +184,11 @@ void AutoplayBot::newLevel(const SceneView& view) {
     dynamiteUsed_ = false;
     skippedTowers_.clear();
     skippedPickups_.clear();
+    skippedDrops_.clear();
+    dropTarget_ = nullptr;
+    buying_.clear();
+    moneyAtVisit_ = 0;
+    burstFragments_ = burstGems_ = 0;
     path_.clear();
     pathTarget_ = Vec2(1e9f);
     obstacleSignature_ = 0;
@@ -225,6 +236,7 @@ void AutoplayBot::noticeEvents(const SceneView& view) {
         lastThrowOrBreak_ = now_;
     }
     noticeBombs(view);
+    noticeCollecting(view);
     if (view.gateShown && !gateSaid_) {
         gateSaid_ = true;
         say("gate shown");
@@ -306,7 +318,9 @@ void AutoplayBot::endLevelTally() {
 
 void AutoplayBot::checkStall() {
     if (now_ - lastProgress_ <= settings_.stallSeconds) return;
-    const char* goals[] = {"nothing", "fetching bombs", "mining " , "fetching a pick-up", "walking to the gate"};
+    const char* goals[] = {"nothing",           "fetching bombs", "mining ",
+                           "fetching a pick-up", "walking to the gate", "collecting drops",
+                           "buying upgrades"};
     std::string doing = goals[static_cast<int>(goal_)];
     if (goal_ == Goal::Tower) doing += towerName_;
     char why[200];
@@ -327,9 +341,25 @@ void AutoplayBot::decide(const SceneView& view) {
         stand();
         return;
     }
+    if (goal_ == Goal::Upgrade) {
+        visitUpgradeArea(view);
+        return;
+    }
+    if (goal_ == Goal::Collect) {
+        collectDrop(view);
+        return;
+    }
     if (view.gateShown) {
+        if (startCollecting(view)) return;
         goal_ = Goal::Gate;
         enterGate(view);
+        return;
+    }
+    if (goal_ != Goal::Factory && wantsUpgrade(view)) {
+        goal_ = Goal::Upgrade;
+        upgradeSince_ = now_;
+        refusedUpgrades_.clear();
+        visitUpgradeArea(view);
         return;
     }
     if (goal_ == Goal::Factory) {
@@ -353,6 +383,7 @@ void AutoplayBot::decide(const SceneView& view) {
         return;
     }
     if (goal_ != Goal::Tower || phase_ == TowerPhase::Approach) {
+        if (startCollecting(view)) return;
         if (const PickupView* pickup = pickupNearby(view)) {
             goal_ = Goal::Pickup;
             pickupName_ = pickup->name;
@@ -580,6 +611,125 @@ void AutoplayBot::enterGate(const SceneView& view) {
         return;
     }
     walkTo(view, gate, 0.2f);
+}
+
+// --- collecting and upgrading ---------------------------------------------------------------------------------
+
+void AutoplayBot::noticeCollecting(const SceneView& view) {
+    // What arrived shows as a higher stack on the back or a higher gem count on the HUD.
+    int fragments = std::max(0, view.carriedFragments - previous_.carriedFragments);
+    int gems = std::max(0, view.gemsShown - previous_.gemsShown);
+    if (fragments + gems > 0) {
+        burstFragments_ += fragments;
+        burstGems_ += gems;
+        fragmentsCollected_ += fragments;
+        gemsCollected_ += gems;
+        lastCollect_ = now_;
+        progress();
+    }
+    if (burstFragments_ + burstGems_ > 0 && now_ - lastCollect_ > kBurstEnd) {
+        say("collected " + std::to_string(burstFragments_) + " fragment(s) and " + std::to_string(burstGems_) +
+            " gem(s): carrying " + std::to_string(view.carriedFragments) + " fragment(s)" +
+            (view.bagFull ? " (bag full)" : "") + ", " + std::to_string(view.gemsShown) + " gem(s) on the HUD");
+        burstFragments_ = burstGems_ = 0;
+    }
+    if (!buying_.empty() && view.money >= 0 && view.money < moneyBeforeBuy_) {
+        upgradesBought_ += 1;
+        std::string level;
+        const char* columns[] = {"UpgradeBomb", "UpgradeBag", "UpgradeBelt"};
+        for (std::size_t i = 0; i < 3 && i < view.upgradeLevels.size(); ++i)
+            if (buying_ == columns[i]) level = ", now " + view.upgradeLevels[i];
+        say("bought " + buying_.substr(7) + " upgrade for " + buyingPrice_ + ": money " +
+            std::to_string(moneyBeforeBuy_) + " -> " + std::to_string(view.money) + level);
+        buying_.clear();
+        progress();
+    }
+}
+
+const SeenObject* AutoplayBot::dropNearby(const SceneView& view) const {
+    const SeenObject* best = nullptr;
+    float bestDistance = kCollectReach;
+    auto consider = [&](const std::vector<SeenObject>& drops) {
+        for (const SeenObject& drop : drops) {
+            auto skipped = skippedDrops_.find(drop.object.get());
+            if (skipped != skippedDrops_.end() && now_ - skipped->second < kSkipTower) continue;
+            float d = glm::length(flat(drop.position) - flat(view.playerPosition));
+            if (d < bestDistance && !grid_.blocked(flat(drop.position))) {
+                bestDistance = d;
+                best = &drop;
+            }
+        }
+    };
+    consider(view.gems);
+    if (!view.bagFull) consider(view.fragments);
+    return best;
+}
+
+bool AutoplayBot::startCollecting(const SceneView& view) {
+    const SeenObject* drop = dropNearby(view);
+    if (!drop) return false;
+    goal_ = Goal::Collect;
+    dropTarget_ = drop->object;
+    collectSince_ = now_;
+    collectDrop(view);
+    return true;
+}
+
+void AutoplayBot::collectDrop(const SceneView& view) {
+    auto find = [&](const std::vector<SeenObject>& drops) {
+        return std::find_if(drops.begin(), drops.end(), [&](const SeenObject& d) { return d.object == dropTarget_; });
+    };
+    const SeenObject* target = nullptr;
+    if (auto it = find(view.gems); it != view.gems.end()) target = &*it;
+    if (auto it = find(view.fragments); it != view.fragments.end() && !view.bagFull) target = &*it;
+    if (!target) {
+        // Taken (it flew into a bag), or no longer worth it: the next one nearby, or back to work.
+        goal_ = Goal::None;
+        if (!startCollecting(view)) stand();
+        return;
+    }
+    if (now_ - collectSince_ > kGiveUpDrop) {
+        skippedDrops_[dropTarget_.get()] = now_;
+        goal_ = Goal::None;
+        return;
+    }
+    walkTo(view, flat(target->position), 0.1f);  // close enough, it flies in by itself
+}
+
+bool AutoplayBot::wantsUpgrade(const SceneView& view) const {
+    return view.hasUpgradeArea && view.money > moneyAtVisit_;
+}
+
+void AutoplayBot::visitUpgradeArea(const SceneView& view) {
+    auto leave = [&] {
+        moneyAtVisit_ = std::max(0, view.money);
+        buying_.clear();
+        goal_ = Goal::None;
+    };
+    if (!view.upgradePanelShown) {
+        if (now_ - upgradeSince_ > 30.0) leave();  // the panel never opened
+        walkTo(view, flat(view.upgradeArea), 0.3f);
+        return;
+    }
+    stand();
+    if (now_ - lastClick_ < kClickPause) return;
+    if (!buying_.empty()) {
+        if (now_ - lastClick_ < 2.0) return;
+        refusedUpgrades_.push_back(buying_);  // the click took nothing: that upgrade is at its cap
+        buying_.clear();
+    }
+    auto button = std::find_if(view.upgradeButtons.begin(), view.upgradeButtons.end(), [&](const UpgradeButtonView& b) {
+        return std::find(refusedUpgrades_.begin(), refusedUpgrades_.end(), b.upgrade) == refusedUpgrades_.end();
+    });
+    if (button == view.upgradeButtons.end()) {
+        leave();  // nothing more it can pay for
+        return;
+    }
+    buying_ = button->upgrade;
+    buyingPrice_ = button->price;
+    moneyBeforeBuy_ = view.money;
+    lastClick_ = now_;
+    input_.click(button->center.x, button->center.y);
 }
 
 // --- walking --------------------------------------------------------------------------------------------------

@@ -62,7 +62,7 @@ public:
     Tally total() const;
 
 private:
-    enum class Goal { None, Factory, Tower, Pickup, Gate };
+    enum class Goal { None, Factory, Tower, Pickup, Gate, Collect, Upgrade };
     enum class TowerPhase { Approach, Face, Mine };
 
     void newLevel(const SceneView& view);
@@ -82,6 +82,14 @@ private:
     void mineTower(const SceneView& view);
     void fetchPickup(const SceneView& view);
     void enterGate(const SceneView& view);
+    /// A fragment (while the bag has room) or a gem lying within reach, not given up on; nullptr if none.
+    const SeenObject* dropNearby(const SceneView& view) const;
+    bool startCollecting(const SceneView& view);
+    void collectDrop(const SceneView& view);
+    /// The money shown has grown since the last visit to the upgrade area.
+    bool wantsUpgrade(const SceneView& view) const;
+    void visitUpgradeArea(const SceneView& view);
+    void noticeCollecting(const SceneView& view);
     const TowerView* chooseTower(const SceneView& view);
     const PickupView* pickupNearby(const SceneView& view) const;
     const TowerView* findTower(const SceneView& view, const std::string& name) const;
@@ -121,6 +129,24 @@ private:
     std::vector<Flight> flights_;
     int loads_ = 0;
     int pickups_ = 0;
+    int fragmentsCollected_ = 0;
+    int gemsCollected_ = 0;
+    int upgradesBought_ = 0;
+
+    // collecting what the tiles dropped, and the upgrade area
+    engine::Ref<engine::GameObject> dropTarget_;
+    double collectSince_ = 0.0;
+    std::map<const void*, double> skippedDrops_;
+    int burstFragments_ = 0;
+    int burstGems_ = 0;
+    double lastCollect_ = 0.0;
+    int moneyAtVisit_ = 0;
+    double upgradeSince_ = 0.0;
+    double lastClick_ = -1e9;
+    std::string buying_;
+    std::string buyingPrice_;
+    int moneyBeforeBuy_ = -1;
+    std::vector<std::string> refusedUpgrades_;  // clicked this visit and nothing was taken (at its cap)
 
     // what the level has shown so far
     bool finalOpenSaid_ = false;

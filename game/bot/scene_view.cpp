@@ -3,12 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <map>
 
 #include "engine/data/project.h"
 #include "engine/object/world.h"
 #include "engine/physics/collider.h"
+#include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 
 namespace {
@@ -86,9 +89,11 @@ SceneView observeScene(engine::World& world) {
     const int pickupLayer = project.layerIndex("Pickup");
     const int bombLayer = project.layerIndex("Bomb");
     const int groundLayer = project.layerIndex("Ground");
+    const int dropLayer = project.layerIndex("Drop");
 
     engine::GameObject* player = nullptr;
     engine::GameObject* bombStack = nullptr;
+    engine::GameObject* rockStack = nullptr;
     std::map<engine::GameObject*, std::size_t> towerIndex;
     std::vector<engine::Collider*> colliders;
     bool dynamiteButtonShown = false;
@@ -98,6 +103,7 @@ SceneView observeScene(engine::World& world) {
         if (!player && shown && g.compareTag("Player") && !g.transform().parent()) {
             player = &g;
             if (engine::Transform* stack = g.transform().find("BombStack")) bombStack = &stack->gameObject();
+            if (engine::Transform* stack = g.transform().find("RockStack")) rockStack = &stack->gameObject();
         }
         if (g.compareTag("Tile") && g.transform().parent()) {
             engine::GameObject* tower = &g.transform().parent()->gameObject();
@@ -144,6 +150,21 @@ SceneView observeScene(engine::World& world) {
             view.groundMax = {p.x + s.x, p.z + s.z};
         } else if (g.name() == "DynamiteButton") {
             dynamiteButtonShown = true;
+        } else if (g.name() == "BagFull") {
+            view.bagFull = true;
+        } else if (g.name() == "MoneyText") {
+            if (auto* text = g.getComponent<engine::Text>()) view.money = std::atoi(text->text.c_str());
+        } else if (g.name().starts_with("GemRow")) {
+            if (auto* text = g.getComponentInChildren<engine::Text>()) view.gemsShown += std::atoi(text->text.c_str());
+        } else if (g.name() == "UpgradeArea" && !g.transform().parent()) {
+            view.hasUpgradeArea = true;
+            view.upgradeArea = g.transform().position();
+        } else if (g.name() == "UpgradePanel") {
+            view.upgradePanelShown = true;
+            for (engine::Transform* column : g.transform().children())
+                if (engine::Transform* level = column->find("Level"))
+                    if (auto* text = level->gameObject().getComponent<engine::Text>())
+                        view.upgradeLevels.push_back(text->text);
         } else if (g.name() == "FactoryBomb" && !g.transform().parent()) {
             view.factoryBombs += 1;
         }
@@ -152,6 +173,10 @@ SceneView observeScene(engine::World& world) {
         if (g.layer() == bombLayer && bombLayer >= 0 && !g.destroyRequested()) {
             view.flyingBombs += 1;
             if (g.getComponent<engine::SphereCollider>()) view.bombs.push_back({&g, g.transform().position()});
+        }
+        if (g.layer() == dropLayer && dropLayer >= 0 && !g.transform().parent()) {
+            SeenObject drop{&g, g.transform().position()};
+            (g.compareTag("Gem") ? view.gems : view.fragments).push_back(drop);
         }
         if (!g.transform().parent() && g.name() == "Explosion") view.tileHits.push_back({&g, g.transform().position()});
         if (!g.transform().parent() && g.name() == "BombPuff") view.groundPops.push_back({&g, g.transform().position()});
@@ -168,6 +193,9 @@ SceneView observeScene(engine::World& world) {
             for (engine::Transform* child : bombStack->transform().children())
                 if (child->gameObject().activeInHierarchy() && !child->gameObject().destroyRequested())
                     view.carriedBombs += 1;
+        if (rockStack)
+            for (engine::Transform* child : rockStack->transform().children())
+                if (!child->gameObject().destroyRequested()) view.carriedFragments += 1;
     }
 
     for (engine::Collider* c : colliders) {
@@ -181,11 +209,18 @@ SceneView observeScene(engine::World& world) {
     }
 
     // Where the button is on screen needs a layout of the UI: only worth it while the button is shown.
-    if (dynamiteButtonShown)
-        for (const engine::VisibleButton& b : engine::ui::visibleButtons(world))
+    if (dynamiteButtonShown || view.upgradePanelShown)
+        for (const engine::VisibleButton& b : engine::ui::visibleButtons(world)) {
             if (b.name == "DynamiteButton") {
                 view.dynamiteButton = true;
                 view.dynamiteButtonCenter = b.center;
             }
+            engine::Transform* column = b.button ? b.button->transform().parent() : nullptr;
+            if (!column || !column->parent() || column->parent()->gameObject().name() != "UpgradePanel") continue;
+            UpgradeButtonView button{column->gameObject().name(), {}, b.center};
+            if (engine::Transform* price = b.button->transform().find("Price"))
+                if (auto* text = price->gameObject().getComponent<engine::Text>()) button.price = text->text;
+            view.upgradeButtons.push_back(std::move(button));
+        }
     return view;
 }

@@ -50,6 +50,13 @@ struct SeenObject {
     engine::Vec3 position{0.f};
 };
 
+/// A purchase button of the upgrade panel that can be pressed now (it is shown and its price is covered).
+struct UpgradeButtonView {
+    std::string upgrade;  ///< the panel column's name, e.g. "UpgradeBomb"
+    std::string price;    ///< as shown on the button
+    engine::Vec2 center{0.f};
+};
+
 struct SceneView {
     std::string scene;
     bool hasPlayer = false;
@@ -78,6 +85,21 @@ struct SceneView {
     /// Screen centre of the dynamite button while it is shown and can be pressed.
     bool dynamiteButton = false;
     engine::Vec2 dynamiteButtonCenter{0.f};
+    /// Fragments and gems lying in the level (not yet flying into a bag).
+    std::vector<SeenObject> fragments;
+    std::vector<SeenObject> gems;
+    /// Fragments stacked on the miner's back, and whether the bag-full sign shows.
+    int carriedFragments = 0;
+    bool bagFull = false;
+    /// The money and the gem counts the HUD shows (-1: no money counter on screen).
+    int money = -1;
+    int gemsShown = 0;
+    /// The floor area that opens the upgrade panel, and the panel's buttons that can be pressed.
+    bool hasUpgradeArea = false;
+    engine::Vec3 upgradeArea{0.f};
+    bool upgradePanelShown = false;
+    std::vector<UpgradeButtonView> upgradeButtons;
+    std::vector<std::string> upgradeLevels;  ///< the level label of each column, in panel order
     /// The walkable ground (x/z) and what stands on it.
     bool hasGround = false;
     engine::Vec2 groundMin{0.f}, groundMax{0.f};
