@@ -159,6 +159,71 @@ TEST_F(Autoplay, AGameKilledInTheMiddleOfALevelComesBackWithItsTowersAsSavedAndC
     EXPECT_NE(out.find("level changed: Level2"), std::string::npos) << out;
 }
 
+/// The bot's purchase lines: "bought Bomb upgrade for 030: money 200 -> 170, now LEVEL 2".
+struct Purchase {
+    std::string upgrade;
+    int price = 0, before = 0, after = 0, level = 0;
+};
+
+std::optional<Purchase> purchaseIn(const std::string& line) {
+    static const std::regex bought(R"(bought (\w+) upgrade for (\d+): money (\d+) -> (\d+), now LEVEL (\d+))");
+    std::smatch m;
+    if (!std::regex_search(line, m, bought)) return std::nullopt;
+    return Purchase{m[1], std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5])};
+}
+
+TEST_F(Autoplay, TheBotCollectsWhatItMinesAndBuysAnUpgradeAndTheSaveKeepsGemsLevelAndMoneyPaid) {
+    setKey("Money", "int", "200");  // until selling exists, the money comes from the save
+    e2e::GameProcess game(play({}));
+    ASSERT_TRUE(game.started());
+    static const std::regex collected(R"(collected (\d+) fragment\(s\) and (\d+) gem\(s\).* (\d+) gem\(s\) on the HUD)");
+    std::vector<Purchase> purchases;
+    int fragments = 0, gemsShown = 0;
+    while (auto line = game.readLine()) {
+        if (auto p = purchaseIn(*line)) purchases.push_back(*p);
+        std::smatch m;
+        if (std::regex_search(*line, m, collected)) {
+            fragments += std::stoi(m[1]);
+            gemsShown = std::stoi(m[3]);
+        }
+        if (!purchases.empty() && fragments > 0 && gemsShown >= 2) break;
+    }
+    ASSERT_FALSE(purchases.empty()) << game.output();
+    ASSERT_GE(gemsShown, 2) << game.output();
+    game.killNow();
+    ASSERT_EQ(game.output().find("level changed"), std::string::npos) << "the level's gems are reset when it ends";
+
+    auto keys = e2e::saveDump(save);
+    int savedGems = 0;
+    for (const char* key : {"Topazio", "Esmeralda", "Rubi", "Diamante"}) savedGems += e2e::intList("[" + keys[key].substr(4) + "]").at(0);
+    EXPECT_EQ(savedGems, gemsShown) << "each gem is saved when it is counted";
+    int paid = 0;
+    for (const Purchase& p : purchases) paid += p.price;
+    EXPECT_EQ(keys["Money"], "int " + std::to_string(200 - paid));
+    EXPECT_EQ(keys["UpgradeBomb"], "int " + std::to_string(purchases.back().level - 1));
+}
+
+TEST_F(Autoplay, AGameKilledRightAfterAPurchaseKeepsTheMoneyAndTheLevelOfThatPurchaseTogether) {
+    setKey("Money", "int", "200");
+    e2e::GameProcess game(play({}));
+    ASSERT_TRUE(game.started());
+    std::optional<Purchase> first;
+    while (auto line = game.readLine())
+        if ((first = purchaseIn(*line))) break;
+    ASSERT_TRUE(first) << game.output();
+    EXPECT_EQ(game.killNow(), -SIGKILL);
+    auto keys = e2e::saveDump(save);
+    // Killed a moment after the first purchase: it may already have made another, but never half of one. Level1
+    // charges 30, 60 and 110 for the first three bomb levels.
+    int level = e2e::intList("[" + keys["UpgradeBomb"].substr(4) + "]").at(0);
+    ASSERT_GE(level, first->level - 1);
+    ASSERT_LE(level, 3);
+    const int prices[] = {30, 60, 110};
+    int money = 200;
+    for (int i = 0; i < level; ++i) money -= prices[i];
+    EXPECT_EQ(keys["Money"], "int " + std::to_string(money)) << game.output();
+}
+
 TEST_F(Autoplay, ABotThatCannotMakeProgressEndsTheRunWithAFailureAndSaysWhy) {
     // A miner with nothing to mine and no factory: nothing ever moves on.
     std::string out;
