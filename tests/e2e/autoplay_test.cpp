@@ -47,6 +47,28 @@ std::size_t after(const std::string& output, const std::string& text, std::size_
     return from == std::string::npos ? std::string::npos : output.find(text, from);
 }
 
+/// The bot's purchase lines: "bought Bomb upgrade for 030: money 200 -> 170, now LEVEL 2".
+struct Purchase {
+    std::string upgrade;
+    int price = 0, before = 0, after = 0, level = 0;
+};
+
+std::optional<Purchase> purchaseIn(const std::string& line) {
+    static const std::regex bought(R"(bought (\w+) upgrade for (\d+): money (\d+) -> (\d+), now LEVEL (\d+))");
+    std::smatch m;
+    if (!std::regex_search(line, m, bought)) return std::nullopt;
+    return Purchase{m[1], std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5])};
+}
+
+/// Money the bot's purchases in `output` took.
+int moneyPaid(const std::string& output) {
+    int paid = 0;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+        if (auto p = purchaseIn(line)) paid += p->price;
+    return paid;
+}
+
 class Autoplay : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -120,7 +142,8 @@ TEST_F(Autoplay, FromAFreshSaveBothLevelsAreFinishedAndTheGameWrapsToTheFirstKee
 
     keys = e2e::saveDump(save);
     EXPECT_EQ(keys["LevelIndex"], "int 0");
-    EXPECT_EQ(keys["Money"], "int 345") << "money is kept through the wrap";
+    EXPECT_EQ(keys["Money"], "int " + std::to_string(345 - moneyPaid(out))) << "money is kept through the wrap, less "
+                                                                                "what the bot spent on upgrades";
     EXPECT_EQ(keys["UpgradeBomb"], "int 0");
     EXPECT_EQ(keys["UpgradeBag"], "int 0");
     EXPECT_EQ(keys["UpgradeBelt"], "int 0");
@@ -157,19 +180,6 @@ TEST_F(Autoplay, AGameKilledInTheMiddleOfALevelComesBackWithItsTowersAsSavedAndC
         EXPECT_EQ(levels[0].standing[i], saved[i] + 1) << "tower " << i << " stands as saved";
     EXPECT_LT(sum(levels[0].standing), levels[0].built);
     EXPECT_NE(out.find("level changed: Level2"), std::string::npos) << out;
-}
-
-/// The bot's purchase lines: "bought Bomb upgrade for 030: money 200 -> 170, now LEVEL 2".
-struct Purchase {
-    std::string upgrade;
-    int price = 0, before = 0, after = 0, level = 0;
-};
-
-std::optional<Purchase> purchaseIn(const std::string& line) {
-    static const std::regex bought(R"(bought (\w+) upgrade for (\d+): money (\d+) -> (\d+), now LEVEL (\d+))");
-    std::smatch m;
-    if (!std::regex_search(line, m, bought)) return std::nullopt;
-    return Purchase{m[1], std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5])};
 }
 
 TEST_F(Autoplay, TheBotCollectsWhatItMinesAndBuysAnUpgradeAndTheSaveKeepsGemsLevelAndMoneyPaid) {
