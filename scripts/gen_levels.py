@@ -167,7 +167,7 @@ def tile_templates():
     tower (a tile that breaks only once the final tower is open, with a look of its own)."""
     out = {"tile": {
         "comment": "One tower tile, written by scripts/gen_levels.py: its collider, durability and drop, the look-up "
-                   "for the tile above, and a model that squashes when hit. The tile_<colour>_<durability> templates "
+                   "for the tile above, and a model that squashes when hit and cracks as it wears down. The tile_<colour>_<durability> templates "
                    "set the drop, the durability and the model's materials (overrides/model).",
         "id": "tile", "name": "Tile", "layer": "Tile", "tag": "Tile",
         "components": [
@@ -175,6 +175,7 @@ def tile_templates():
             {"type": "TileStates", "_animator": "@tile/Animator"},
             {"type": "CheckUpTiles", "raycastDistance": 12, "_layer": ["Tile"]},
             {"type": "Animator"},
+            {"type": "TileWear", "_debrisVfx": "template:tile_debris"},
         ],
         "children": [{
             "id": "model", "name": "Model",
@@ -281,26 +282,39 @@ def hud_template():
     stretch = STRETCH
     hud = {"comment": "A level's HUD, written by scripts/gen_levels.py: the joystick zone over the lower screen, the "
                       "title, money, progress and gem rows, the bag-full sign, the dynamite button and the upgrade "
-                      "panel, with the UIManager that drives them. Scenes set the title (overrides/title), name the "
+                      "panel, the level-complete banner, with the UIManager that drives them. Scenes set the title (overrides/title), name the "
                       "joystick, the sign and the button for the miner (an override's id) and bind the button to the "
                       "miner's BombBag.ShowDynamite.",
            "id": "hud", "name": "HUD", "layer": "UI",
            "components": [{"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
-                          ui_manager_component()],
+                          ui_manager_component(),
+                          {"type": "AudioSource", "volume": 0.9},
+                          {"type": "LevelCompleteMoment", "_banner": "@levelComplete", "_confettiVfx": "template:confetti",
+                           "_audioSource": "@hud/AudioSource", "_chime": "clip:level_complete"}],
            "children": [
                {"id": "joystick", "name": "JoystickZone", "layer": "UI",
                 "components": [rect(anchorMin=[0, 0], anchorMax=[1, 0.62], sizeDelta=[0, 0]),
                                {"type": "Joystick", "deadZone": 0.1, "background": "@joystickRing/RectTransform",
                                 "handle": "@joystickKnob/RectTransform", "hideWhenIdle": True}],
                 "children": [
+                    # A dark rim with a light face: readable on the pale floor and on grass alike.
                     {"id": "joystickRing", "name": "Ring", "layer": "UI",
-                     "components": [rect(sizeDelta=[320, 320]),
-                                    {"type": "Image", "color": "#ffffff55", "cornerRadius": 160, "raycastTarget": False}],
+                     "components": [rect(sizeDelta=[330, 330]),
+                                    {"type": "Image", "color": "#1e243080", "cornerRadius": 165, "raycastTarget": False}],
                      "children": [
+                         {"name": "Face", "layer": "UI",
+                          "components": [rect(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[-22, -22]),
+                                         {"type": "Image", "color": "#ffffff59", "cornerRadius": 154,
+                                          "raycastTarget": False}]},
                          {"id": "joystickKnob", "name": "Knob", "layer": "UI",
-                          "components": [rect(sizeDelta=[130, 130]),
-                                         {"type": "Image", "color": "#ffffffcc", "cornerRadius": 65,
-                                          "raycastTarget": False}]}]}]},
+                          "components": [rect(sizeDelta=[140, 140]),
+                                         {"type": "Image", "color": "#1e2430d0", "cornerRadius": 70,
+                                          "raycastTarget": False}],
+                          "children": [
+                              {"name": "Cap", "layer": "UI",
+                               "components": [rect(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[-16, -16]),
+                                              {"type": "Image", "color": "#fff7e8", "cornerRadius": 62,
+                                               "raycastTarget": False}]}]}]}]},
                {"name": "TitlePlate", "layer": "UI",
                 "components": [rect(anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1], anchoredPosition=[0, -50],
                                     sizeDelta=[420, 110]),
@@ -320,17 +334,58 @@ def hud_template():
                      "components": [rect(**stretch),
                                     {"type": "Text", "text": "BAG FULL", "fontSize": 52, "bold": True,
                                      "color": "#ffffff", "alignment": "Center"}]}]},
+               # The dynamite button: a dark outline, a red face and a stick of dynamite with a lit fuse; it
+               # gives under the finger.
                {"id": "dynamiteButton", "name": "DynamiteButton", "layer": "UI", "active": False,
-                "components": [rect(anchorMin=[1, 0], anchorMax=[1, 0], pivot=[1, 0], anchoredPosition=[-60, 260],
-                                    sizeDelta=[230, 230]),
-                               {"type": "Image", "color": "#c8322a", "cornerRadius": 115},
+                "components": [rect(anchorMin=[1, 0], anchorMax=[1, 0], pivot=[0.5, 0.5], anchoredPosition=[-175, 375],
+                                    sizeDelta=[240, 240]),
+                               {"type": "Image", "color": "#3a1410", "cornerRadius": 120},
                                {"type": "Button", "onClick": [
-                                   {"target": "@dynamiteButton", "method": "SetActive", "argument": False}]}],
+                                   {"target": "@dynamiteButton", "method": "SetActive", "argument": False}]},
+                               {"type": "PressPop", "pressedScale": 0.86, "springSeconds": 0.3}],
                 "children": [
+                    {"name": "Face", "layer": "UI",
+                     "components": [rect(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[-20, -20]),
+                                    {"type": "Image", "color": "#e0443a", "cornerRadius": 110, "raycastTarget": False}]},
+                    {"name": "Shine", "layer": "UI",
+                     "components": [rect(anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1],
+                                         anchoredPosition=[0, -22], sizeDelta=[150, 56]),
+                                    {"type": "Image", "color": "#ffffff30", "cornerRadius": 28, "raycastTarget": False}]},
+                    {"name": "Stick", "layer": "UI",
+                     "components": [rect(anchoredPosition=[0, -12], sizeDelta=[74, 120]),
+                                    {"type": "Image", "color": "#fff1dc", "cornerRadius": 14, "raycastTarget": False}],
+                     "children": [
+                         {"name": "Band", "layer": "UI",
+                          "components": [rect(anchorMin=[0, 0.5], anchorMax=[1, 0.5], sizeDelta=[0, 26]),
+                                         {"type": "Image", "color": "#7a1f18", "raycastTarget": False}]}]},
+                    {"name": "Fuse", "layer": "UI",
+                     "components": [rect(anchoredPosition=[0, 64], sizeDelta=[10, 34]),
+                                    {"type": "Image", "color": "#3a1410", "cornerRadius": 4, "raycastTarget": False}]},
+                    {"name": "Spark", "layer": "UI",
+                     "components": [rect(anchoredPosition=[0, 86], sizeDelta=[30, 30]),
+                                    {"type": "Image", "color": "#ffd23f", "cornerRadius": 15, "raycastTarget": False}]},
                     {"name": "Label", "layer": "UI",
-                     "components": [rect(**stretch),
-                                    {"type": "Text", "text": "TNT", "fontSize": 70, "bold": True, "color": "#fff3d6",
+                     "components": [rect(anchorMin=[0, 0], anchorMax=[1, 0], pivot=[0.5, 0], anchoredPosition=[0, 14],
+                                         sizeDelta=[0, 44]),
+                                    {"type": "Text", "text": "TNT", "fontSize": 36, "bold": True, "color": "#fff3d6",
                                      "alignment": "Center"}]}]},
+               # The level-complete banner, shown by LevelCompleteMoment when the gate appears.
+               {"id": "levelComplete", "name": "LevelComplete", "layer": "UI", "active": False,
+                "components": [rect(anchorMin=[0.5, 0.5], anchorMax=[0.5, 0.5], anchoredPosition=[0, 420],
+                                    sizeDelta=[860, 250]),
+                               {"type": "Image", "color": "#1e2430e0", "cornerRadius": 60, "raycastTarget": False}],
+                "children": [
+                    {"name": "Ribbon", "layer": "UI",
+                     "components": [rect(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[-24, -24]),
+                                    {"type": "Image", "color": "#f0b429", "cornerRadius": 50, "raycastTarget": False}]},
+                    {"name": "Title", "layer": "UI",
+                     "components": [rect(anchorMin=[0, 0.42], anchorMax=[1, 1], sizeDelta=[0, 0]),
+                                    {"type": "Text", "text": "LEVEL COMPLETE!", "fontSize": 84, "bold": True,
+                                     "color": "#ffffff", "alignment": "Center"}]},
+                    {"name": "Hint", "layer": "UI",
+                     "components": [rect(anchorMin=[0, 0], anchorMax=[1, 0.45], sizeDelta=[0, 0]),
+                                    {"type": "Text", "text": "the gate is open", "fontSize": 48, "bold": False,
+                                     "color": "#3a2a08", "alignment": "Center"}]}]},
                upgrade_panel_object(),
            ]}
     return hud
@@ -340,7 +395,9 @@ def hud_objects(level):
     # The HUD and the fade are templates; the level names the HUD's parts its miner and gate use.
     button = {"type": "Button", "onClick": [{"target": "@player/BombBag", "method": "ShowDynamite"},
                                             {"target": "@dynamiteButton", "method": "SetActive", "argument": False}]}
-    hud = {"template": "template:level_hud", "overrides": {
+    hud = {"template": "template:level_hud",
+           "components": [{"type": "LevelCompleteMoment", "_gate": "@gate", "_confettiPoint": "@player"}],
+           "overrides": {
         "title": {"components": [{"type": "Text", "text": level["title"]}]},
         "joystick": {"id": "joystick"},
         "bagFull": {"id": "bagFull"},
@@ -586,7 +643,8 @@ def level_scene(level):
                     "children": [tower_object(i, x, z, tiles) for i, (x, z, tiles) in enumerate(level["towers"])]})
     objects.append(final_tower_object(level["final"]))
     objects.append({"template": "template:bomb_factory", "name": "BombFactory",
-                    "transform": {"position": [fx, 0, fz]}})
+                    "transform": {"position": [fx, 0, fz]},
+                    "components": [{"type": "FactoryGauge", "_bag": "@player/BombBag"}]})
     objects.append({"id": "gate", "template": "template:gate", "name": "Gate", "active": False,
                     "transform": {"position": [gx, 0, gz]},
                     "components": [{"type": "ChangeLevel", "_fadeInOut": "@fade/FadeInOut"}]})

@@ -39,10 +39,12 @@ out vec4 vColor;
 out vec4 vColor2;
 out vec4 vParams;
 out vec4 vLightPosition;
+out vec2 vFaceUv;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vNormal = mat3(model) * aNormal;
     vUv = aUv * aUvTransform.xy + aUvTransform.zw;
+    vFaceUv = aUv + floor(aNormal * 2.5 + 0.5).xy * 3.7 + floor(aNormal.z * 2.5 + 0.5) * 1.9;
     vLocal = aPosition.xy * 2.0;
     vColor = aColor;
     vColor2 = aColor2;
@@ -63,6 +65,7 @@ in vec4 vColor;
 in vec4 vColor2;
 in vec4 vParams;
 in vec4 vLightPosition;
+in vec2 vFaceUv;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
 uniform vec3 uAmbient;
@@ -83,6 +86,29 @@ float sunlight() {
     return lit / 9.0;
 }
 
+vec2 hash2(vec2 p) {
+    p = vec2(dot(p, vec2(127.1, 311.7)), dot(p, vec2(269.5, 183.3)));
+    return fract(sin(p) * 43758.5453);
+}
+
+// Cracks: the borders of a jittered cell pattern on each face; more cells break open as the wear grows.
+float cracks(vec2 uv, float wear) {
+    vec2 p = uv * 3.0, cell = floor(p), f = fract(p);
+    float d1 = 8.0, d2 = 8.0;
+    vec2 id = cell;
+    for (int j = -1; j <= 1; ++j)
+        for (int i = -1; i <= 1; ++i) {
+            vec2 g = vec2(float(i), float(j));
+            vec2 r = g + hash2(cell + g) - f;
+            float d = dot(r, r);
+            if (d < d1) { d2 = d1; d1 = d; id = cell + g; }
+            else if (d < d2) d2 = d;
+        }
+    float edge = sqrt(d2) - sqrt(d1);
+    float open = step(hash2(id + 7.0).x, wear * 1.1);
+    return open * (1.0 - smoothstep(0.035, 0.075, edge));
+}
+
 void main() {
     vec4 base = vColor;
     if (vParams.x > 0.5) {
@@ -96,6 +122,7 @@ void main() {
         if (base.a <= 0.004) discard;
     }
     vec3 color = base.rgb;
+    if (vParams.w > 0.0) color *= 1.0 - 0.7 * cracks(vFaceUv, vParams.w);
     if (vParams.y > 0.5) {
         float diffuse = max(dot(normalize(vNormal), -uLightDirection), 0.0);
         if (uShadowStrength > 0.0 && diffuse > 0.0) diffuse *= 1.0 - uShadowStrength * (1.0 - sunlight());

@@ -95,4 +95,5 @@ STACKMINE_COMPONENT(engine::MeshRenderer) {
     type.field("mesh", &MeshRenderer::mesh);
     type.field("materials", &MeshRenderer::materials);
     type.field("castShadow", &MeshRenderer::castShadow);
+    type.field("wear", &MeshRenderer::wear);
 }

@@ -24,8 +24,10 @@ public:
     /// Material of each sub-mesh (a box's top face is sub-mesh 1; see mesh.h). Sub-meshes past the end of the
     /// list use the last entry; an empty list or a destroyed material draws plain white.
     std::vector<Ref<Material>> materials;
-    /// Draws a soft shadow on the ground under the object.
+    /// Casts a shadow (into the sun's shadow map, or a soft blob on the ground for small things).
     bool castShadow = true;
+    /// Surface wear, 0 (whole) .. 1 (worn out), drawn as cracks.
+    float wear = 0.f;
 
     /// The material of slot `index` (nullptr when there is none).
     Material* material(std::size_t index = 0) const;

@@ -27,7 +27,7 @@ struct RenderInstance {
     Vec4 color;       ///< base colour and alpha
     Vec4 color2;      ///< the texture's second colour
     Vec4 uvTransform; ///< tiling (x, y), offset (z, w)
-    Vec4 params;      ///< x: TextureKind, y: 1 lit / 0 unlit, z: shape (0 solid, 1 soft disc, 2 round spot)
+    Vec4 params;      ///< x: TextureKind, y: 1 lit / 0 unlit, z: shape (0 solid, 1 soft disc, 2 round spot), w: wear
 };
 
 struct RenderBatch {

@@ -53,12 +53,12 @@ void eraseOne(std::vector<T*>& list, T* item) {
     if (it != list.end()) list.erase(it);
 }
 
-RenderInstance surface(const Mat4& model, const Material* m, Vec2 scroll) {
+RenderInstance surface(const Mat4& model, const Material* m, Vec2 scroll, float wear) {
     static const Material plain;
     if (!m) m = &plain;
     return RenderInstance{model, m->color(), m->secondColor(),
                           Vec4(m->textureTiling(), m->textureOffset() + scroll),
-                          Vec4(float(static_cast<int>(m->textureKind())), m->unlit() ? 0.f : 1.f, 0.f, 0.f)};
+                          Vec4(float(static_cast<int>(m->textureKind())), m->unlit() ? 0.f : 1.f, 0.f, clamp01(wear))};
 }
 
 }  // namespace
@@ -192,7 +192,28 @@ void Renderer::updateCameras(float dt) {
         position = glm::mix(blendFromPosition_, position, t);
         rotation = glm::slerp(blendFromRotation_, rotation, t);
     }
-    camera->transform().setPositionAndRotation(position, rotation);
+    if (shakeLeft_ > 0.f) {
+        shakeLeft_ = std::max(shakeLeft_ - std::max(dt, 0.f), 0.f);
+        shakeTime_ += std::max(dt, 0.f);
+    }
+    camera->transform().setPositionAndRotation(position + rotation * shakeOffset(), rotation);
+}
+
+void Renderer::shake(float amplitude, float seconds) {
+    if (!shakeEnabled_ || !(amplitude > 0.f) || !(seconds > 0.f)) return;
+    // Keep whichever shake is stronger now.
+    if (amplitude < shakeAmplitude_ * (shakeDuration_ > 0.f ? shakeLeft_ / shakeDuration_ : 0.f)) return;
+    shakeAmplitude_ = amplitude;
+    shakeDuration_ = shakeLeft_ = seconds;
+}
+
+Vec3 Renderer::shakeOffset() const {
+    if (!shakeEnabled_ || shakeLeft_ <= 0.f) return Vec3(0.f);
+    // Each axis stays within a / sqrt(2), so the offset stays within a.
+    const float fade = shakeLeft_ / shakeDuration_, a = shakeAmplitude_ * fade * fade * 0.7071f, t = shakeTime_;
+    // Two unrelated quick wobbles per axis: lively, not a regular buzz.
+    return a * Vec3(std::sin(t * 71.f) * 0.7f + std::sin(t * 43.f + 1.3f) * 0.3f,
+                    std::sin(t * 59.f + 0.7f) * 0.7f + std::sin(t * 37.f + 2.1f) * 0.3f, 0.f);
 }
 
 std::optional<ScreenProjection> Renderer::projectToScreen(Vec3 world, Vec2 windowSize) const {
@@ -290,7 +311,7 @@ const RenderList& Renderer::buildRenderList() {
                 seen.scroll[s] = scroll->textureOffset();
             ++list_.meshInstances;
             if (material && material->transparent()) {
-                RenderInstance instance = surface(model, material, seen.scroll[s]);
+                RenderInstance instance = surface(model, material, seen.scroll[s], r->wear);
                 blended_.push_back({(list_.view * Vec4(centre, 1.f)).z, instance});
                 blendedMesh_.push_back(static_cast<std::uint8_t>(kind * 2 + s));
             } else {
@@ -336,7 +357,7 @@ const RenderList& Renderer::buildRenderList() {
         for (std::size_t s = 0; s < 2; ++s)
             if (seen.opaque & (1u << s))
                 out[seen.mapCaster ? casterCursor[kind][s]++ : cursor[kind][s]++] =
-                    surface(model, seen.material[s], seen.scroll[s]);
+                    surface(model, seen.material[s], seen.scroll[s], r->wear);
         if (seen.shadow) {
             // An ellipse on the ground a little wider than the object, so its soft edge shows around it; higher
             // objects cast fainter ones.

@@ -69,6 +69,13 @@ public:
     /// Where `world` appears on a window of `windowSize` pixels seen from the main camera as it stands now;
     /// nullopt without a camera or for points behind its near plane. (The UI's world canvases use this.)
     std::optional<ScreenProjection> projectToScreen(Vec3 world, Vec2 windowSize) const;
+    /// Shakes the camera by up to `amplitude` world units, fading out over `seconds` (a stronger shake replaces a
+    /// weaker one). Nothing while shaking is off.
+    void shake(float amplitude, float seconds);
+    void setShakeEnabled(bool enabled) { shakeEnabled_ = enabled; }
+    bool shakeEnabled() const { return shakeEnabled_; }
+    /// The camera's shake offset now (world units).
+    Vec3 shakeOffset() const;
     /// True while the camera is blending from one live virtual camera to the next.
     bool blending() const { return blendElapsed_ < blendDuration_; }
 
@@ -142,6 +149,8 @@ private:
     Vec3 blendFromPosition_{0.f};
     Quat blendFromRotation_{1.f, 0.f, 0.f, 0.f};
     float blendElapsed_ = 0.f, blendDuration_ = 0.f;
+    bool shakeEnabled_ = true;
+    float shakeAmplitude_ = 0.f, shakeLeft_ = 0.f, shakeDuration_ = 0.f, shakeTime_ = 0.f;
 
     std::unique_ptr<RenderDevice> device_;
     OverlayDrawList debugList_;

@@ -4,6 +4,7 @@
 
 #include "engine/object/world.h"
 #include "engine/render/camera.h"
+#include "engine/render/camera_shake.h"
 #include "engine/render/renderer.h"
 #include "engine/render/virtual_camera.h"
 
@@ -137,4 +138,29 @@ TEST_F(VirtualCameraTest, TargetsThatGoAwayLeaveTheCameraWhereItIs) {
     camera->transform().setPosition({1.f, 2.f, 3.f});
     frames(2);
     EXPECT_EQ(cameraPosition(), Vec3(1.f, 2.f, 3.f));
+}
+
+TEST_F(VirtualCameraTest, AnExplosionShakesTheCameraBrieflyUnlessShakingIsOff) {
+    rig(player, 1, 0.f);
+    frames(5);
+    const Vec3 rest = cameraPosition();
+    Renderer& renderer = world.service<Renderer>();
+    for (bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled ? "shaking on" : "shaking off");
+        renderer.setShakeEnabled(enabled);
+        world.createObject("blast")->addComponent<CameraShake>()->amplitude = 0.2f;
+        float most = 0.f;
+        for (int i = 0; i < 10; ++i) {
+            frames(1);
+            most = std::max(most, glm::length(cameraPosition() - rest));
+        }
+        if (enabled) {
+            EXPECT_GT(most, 0.02f);
+            EXPECT_LE(most, 0.2f * 1.01f);
+        } else {
+            EXPECT_EQ(most, 0.f);
+        }
+        frames(30);
+        EXPECT_EQ(cameraPosition(), rest) << "the camera settles back where its rig puts it";
+    }
 }

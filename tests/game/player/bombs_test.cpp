@@ -36,6 +36,13 @@ protected:
         return b;
     }
     int vibrations() { return world().service<engine::Vibration>().count(); }
+    /// The effects spawned: the root burst of each (flash, core and smoke are its children).
+    std::vector<engine::ParticleBurst*> effects() {
+        std::vector<engine::ParticleBurst*> roots;
+        for (auto* b : world().findAll<engine::ParticleBurst>())
+            if (!b->transform().parent()) roots.push_back(b);
+        return roots;
+    }
 
     UpgradeManager* upgrades_ = nullptr;
 };
@@ -125,7 +132,7 @@ TEST_F(BombsTest, FinalBlocksShieldedSpendTheBombsForceAndOpenOnesTakeOneHitPerB
     EXPECT_EQ(tileOf(*shielded, 0).ReturnAtualDurability(), 3) << "a shielded block takes no damage";
     ASSERT_TRUE(first);
     EXPECT_EQ(first->BombForce(), 2) << "but the bomb still spends the block's durability on it";
-    EXPECT_EQ(world().findAll<engine::ParticleBurst>().size(), 1u) << "and the effect is shown";
+    EXPECT_EQ(effects().size(), 1u) << "and the effect is shown";
 
     engine::Ref<BombExplosion> strong = bomb({5.f, 0.5f, 0.f}, 10);
     frame();
@@ -141,7 +148,7 @@ TEST_F(BombsTest, TheExplosionEffectAppearsWhereTheBombHit) {
     frame();
     bomb({0.3f, 0.7f, -0.2f}, 1);
     frame();
-    auto bursts = world().findAll<engine::ParticleBurst>();
+    auto bursts = effects();
     ASSERT_EQ(bursts.size(), 1u);
     engine::Vec3 at = bursts[0]->transform().position();
     EXPECT_NEAR(at.x, 0.3f, 1e-5f);
@@ -296,7 +303,7 @@ TEST_F(DynamiteTest, TheBlastBreaksEveryTileInRangeUpTo1000ExceptShieldedFinalBl
     EXPECT_EQ(tileOf(*final, 0).ReturnAtualDurability(), 5) << "the final tower is not open yet";
     EXPECT_TRUE(far->Tiles[0]);
     EXPECT_EQ(LevelManager::Instance->CountDestroyedTiles, 2);
-    EXPECT_EQ(world().findAll<engine::ParticleBurst>().size(), 1u) << "one blast effect";
+    EXPECT_EQ(effects().size(), 1u) << "one blast effect";
 }
 
 TEST_F(DynamiteTest, ATileEnteringTheRangeTwiceIsHitOnceAndOneGoneBeforeTheBlastIsSkipped) {

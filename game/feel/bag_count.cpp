@@ -1,0 +1,33 @@
+#include "game/feel/bag_count.h"
+
+#include <string>
+
+#include "engine/data/registry.h"
+#include "engine/object/game_object.h"
+#include "engine/ui/text.h"
+#include "game/resources/bag_properties.h"
+
+STACKMINE_COMPONENT(BagCount) { BagCount::registerFields(type); }
+
+void BagCount::registerFields(engine::ComponentType<BagCount>& type) {
+    type.field("_bag", &BagCount::_bag)
+        .field("_label", &BagCount::_label)
+        .field("_sign", &BagCount::_sign)
+        .field("baseHeight", &BagCount::baseHeight);
+}
+
+void BagCount::onLateUpdate() {
+    BagProperties* bag = _bag.get();
+    engine::Transform* sign = _sign.get();
+    if (!bag || !sign) return;
+    if (bag->Count == shownCount_ && bag->SpaceInBag == shownSpace_) return;
+    shownCount_ = bag->Count;
+    shownSpace_ = bag->SpaceInBag;
+    sign->gameObject().setActive(bag->Count > 0);
+    engine::Vec3 p = sign->localPosition();
+    p.y = baseHeight + float(bag->Count) * BagProperties::kItemHeight;
+    sign->setLocalPosition(p);
+    if (engine::Text* label = _label.get())
+        label->setText(bag->Count >= bag->SpaceInBag ? std::string("FULL")
+                                                     : std::to_string(bag->Count) + "/" + std::to_string(bag->SpaceInBag));
+}

@@ -1,0 +1,34 @@
+// BagCount: a label floating over a carried stack saying how many items the bag holds out of its space ("3/10",
+// "FULL"); it rides just above the top item and hides while the bag is empty.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/object/component.h"
+#include "engine/object/ref.h"
+
+namespace engine {
+class Text;
+class Transform;
+template <class T>
+class ComponentType;
+}  // namespace engine
+class BagProperties;
+
+class BagCount : public engine::Component {
+public:
+    engine::Ref<BagProperties> _bag;
+    engine::Ref<engine::Text> _label;
+    /// The object that rides over the stack (a world canvas holding the label); hidden while the bag is empty.
+    engine::Ref<engine::Transform> _sign;
+    /// Height of the sign over the stacking point with no item, world units; each item raises it.
+    float baseHeight = 0.45f;
+
+    static void registerFields(engine::ComponentType<BagCount>& type);
+
+protected:
+    void onLateUpdate() override;
+
+private:
+    std::int32_t shownCount_ = -1, shownSpace_ = -1;
+};

@@ -1,0 +1,59 @@
+#include "game/feel/level_complete_moment.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/data/registry.h"
+#include "engine/object/game_object.h"
+#include "engine/object/world.h"
+#include "game/player/spawn_template.h"
+
+STACKMINE_COMPONENT(LevelCompleteMoment) { LevelCompleteMoment::registerFields(type); }
+
+void LevelCompleteMoment::registerFields(engine::ComponentType<LevelCompleteMoment>& type) {
+    type.field("_gate", &LevelCompleteMoment::_gate)
+        .field("_banner", &LevelCompleteMoment::_banner)
+        .field("bannerSeconds", &LevelCompleteMoment::bannerSeconds)
+        .field("_confettiVfx", &LevelCompleteMoment::_confettiVfx)
+        .field("_confettiPoint", &LevelCompleteMoment::_confettiPoint)
+        .field("_audioSource", &LevelCompleteMoment::_audioSource)
+        .field("_chime", &LevelCompleteMoment::_chime);
+    type.validate([](const LevelCompleteMoment& m, engine::ValidationContext& v) {
+        if (!(m.bannerSeconds > 0.f)) v.error("bannerSeconds", "must be positive");
+    });
+}
+
+void LevelCompleteMoment::onStart() {
+    gateWasOpen_ = _gate && _gate->activeSelf();
+    if (_banner) _banner->setActive(false);
+}
+
+void LevelCompleteMoment::onUpdate() {
+    const bool open = _gate && _gate->activeSelf();
+    if (open && !gateWasOpen_) celebrate();
+    gateWasOpen_ = open;
+    if (shown_ < 0.f) return;
+    shown_ += world().clock().deltaTime();
+    engine::GameObject* banner = _banner.get();
+    if (shown_ >= bannerSeconds) {
+        shown_ = -1.f;
+        if (banner) banner->setActive(false);
+        return;
+    }
+    if (!banner) return;
+    // Pops in: grows past its size and settles back within the first 0.4 s.
+    const float u = std::min(shown_ / 0.4f, 1.f);
+    const float scale = 1.f + 0.25f * std::sin(u * 3.14159265f) - 0.7f * (1.f - u) * (1.f - u);
+    banner->transform().setLocalScale(engine::Vec3(scale, scale, 1.f));
+}
+
+void LevelCompleteMoment::celebrate() {
+    shown_ = 0.f;
+    if (_banner) {
+        _banner->setActive(true);
+        _banner->transform().setLocalScale(engine::Vec3(0.3f, 0.3f, 1.f));
+    }
+    if (_confettiPoint)
+        SpawnTemplate(_confettiVfx, _confettiPoint->position() + engine::Vec3(0.f, 2.5f, 0.f), engine::identityQuat());
+    if (_audioSource && _chime) _audioSource->PlayOneShot(_chime);
+}
