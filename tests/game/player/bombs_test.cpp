@@ -333,7 +333,7 @@ TEST_F(DynamiteTest, ADynamiteWithNothingInRangeStillBlastsSoThePlayerSeesItWasU
     engine::Ref<Dynamite> d = place({0.f, 0.5f, 0.f});
     world().run(static_cast<int>(2.2f / kFrame), kFrame);
     EXPECT_FALSE(d);
-    auto bursts = world().findAll<engine::ParticleBurst>();
+    auto bursts = effects();
     ASSERT_EQ(bursts.size(), 1u) << "the blast effect";
     auto* sound = bursts[0]->gameObject().getComponent<engine::AudioSource>();
     ASSERT_NE(sound, nullptr);
