@@ -1,5 +1,22 @@
-// stackmine: the game's executable. Everything it does is behind the engine's application (engine/app/app.h);
-// the game's components register themselves when their object files are linked in.
+// stackmine: what the program is made of, in the order it is put together.
 #include "engine/app/app.h"
+#include "engine/app/audio_outputs.h"
+#include "engine/app/window_app.h"
+#include "engine/register_types.h"
+#include "game/bot/install_bot.h"
+#include "game/register_types.h"
 
-int main(int argc, char** argv) { return engine::runApp(argc, argv); }
+int main(int argc, char** argv) {
+    // What scene data can name: the engine's components, enums and asset kinds, then the game's.
+    engine::registerTypes();
+    game::registerTypes();
+
+    // Back ends: the window frame loop and --screenshot (headless frames are built in), sound and vibration
+    // (silent headless), and the bot behind --autoplay.
+    engine::installWindowBackEnd();
+    engine::installAudioOutputs();
+    game::installAutoplayBot();
+
+    // Command line, content, then --check, `save ...` or the game.
+    return engine::runApp(argc, argv);
+}

@@ -24,6 +24,14 @@ struct BenchTile : engine::Component {
     engine::Vec3 offset{0.f};
     std::string colour;
     engine::Ref<engine::GameObject> tower;
+
+    static void describe(engine::ComponentType<BenchTile>& type) {
+        STACKMINE_FIELD(type, durability);
+        STACKMINE_FIELD(type, weight);
+        STACKMINE_FIELD(type, offset);
+        STACKMINE_FIELD(type, colour);
+        STACKMINE_FIELD(type, tower);
+    }
 };
 
 constexpr int kTowers = 20;
@@ -93,6 +101,7 @@ void NlohmannParseOnly(benchmark::State& state) {
 }
 
 void SceneLoad(benchmark::State& state) {
+    engine::registerComponent<BenchTile>();
     double parse = secondsPerParse();
     std::size_t objects = 0;
     double loading = 0;
@@ -116,14 +125,6 @@ void SceneLoad(benchmark::State& state) {
 }
 
 }  // namespace
-
-STACKMINE_COMPONENT(BenchTile) {
-    type.field("durability", &BenchTile::durability)
-        .field("weight", &BenchTile::weight)
-        .field("offset", &BenchTile::offset)
-        .field("colour", &BenchTile::colour)
-        .field("tower", &BenchTile::tower);
-}
 
 BENCHMARK(NlohmannParseOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(SceneLoad)->Unit(benchmark::kMillisecond);

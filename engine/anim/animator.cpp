@@ -60,4 +60,4 @@ void Animator::Play(const std::string& state) {
 }  // namespace engine
 
 // No fields: parameters are set by the game at run time, and unset ones read as false / 0.
-STACKMINE_COMPONENT(engine::Animator) {}
+void engine::Animator::describe(ComponentType<Animator>&) {}

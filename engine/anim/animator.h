@@ -13,6 +13,8 @@ namespace engine {
 
 class Animator final : public Component {
 public:
+    static void describe(ComponentType<Animator>& type);
+
     /// Parameters that were never set read as false / 0 (no error: an animation may listen before the game speaks).
     void SetBool(const std::string& name, bool value);
     bool GetBool(const std::string& name) const;

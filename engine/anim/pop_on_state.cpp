@@ -58,13 +58,12 @@ bool PopOnState::evaluate(const Animator& a, float dt, PoseOffset& offset) {
 
 }  // namespace engine
 
-STACKMINE_COMPONENT(engine::PopOnState) {
-    using engine::PopOnState;
-    type.field("animator", &PopOnState::animator);
-    type.field("target", &PopOnState::target);
-    type.field("state", &PopOnState::state);
-    type.field("duration", &PopOnState::duration);
-    type.field("curve", &PopOnState::curve);
+void engine::PopOnState::describe(ComponentType<PopOnState>& type) {
+    STACKMINE_FIELD(type, animator);
+    STACKMINE_FIELD(type, target);
+    STACKMINE_FIELD(type, state);
+    STACKMINE_FIELD(type, duration);
+    STACKMINE_FIELD(type, curve);
     type.validate([](const PopOnState& p, engine::ValidationContext& v) {
         if (!(p.duration > 0.f)) v.error("duration", "must be positive (seconds)");
         if (p.state.empty()) v.error("state", "names no state");

@@ -10,6 +10,8 @@ namespace engine {
 
 class PopOnState final : public PoseAnimation {
 public:
+    static void describe(ComponentType<PopOnState>& type);
+
     // --- scene data ---
     std::string state = "Pop";
     float duration = 0.35f;  ///< seconds

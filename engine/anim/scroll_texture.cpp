@@ -17,12 +17,11 @@ bool ScrollTexture::animate(const Animator& a, float dt) {
 
 }  // namespace engine
 
-STACKMINE_COMPONENT(engine::ScrollTexture) {
-    using engine::ScrollTexture;
-    type.field("animator", &ScrollTexture::animator);
-    type.field("parameter", &ScrollTexture::parameter);
-    type.field("speed", &ScrollTexture::speed);
-    type.field("material", &ScrollTexture::material);
+void engine::ScrollTexture::describe(ComponentType<ScrollTexture>& type) {
+    STACKMINE_FIELD(type, animator);
+    STACKMINE_FIELD(type, parameter);
+    STACKMINE_FIELD(type, speed);
+    STACKMINE_FIELD(type, material);
     type.validate([](const ScrollTexture& s, engine::ValidationContext& v) {
         if (s.material < -1) v.error("material", "must be a material index, or -1 for all");
         if (s.parameter.empty()) v.error("parameter", "names no parameter to follow");

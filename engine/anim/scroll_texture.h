@@ -10,6 +10,8 @@ namespace engine {
 
 class ScrollTexture final : public ProceduralAnimation, public TextureOffset {
 public:
+    static void describe(ComponentType<ScrollTexture>& type);
+
     // --- scene data ---
     std::string parameter = "speed";  ///< float parameter multiplying `speed`
     Vec2 speed{0.f, 1.f};             ///< texture repeats per second at parameter 1

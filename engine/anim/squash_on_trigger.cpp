@@ -23,13 +23,12 @@ void SquashOnTrigger::poseAt(float u, PoseOffset& offset) const {
 
 }  // namespace engine
 
-STACKMINE_COMPONENT(engine::SquashOnTrigger) {
-    using engine::SquashOnTrigger;
-    type.field("animator", &SquashOnTrigger::animator);
-    type.field("target", &SquashOnTrigger::target);
-    type.field("trigger", &SquashOnTrigger::trigger);
-    type.field("amount", &SquashOnTrigger::amount);
-    type.field("duration", &SquashOnTrigger::duration);
+void engine::SquashOnTrigger::describe(ComponentType<SquashOnTrigger>& type) {
+    STACKMINE_FIELD(type, animator);
+    STACKMINE_FIELD(type, target);
+    STACKMINE_FIELD(type, trigger);
+    STACKMINE_FIELD(type, amount);
+    STACKMINE_FIELD(type, duration);
     type.validate([](const SquashOnTrigger& s, engine::ValidationContext& v) {
         if (!(s.amount >= 0.f && s.amount <= 0.9f)) v.error("amount", "must be between 0 and 0.9");
         if (!(s.duration > 0.f)) v.error("duration", "must be positive (seconds)");

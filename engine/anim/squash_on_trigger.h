@@ -8,6 +8,8 @@ namespace engine {
 
 class SquashOnTrigger final : public TriggeredPose {
 public:
+    static void describe(ComponentType<SquashOnTrigger>& type);
+
     // --- scene data (and `trigger`, default "hit"; `duration`, default 0.3 s to recover) ---
     float amount = 0.25f;  ///< how much flatter at the start (0.25: 25% lower, wider in proportion)
 

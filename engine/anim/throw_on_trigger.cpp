@@ -32,13 +32,12 @@ void ThrowOnTrigger::poseAt(float u, PoseOffset& offset) const {
 
 }  // namespace engine
 
-STACKMINE_COMPONENT(engine::ThrowOnTrigger) {
-    using engine::ThrowOnTrigger;
-    type.field("animator", &ThrowOnTrigger::animator);
-    type.field("arm", &ThrowOnTrigger::target);
-    type.field("trigger", &ThrowOnTrigger::trigger);
-    type.field("angle", &ThrowOnTrigger::angle);
-    type.field("duration", &ThrowOnTrigger::duration);
+void engine::ThrowOnTrigger::describe(ComponentType<ThrowOnTrigger>& type) {
+    STACKMINE_FIELD(type, animator);
+    type.field("arm", &ThrowOnTrigger::target);  // scene files name the pose target after what it swings
+    STACKMINE_FIELD(type, trigger);
+    STACKMINE_FIELD(type, angle);
+    STACKMINE_FIELD(type, duration);
     type.validate([](const ThrowOnTrigger& t, engine::ValidationContext& v) {
         if (!(t.duration > 0.f)) v.error("duration", "must be positive (seconds)");
         if (!std::isfinite(t.angle)) v.error("angle", "must be a number of degrees");

@@ -8,6 +8,8 @@ namespace engine {
 
 class ThrowOnTrigger final : public TriggeredPose {
 public:
+    static void describe(ComponentType<ThrowOnTrigger>& type);
+
     // --- scene data (the arm is `target`, "arm" in scene files; `trigger`, default "shot"; `duration`, default
     // 0.45 s from the wind-up to rest again) ---
     float angle = 110.f;  ///< swing in degrees about the arm's local x axis; positive tips its +y end forward (+z)

@@ -30,17 +30,16 @@ bool WalkBob::evaluate(const Animator& a, float dt, PoseOffset& offset) {
 
 }  // namespace engine
 
-STACKMINE_COMPONENT(engine::WalkBob) {
-    using engine::WalkBob;
-    type.field("animator", &WalkBob::animator);
-    type.field("target", &WalkBob::target);
-    type.field("parameter", &WalkBob::parameter);
-    type.field("moveParameter", &WalkBob::moveParameter);
-    type.field("fullSpeed", &WalkBob::fullSpeed);
-    type.field("amplitude", &WalkBob::amplitude);
-    type.field("frequency", &WalkBob::frequency);
-    type.field("leanAngle", &WalkBob::leanAngle);
-    type.field("response", &WalkBob::response);
+void engine::WalkBob::describe(ComponentType<WalkBob>& type) {
+    STACKMINE_FIELD(type, animator);
+    STACKMINE_FIELD(type, target);
+    STACKMINE_FIELD(type, parameter);
+    STACKMINE_FIELD(type, moveParameter);
+    STACKMINE_FIELD(type, fullSpeed);
+    STACKMINE_FIELD(type, amplitude);
+    STACKMINE_FIELD(type, frequency);
+    STACKMINE_FIELD(type, leanAngle);
+    STACKMINE_FIELD(type, response);
     type.validate([](const WalkBob& w, engine::ValidationContext& v) {
         if (!(w.fullSpeed > 0.f)) v.error("fullSpeed", "must be positive (units per second)");
         if (!(w.frequency >= 0.f)) v.error("frequency", "must not be negative (steps per second)");

@@ -8,6 +8,8 @@ namespace engine {
 
 class WalkBob final : public PoseAnimation {
 public:
+    static void describe(ComponentType<WalkBob>& type);
+
     // --- scene data ---
     std::string parameter = "velocity";  ///< float parameter: speed in world units per second
     std::string moveParameter;           ///< bool parameter that, when true, counts as full speed ("" = none)

@@ -1,6 +1,6 @@
 // The application: the command line (CLI11), opening the content folder, the save subcommand, --check, and running
-// the first scene in the frame loop chosen for the options (engine/app/frame_loop.h). Modules and the game extend
-// it at start-up through the hooks below; apps/stackmine.cpp only calls runApp.
+// the first scene in the frame loop chosen for the options (engine/app/frame_loop.h). main (apps/stackmine.cpp)
+// installs the back ends through the hooks below, then calls runApp.
 #pragma once
 
 #include <cstdint>
@@ -43,14 +43,14 @@ struct AppOptions {
 /// (0 fine, 1 a failure such as content errors, 2 bad usage).
 int runApp(int argc, char** argv);
 
-// --- extension points (call at start-up, e.g. from a static registrar in the module's .cpp) ---
+// --- extension points (called by the back ends' install functions, before runApp) ---
 
 /// Adds options to the command line; the callback keeps their values itself (the render back end adds
 /// --screenshot FILE this way).
 void addAppOptions(std::function<void(CLI::App&)> add);
 /// Runs once the world exists, before the first scene loads (install services, read own options).
 void onWorldCreated(std::function<void(World&, const AppOptions&)> hook);
-/// The bot behind --autoplay (the game registers it); called after the first scene is loaded.
+/// The bot behind --autoplay (game::installAutoplayBot sets it); called after the first scene is loaded.
 void setAutoplay(std::function<void(World&, const AppOptions&)> startBot);
 /// Ends the run after the current frame with this exit code (a bot that saw a failure, a finished demo).
 void requestExit(World& world, int exitCode);

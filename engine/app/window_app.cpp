@@ -1,9 +1,9 @@
-// Plugs the window back end into the application: the --screenshot option, the "window" frame loop (chosen when
-// a display is there or a screenshot is asked for; --headless always wins), the renderer's projection for the
-// UI's world canvases, and the physics body count on the debug overlay (F1).
+#include "engine/app/window_app.h"
+
 #include <CLI/CLI.hpp>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "engine/app/app.h"
@@ -19,11 +19,6 @@ namespace {
 /// Frames a screenshot run renders when --frames is not given (half a second of play).
 constexpr int kScreenshotFrames = 30;
 
-std::string& screenshotPath() {
-    static std::string path;
-    return path;
-}
-
 bool displayAvailable() {
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
         const char* value = std::getenv(name);
@@ -32,10 +27,12 @@ bool displayAvailable() {
     return false;
 }
 
-[[maybe_unused]] const bool registered = [] {
-    engine::addAppOptions([](CLI::App& cli) {
-        screenshotPath().clear();  // runApp may run more than once in a process
-        auto* option = cli.add_option("--screenshot", screenshotPath(),
+}  // namespace
+
+void engine::installWindowBackEnd() {
+    auto screenshotPath = std::make_shared<std::string>();
+    engine::addAppOptions([screenshotPath](CLI::App& cli) {
+        auto* option = cli.add_option("--screenshot", *screenshotPath,
                                       "Render --frames frames (default 30) at 1/60 s each, write the last to FILE "
                                       "(PNG) and quit; needs no display (SDL_VIDEODRIVER=offscreen)");
         option->type_name("FILE");
@@ -44,10 +41,10 @@ bool displayAvailable() {
 
     engine::registerFrameLoop(engine::FrameLoop{
         "window",
-        [](const engine::AppOptions&) { return !screenshotPath().empty() || displayAvailable(); },
-        [](engine::World& world, const engine::AppOptions& options) {
+        [screenshotPath](const engine::AppOptions&) { return !screenshotPath->empty() || displayAvailable(); },
+        [screenshotPath](engine::World& world, const engine::AppOptions& options) {
             engine::WindowSettings settings;
-            settings.screenshotPath = screenshotPath();
+            settings.screenshotPath = *screenshotPath;
             settings.frames = options.frames >= 0 ? options.frames : (settings.screenshotPath.empty() ? 0 : kScreenshotFrames);
             if (options.frames == 0 && settings.screenshotPath.empty()) return 0;  // --frames 0: nothing to run
             return engine::runWindowed(world, settings);
@@ -70,7 +67,4 @@ bool displayAvailable() {
             return physics ? std::to_string(physics->bodyCount()) : std::string("none");
         });
     });
-    return true;
-}();
-
-}  // namespace
+}

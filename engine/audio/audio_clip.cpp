@@ -14,9 +14,7 @@ std::unique_ptr<AudioClip> AudioClip::fromRecipe(std::string name, const nlohman
     return std::make_unique<AudioClip>(std::move(name), r.synthesize());
 }
 
-namespace {
-
-std::unique_ptr<AudioClip> loadClip(const AssetRequest& request) {
+std::unique_ptr<AudioClip> AudioClip::loadAsset(const AssetRequest& request) {
     if (!request.json) return nullptr;  // no such recipe: the asset cache says so
     try {
         return AudioClip::fromRecipe(request.name, *request.json, request.displayFile);
@@ -25,9 +23,5 @@ std::unique_ptr<AudioClip> loadClip(const AssetRequest& request) {
         return nullptr;
     }
 }
-
-[[maybe_unused]] const bool registered = registerAssetKind<AudioClip>("clip", "sounds", loadClip);
-
-}  // namespace
 
 }  // namespace engine

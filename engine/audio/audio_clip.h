@@ -1,5 +1,5 @@
 // AudioClip: a sound asset ("clip:<name>" in scene data), mono PCM at kAudioSampleRate synthesized at load
-// from the recipe in content/sounds/<name>.json (the asset kind "clip" is registered in audio_clip.cpp).
+// from the recipe in content/sounds/<name>.json (the asset kind "clip", loaded by AudioClip::loadAsset).
 // The samples are immutable and shared with the mixer, so a clip destroyed while it sounds never pulls memory
 // from under the audio thread.
 #pragma once
@@ -13,6 +13,8 @@
 
 namespace engine {
 
+struct AssetRequest;
+
 class AudioClip final : public Object {
 public:
     using Samples = std::shared_ptr<const std::vector<float>>;
@@ -21,6 +23,8 @@ public:
 
     /// Synthesizes a clip from a recipe; throws ClipRecipeError naming `source` and the JSON path.
     static std::unique_ptr<AudioClip> fromRecipe(std::string name, const nlohmann::json& recipe, const std::string& source);
+    /// The loader of the asset kind "clip" (content/sounds/<name>.json); nullptr after reporting a bad recipe.
+    static std::unique_ptr<AudioClip> loadAsset(const AssetRequest& request);
 
     const std::string& name() const { return name_; }
     /// Seconds of sound.

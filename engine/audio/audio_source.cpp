@@ -38,12 +38,11 @@ void AudioSource::onDisable() { Stop(); }
 
 }  // namespace engine
 
-STACKMINE_COMPONENT(engine::AudioSource) {
-    using engine::AudioSource;
-    type.field("clip", &AudioSource::clip);
-    type.field("volume", &AudioSource::volume);
-    type.field("loop", &AudioSource::loop);
-    type.field("playOnStart", &AudioSource::playOnStart);
+void engine::AudioSource::describe(ComponentType<AudioSource>& type) {
+    STACKMINE_FIELD(type, clip);
+    STACKMINE_FIELD(type, volume);
+    STACKMINE_FIELD(type, loop);
+    STACKMINE_FIELD(type, playOnStart);
     type.validate([](const AudioSource& s, engine::ValidationContext& v) {
         if (!(s.volume >= 0.f && s.volume <= 1.f)) v.error("volume", "must be between 0 and 1");
     });

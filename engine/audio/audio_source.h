@@ -11,6 +11,8 @@ namespace engine {
 
 class AudioSource final : public Component {
 public:
+    static void describe(ComponentType<AudioSource>& type);
+
     // --- scene data ---
     Ref<AudioClip> clip;       ///< the clip Play() plays
     float volume = 1.f;        ///< 0..1, applied to everything this source plays, followed while it plays

@@ -45,10 +45,10 @@ bool validName(std::string_view name) {
 bool registerAssetKind(AssetKind kind) {
     auto& s = state();
     for (auto& k : s.kinds) {
-        if (k->name == kind.name) {
-            std::fprintf(stderr, "assets: kind \"%s\" registered twice\n", kind.name.c_str());
-            return false;
-        }
+        if (k->name != kind.name) continue;
+        if (k->type == kind.type && k->folder == kind.folder) return true;  // the same kind again: nothing to do
+        std::fprintf(stderr, "assets: kind \"%s\" registered twice\n", kind.name.c_str());
+        return false;
     }
     s.kinds.push_back(std::make_unique<AssetKind>(std::move(kind)));
     return true;

@@ -43,11 +43,12 @@ struct AssetKind {
     AssetLoader load;
 };
 
-/// Registers a kind (false, with a message on stderr, when the name is taken).
+/// Registers a kind (false, with a message on stderr, when the name is taken by another kind; registering the
+/// same kind again does nothing).
 bool registerAssetKind(AssetKind kind);
 
-/// Registers a kind whose assets are T (at start-up, from the module's .cpp):
-///   static const bool registered = engine::registerAssetKind<Material>("material", "materials", loadMaterial);
+/// Registers a kind whose assets are T (from a register list, engine/register_types.cpp):
+///   engine::registerAssetKind<Material>("material", "materials", Material::loadAsset);
 template <class T>
 bool registerAssetKind(std::string name, std::string folder,
                        std::function<std::unique_ptr<T>(const AssetRequest&)> loader) {

@@ -32,6 +32,15 @@ Registry& reg() {
 // Keys of a component entry that are not fields.
 bool reservedKey(std::string_view key) { return key == "type" || key == "enabled"; }
 
+void problem(std::string text) {
+    std::fprintf(stderr, "field registry: %s\n", text.c_str());
+    reg().problems.push_back(std::move(text));
+}
+
+}  // namespace
+
+namespace detail {
+
 std::string demangle(const char* name) {
     int status = 0;
     char* out = abi::__cxa_demangle(name, nullptr, nullptr, &status);
@@ -40,12 +49,12 @@ std::string demangle(const char* name) {
     return s;
 }
 
-void problem(std::string text) {
-    std::fprintf(stderr, "field registry: %s\n", text.c_str());
-    reg().problems.push_back(std::move(text));
+std::string fieldName(std::string_view member) {
+    if (member.size() > 1 && member.back() == '_') member.remove_suffix(1);
+    return std::string(member);
 }
 
-}  // namespace
+}  // namespace detail
 
 // --- helpers shared with the loader's messages ---
 
@@ -462,7 +471,7 @@ const EnumTypeInfo::Value* EnumTypeInfo::find(std::int64_t value) const {
 namespace detail {
 
 void decodeEnum(const json& j, std::int64_t& out, const EnumTypeInfo* type, const char* cppName, FieldContext& ctx) {
-    if (!type) return ctx.error("enum " + demangle(cppName) + " has no STACKMINE_ENUM registration");
+    if (!type) return ctx.error("enum " + detail::demangle(cppName) + " is not registered (registerEnum)");
     std::string names;
     for (auto& v : type->values()) names += (names.empty() ? "" : ", ") + v.name;
     if (j.is_string()) {
@@ -483,7 +492,7 @@ void decodeEnum(const json& j, std::int64_t& out, const EnumTypeInfo* type, cons
 }
 
 std::string describeEnum(const EnumTypeInfo* type, const char* cppName) {
-    if (!type) return "enum " + demangle(cppName) + " (unregistered)";
+    if (!type) return "enum " + detail::demangle(cppName) + " (unregistered)";
     std::string names;
     for (auto& v : type->values()) names += (names.empty() ? "" : " | ") + v.name;
     return "enum " + type->name() + " (" + names + ")";
@@ -591,7 +600,6 @@ void ComponentTypeInfo::addField(FieldInfo field) {
             return;
         }
     ownFields_.push_back(std::make_unique<FieldInfo>(std::move(field)));
-    flat_ = false;
 }
 
 void ComponentTypeInfo::addMethod(MethodInfo method) {
@@ -601,15 +609,13 @@ void ComponentTypeInfo::addMethod(MethodInfo method) {
             return;
         }
     ownMethods_.push_back(std::make_unique<MethodInfo>(std::move(method)));
-    flat_ = false;
 }
 
 void ComponentTypeInfo::addValidator(std::function<void(const Component&, ValidationContext&)> validator) {
     validators_.push_back(std::move(validator));
 }
 
-void ComponentTypeInfo::flatten() const {
-    if (flat_) return;
+bool ComponentTypeInfo::flatten() {
     fields_.clear();
     methods_.clear();
     auto addFields = [&](const ComponentTypeInfo& t) {
@@ -625,20 +631,16 @@ void ComponentTypeInfo::flatten() const {
         }
     };
     for (std::type_index b : bases_) {
-        if (const ComponentTypeInfo* base = registry::typeOf(b)) {
-            base->flatten();
-            for (const FieldInfo* f : base->fields_) fields_.push_back(f);
-            for (const MethodInfo* m : base->methods_) methods_.push_back(m);
-        }
+        const ComponentTypeInfo* base = registry::typeOf(b);
+        if (!base) return false;
+        for (const FieldInfo* f : base->fields_) fields_.push_back(f);
+        for (const MethodInfo* m : base->methods_) methods_.push_back(m);
     }
     addFields(*this);
-    flat_ = true;
+    return true;
 }
 
-const std::vector<const FieldInfo*>& ComponentTypeInfo::fields() const {
-    flatten();
-    return fields_;
-}
+const std::vector<const FieldInfo*>& ComponentTypeInfo::fields() const { return fields_; }
 
 const FieldInfo* ComponentTypeInfo::findField(std::string_view name) const {
     for (const FieldInfo* f : fields())
@@ -646,10 +648,7 @@ const FieldInfo* ComponentTypeInfo::findField(std::string_view name) const {
     return nullptr;
 }
 
-const std::vector<const MethodInfo*>& ComponentTypeInfo::methods() const {
-    flatten();
-    return methods_;
-}
+const std::vector<const MethodInfo*>& ComponentTypeInfo::methods() const { return methods_; }
 
 const MethodInfo* ComponentTypeInfo::findMethod(std::string_view name) const {
     for (const MethodInfo* m : methods())
@@ -716,6 +715,10 @@ void add(std::unique_ptr<ComponentTypeInfo> type) {
                 "\"");
         return;
     }
+    if (!type->flatten()) {
+        problem("component type \"" + type->name() + "\" is registered before a base of it");
+        return;
+    }
     r.byType[type->cppType()] = type.get();
     std::string name = type->name();
     r.byName.emplace(std::move(name), std::move(type));
@@ -739,7 +742,7 @@ std::string unqualified(std::string_view cppName) {
 
 std::string typeNameOf(const Component& c) {
     if (const ComponentTypeInfo* t = registry::typeOf(c)) return t->name();
-    return demangle(typeid(c).name());
+    return detail::demangle(typeid(c).name());
 }
 
 namespace detail {
@@ -747,7 +750,7 @@ std::string componentTypeName(const std::type_info& type) {
     if (std::type_index(type) == std::type_index(typeid(Transform))) return "Transform";
     if (std::type_index(type) == std::type_index(typeid(Component))) return "component";
     if (const ComponentTypeInfo* t = registry::typeOf(std::type_index(type))) return t->name();
-    return registry::unqualified(demangle(type.name()));
+    return registry::unqualified(detail::demangle(type.name()));
 }
 }  // namespace detail
 

@@ -1,16 +1,21 @@
-// The field registry: each component type registers, once and in its own .cpp, its name, a factory, its fields
-// (name, member, codec) and the void methods buttons may call. The scene loader, the validator and the tools read
-// it; nothing here knows any particular module. Enums used as fields register their value names the same way.
+// The field registry: each component type describes, once, its fields, the void methods buttons may call and the
+// rules a load must satisfy, in a static member defined in its .cpp; the register lists (engine/register_types.cpp,
+// game/register_types.cpp) add the types in order. The scene loader, the validator and the tools read it; nothing
+// here knows any particular module. Enums used as fields describe their value names the same way.
 //
-//   STACKMINE_COMPONENT(Player) {                 // registers the type name "Player"
-//       type.field("_moveSpeed", &Player::_moveSpeed);
-//       type.field("_joystick", &Player::_joystick);
+//   // player.h:   static void describe(engine::ComponentType<Player>& type);
+//   void Player::describe(engine::ComponentType<Player>& type) {
+//       STACKMINE_FIELD(type, _moveSpeed);          // the JSON name is the member's, less a trailing '_'
+//       STACKMINE_FIELD(type, _joystick);
 //       type.method("Restart", &Player::Restart);
 //       type.validate([](const Player& p, engine::ValidationContext& v) {
 //           if (p._moveSpeed <= 0) v.error("_moveSpeed", "must be positive");
 //       });
 //   }
-//   STACKMINE_ENUM(GameState) { type.value("Menu", GameState::Menu); ... }
+//   // game_state.h:  void describe(engine::EnumType<GameState>& type);   (found by argument-dependent lookup)
+//   void describe(engine::EnumType<GameState>& type) { type.value("Menu", GameState::Menu); ... }
+//
+//   engine::registerComponent<Player>();   engine::registerEnum<GameState>();   // in a register list
 //
 // A module adds a field type of its own by specializing engine::FieldCodec<T> (decode + describe).
 #pragma once
@@ -27,7 +32,7 @@
 #include <variant>
 #include <vector>
 
-#include "engine/data/layer_mask.h"
+#include "engine/data/field_types.h"
 #include "engine/object/game_object.h"
 #include "engine/object/math.h"
 #include "engine/object/ref.h"
@@ -35,52 +40,9 @@
 namespace engine {
 
 class ComponentTypeInfo;
-struct MethodInfo;
-
-// ---------------------------------------------------------------------------------------------------------------
-// Field value types the registry adds to the core's (and LayerMask, engine/data/layer_mask.h)
-
-/// Names a template (content/templates/<name>.json). JSON: "template:name", or null for none.
-/// Copies are made with engine::instantiate (engine/data/template.h).
-class TemplateRef {
-public:
-    TemplateRef() = default;
-    explicit TemplateRef(std::string name) : name_(std::move(name)) {}
-    const std::string& name() const { return name_; }
-    bool empty() const { return name_.empty(); }
-    explicit operator bool() const { return !name_.empty(); }
-    bool operator==(const TemplateRef&) const = default;
-
-private:
-    std::string name_;
-};
-
-/// The optional argument a bound method takes (none, bool, int, float or string).
-using MethodArgument = std::variant<std::monostate, bool, int, float, std::string>;
-
-/// A button binding: a method registered on a component type, called on one target.
-/// JSON: {"target": "@gate/UpgradeManager", "method": "UpgradeBomb"}, optionally "argument": <value> for a method
-/// taking one. The target "@id" (no type) binds the object itself, whose only method is "SetActive" (bool).
-class MethodBinding {
-public:
-    MethodBinding() = default;
-    MethodBinding(Ref<Object> target, const MethodInfo* method, MethodArgument argument = {})
-        : target_(target), method_(method), argument_(std::move(argument)) {}
-
-    /// Calls the method; does nothing when the binding is empty or its target was destroyed.
-    void invoke() const;
-    /// A method is bound and its target is alive.
-    bool valid() const { return method_ && target_; }
-    Object* target() const { return target_.get(); }
-    /// The bound method's name ("" when empty).
-    const std::string& methodName() const;
-    const MethodArgument& argument() const { return argument_; }
-
-private:
-    Ref<Object> target_;
-    const MethodInfo* method_ = nullptr;
-    MethodArgument argument_;
-};
+namespace registry {
+void add(std::unique_ptr<ComponentTypeInfo> type);
+}
 
 // ---------------------------------------------------------------------------------------------------------------
 // Contexts the loader hands to codecs and validators
@@ -181,7 +143,7 @@ STACKMINE_PLAIN_CODEC(MethodBinding);
 
 // --- enums ---
 
-/// The value names of one enum type, for fields of that type. Filled by STACKMINE_ENUM.
+/// The value names of one enum type, for fields of that type. Filled by its describe(EnumType<E>&).
 class EnumTypeInfo {
 public:
     explicit EnumTypeInfo(std::string name) : name_(std::move(name)) {}
@@ -210,7 +172,7 @@ public:
         add(std::move(name), static_cast<std::int64_t>(v));
         return *this;
     }
-    /// The registration of E, or nullptr if no STACKMINE_ENUM(E) is linked in.
+    /// The registration of E, or nullptr if registerEnum<E>() was not called.
     static EnumType* registered() { return slot(); }
     static EnumType*& slot() {
         static EnumType* instance = nullptr;
@@ -271,6 +233,10 @@ Component* decodeComponentRef(const nlohmann::json& json, FieldContext& ctx, con
 Object* decodeAssetRef(const nlohmann::json& json, FieldContext& ctx, const std::type_info& wanted, ObjectTest isA);
 /// Registered name of a component type, else its C++ name.
 std::string componentTypeName(const std::type_info& type);
+/// The readable C++ name of a type ("engine::Camera").
+std::string demangle(const char* name);
+/// A member's name as a field name: without one trailing '_'.
+std::string fieldName(std::string_view member);
 /// The asset kind whose objects are of this C++ type ("material"), else its C++ name.
 std::string assetKindName(const std::type_info& type);
 }  // namespace detail
@@ -356,7 +322,9 @@ protected:
     std::function<std::unique_ptr<Component>()> factory_;
 
 private:
-    void flatten() const;
+    friend void registry::add(std::unique_ptr<ComponentTypeInfo> type);
+    /// Builds the flat lists from the registered bases; false when a base is not registered.
+    bool flatten();
 
     std::string name_;
     std::type_index cppType_;
@@ -364,18 +332,18 @@ private:
     std::vector<std::unique_ptr<MethodInfo>> ownMethods_;
     std::vector<std::function<void(const Component&, ValidationContext&)>> validators_;
     std::vector<std::type_index> bases_;
-    // Bases may register after us (static init order across files), so the flat lists are built on first use.
-    mutable bool flat_ = false;
-    mutable std::vector<const FieldInfo*> fields_;
-    mutable std::vector<const MethodInfo*> methods_;
+    std::vector<const FieldInfo*> fields_;
+    std::vector<const MethodInfo*> methods_;
 };
 
-/// The registration of one component type T, handed to the body of STACKMINE_COMPONENT(T).
+/// The registration of one component type T, handed to T::describe.
 template <class T>
 class ComponentType final : public ComponentTypeInfo {
 public:
+    using Type = T;
+
     ComponentType(std::string name) : ComponentTypeInfo(std::move(name), typeid(T)) {
-        static_assert(std::is_base_of_v<Component, T>, "STACKMINE_COMPONENT needs an engine::Component");
+        static_assert(std::is_base_of_v<Component, T>, "a registered component type must be an engine::Component");
         if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
             factory_ = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
     }
@@ -477,7 +445,7 @@ std::vector<const EnumTypeInfo*> allEnums();
 /// Problems found while registering (duplicate names, reserved field names); reported by --check.
 const std::vector<std::string>& problems();
 
-/// Adds a type (used by the macros; the registry keeps it for the process).
+/// Adds a described type (the registry keeps it for the process); its bases must be registered already.
 void add(std::unique_ptr<ComponentTypeInfo> type);
 void addEnum(EnumTypeInfo* type);
 /// "Orvel::Utilities::DataManager" -> "DataManager".
@@ -487,44 +455,32 @@ std::string unqualified(std::string_view cppName);
 /// Registered name of `c`, else its C++ type name.
 std::string typeNameOf(const Component& c);
 
-namespace detail {
+/// Registers component type T under its unqualified C++ name (or `name`), as its static
+/// `describe(ComponentType<T>&)` declares it. Registering a type again does nothing.
 template <class T>
-bool registerComponent(std::string name, void (*body)(ComponentType<T>&)) {
+void registerComponent(std::string name = {}) {
+    if (registry::typeOf(std::type_index(typeid(T)))) return;
+    if (name.empty()) name = detail::componentTypeName(typeid(T));
     auto type = std::make_unique<ComponentType<T>>(std::move(name));
-    body(*type);
+    T::describe(*type);
     registry::add(std::move(type));
-    return true;
 }
+
+/// Registers the value names of enum E under its unqualified C++ name (or `name`), as the function
+/// `describe(EnumType<E>&)` declared beside E gives them. Registering it again does nothing.
 template <class E>
-bool registerEnum(std::string name, void (*body)(EnumType<E>&)) {
+void registerEnum(std::string name = {}) {
+    if (EnumType<E>::registered()) return;
+    if (name.empty()) name = registry::unqualified(detail::demangle(typeid(E).name()));
     static EnumType<E> type(std::move(name));
-    body(type);
+    describe(type);
     EnumType<E>::slot() = &type;
     registry::addEnum(&type);
-    return true;
 }
-}  // namespace detail
 
 }  // namespace engine
 
-#define STACKMINE_DATA_CAT2(a, b) a##b
-#define STACKMINE_DATA_CAT(a, b) STACKMINE_DATA_CAT2(a, b)
-
-/// Registers component type T under its unqualified C++ name; the braces that follow receive
-/// `engine::ComponentType<T>& type`. Use once per type, at namespace scope in the type's .cpp.
-#define STACKMINE_COMPONENT(T) STACKMINE_COMPONENT_NAMED(T, ::engine::registry::unqualified(#T))
-
-/// Same, under an explicit type name.
-#define STACKMINE_COMPONENT_NAMED(T, NAME) \
-    STACKMINE_REGISTER_(T, NAME, ComponentType, registerComponent, STACKMINE_DATA_CAT(stackmineReg_, __COUNTER__))
-
-/// Registers the value names of enum E; the braces that follow receive `engine::EnumType<E>& type`.
-#define STACKMINE_ENUM(E) \
-    STACKMINE_REGISTER_(E, ::engine::registry::unqualified(#E), EnumType, registerEnum, \
-                        STACKMINE_DATA_CAT(stackmineReg_, __COUNTER__))
-
-#define STACKMINE_REGISTER_(T, NAME, KIND, FN, ID)                                                    \
-    static void STACKMINE_DATA_CAT(ID, _body)(::engine::KIND<T> & type);                              \
-    [[maybe_unused]] static const bool STACKMINE_DATA_CAT(ID, _done) =                                \
-        ::engine::detail::FN<T>(NAME, &STACKMINE_DATA_CAT(ID, _body));                                \
-    static void STACKMINE_DATA_CAT(ID, _body)([[maybe_unused]] ::engine::KIND<T> & type)
+/// Registers the member `member` of the type being described as a field named after it, less one trailing '_'
+/// (`_moveSpeed` -> "_moveSpeed", `center_` -> "center"). `type` is the ComponentType<T>& of describe().
+#define STACKMINE_FIELD(type, member)                                                 \
+    (type).field(::engine::detail::fieldName(#member), &std::remove_reference_t<decltype(type)>::Type::member)

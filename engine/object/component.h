@@ -27,6 +27,10 @@ class Transform;
 class World;
 class Collider;
 class Sequence;
+/// What a component type's `static void describe(ComponentType<T>& type)` fills in: its scene fields, bound
+/// methods and load rules (engine/data/registry.h). Every concrete component type declares one.
+template <class T>
+class ComponentType;
 
 class Component : public Object {
 public:

@@ -131,21 +131,9 @@ ShapeDesc CapsuleCollider::shape() const {
 }  // namespace engine
 
 // --- scene data ---
+// The loader sets these fields before the collider joins the world; the setters are for code.
 
 namespace engine {
-
-// Gives the registrations below the private fields (the setters are for code; the loader sets fields before the
-// collider joins the world).
-struct ColliderFields {
-    static constexpr auto center = &Collider::center_;
-    static constexpr auto isTrigger = &Collider::isTrigger_;
-    static constexpr auto material = &Collider::material_;
-    static constexpr auto boxSize = &BoxCollider::size_;
-    static constexpr auto sphereRadius = &SphereCollider::radius_;
-    static constexpr auto capsuleRadius = &CapsuleCollider::radius_;
-    static constexpr auto capsuleHeight = &CapsuleCollider::height_;
-    static constexpr auto capsuleDirection = &CapsuleCollider::direction_;
-};
 
 // "material": {"friction": 0, "frictionCombine": "Minimum"}; keys left out keep the default material's values.
 template <>
@@ -173,53 +161,47 @@ struct FieldCodec<PhysicsMaterial> {
     }
 };
 
-namespace {
-// Fields and checks every collider kind shares.
-template <class C>
-void colliderBasics(ComponentType<C>& type) {
-    type.field("center", ColliderFields::center)
-        .field("isTrigger", ColliderFields::isTrigger)
-        .field("material", ColliderFields::material);
-    type.validate([](const C& c, ValidationContext& v) {
+}  // namespace engine
+
+void engine::describe(EnumType<PhysicsCombine>& type) {
+    type.value("Average", PhysicsCombine::Average);
+    type.value("Minimum", PhysicsCombine::Minimum);
+    type.value("Multiply", PhysicsCombine::Multiply);
+    type.value("Maximum", PhysicsCombine::Maximum);
+}
+
+void engine::Collider::describe(ComponentType<Collider>& type) {
+    STACKMINE_FIELD(type, center_);
+    STACKMINE_FIELD(type, isTrigger_);
+    STACKMINE_FIELD(type, material_);
+    type.validate([](const Collider& c, ValidationContext& v) {
         if (const char* problem = materialProblem(c.material())) v.error("material", problem);
     });
 }
-}  // namespace
 
-}  // namespace engine
-
-STACKMINE_ENUM(engine::PhysicsCombine) {
-    using engine::PhysicsCombine;
-    type.value("Average", PhysicsCombine::Average)
-        .value("Minimum", PhysicsCombine::Minimum)
-        .value("Multiply", PhysicsCombine::Multiply)
-        .value("Maximum", PhysicsCombine::Maximum);
-}
-
-STACKMINE_COMPONENT(engine::BoxCollider) {
-    using F = engine::ColliderFields;
-    engine::colliderBasics(type);
-    type.field("size", F::boxSize);
-    type.validate([](const engine::BoxCollider& c, engine::ValidationContext& v) {
-        engine::Vec3 s = c.size();
+void engine::BoxCollider::describe(ComponentType<BoxCollider>& type) {
+    type.base<Collider>();
+    STACKMINE_FIELD(type, size_);
+    type.validate([](const BoxCollider& c, ValidationContext& v) {
+        Vec3 s = c.size();
         if (!(s.x >= 0.f && s.y >= 0.f && s.z >= 0.f)) v.error("size", "must not be negative");
     });
 }
 
-STACKMINE_COMPONENT(engine::SphereCollider) {
-    using F = engine::ColliderFields;
-    engine::colliderBasics(type);
-    type.field("radius", F::sphereRadius);
-    type.validate([](const engine::SphereCollider& c, engine::ValidationContext& v) {
+void engine::SphereCollider::describe(ComponentType<SphereCollider>& type) {
+    type.base<Collider>();
+    STACKMINE_FIELD(type, radius_);
+    type.validate([](const SphereCollider& c, ValidationContext& v) {
         if (!(c.radius() >= 0.f)) v.error("radius", "must not be negative");
     });
 }
 
-STACKMINE_COMPONENT(engine::CapsuleCollider) {
-    using F = engine::ColliderFields;
-    engine::colliderBasics(type);
-    type.field("radius", F::capsuleRadius).field("height", F::capsuleHeight).field("direction", F::capsuleDirection);
-    type.validate([](const engine::CapsuleCollider& c, engine::ValidationContext& v) {
+void engine::CapsuleCollider::describe(ComponentType<CapsuleCollider>& type) {
+    type.base<Collider>();
+    STACKMINE_FIELD(type, radius_);
+    STACKMINE_FIELD(type, height_);
+    STACKMINE_FIELD(type, direction_);
+    type.validate([](const CapsuleCollider& c, ValidationContext& v) {
         if (!(c.radius() >= 0.f)) v.error("radius", "must not be negative");
         if (!(c.height() >= 0.f)) v.error("height", "must not be negative");
         if (c.direction() < 0 || c.direction() > 2) v.error("direction", "must be 0 (x), 1 (y) or 2 (z)");

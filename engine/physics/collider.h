@@ -23,7 +23,6 @@ namespace engine {
 
 class Rigidbody;
 struct ColliderEntry;
-struct ColliderFields;
 
 /// The shape a collider describes, in local units before scaling.
 struct ShapeDesc {
@@ -37,6 +36,8 @@ struct ShapeDesc {
 
 class Collider : public Component {
 public:
+    static void describe(ComponentType<Collider>& type);
+
     ~Collider() override;
 
     /// Offset of the shape from the object's origin, in local units.
@@ -73,7 +74,6 @@ protected:
 private:
     friend class PhysicsWorld;
     friend struct PhysicsState;
-    friend struct ColliderFields;
 
     Vec3 center_{0.f};
     bool isTrigger_ = false;
@@ -84,30 +84,34 @@ private:
 
 class BoxCollider final : public Collider {
 public:
+    static void describe(ComponentType<BoxCollider>& type);
+
     /// Full extents along x, y, z in local units.
     Vec3 size() const { return size_; }
     void setSize(Vec3 size);
     ShapeDesc shape() const override;
 
 private:
-    friend struct ColliderFields;
     Vec3 size_{1.f};
 };
 
 class SphereCollider final : public Collider {
 public:
+    static void describe(ComponentType<SphereCollider>& type);
+
     /// Radius in local units (scaled by the largest axis of the lossy scale).
     float radius() const { return radius_; }
     void setRadius(float radius);
     ShapeDesc shape() const override;
 
 private:
-    friend struct ColliderFields;
     float radius_ = 0.5f;
 };
 
 class CapsuleCollider final : public Collider {
 public:
+    static void describe(ComponentType<CapsuleCollider>& type);
+
     /// Radius of the caps and the cylinder, local units (scaled by the larger of the two cross axes).
     float radius() const { return radius_; }
     void setRadius(float radius);
@@ -120,7 +124,6 @@ public:
     ShapeDesc shape() const override;
 
 private:
-    friend struct ColliderFields;
     float radius_ = 0.5f;
     float height_ = 2.f;
     int direction_ = 1;

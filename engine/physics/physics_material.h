@@ -2,11 +2,15 @@
 // that makes one value of the two surfaces of a touching pair (the set of rules the standard engines have).
 #pragma once
 
+#include "engine/data/field_types.h"
+
 namespace engine {
 
 /// How a touching pair's two values make one. When the two surfaces ask for different rules, the one later in
 /// this list is used: Maximum over Multiply over Minimum over Average.
 enum class PhysicsCombine { Average, Minimum, Multiply, Maximum };
+/// Its value names in scene data.
+void describe(EnumType<PhysicsCombine>& type);
 
 struct PhysicsMaterial {
     /// Friction coefficient, 0 (slides freely) and up. The default pair gives 0.5 × 0.5 = 0.25.

@@ -125,29 +125,16 @@ void Rigidbody::addImpulse(Vec3 impulse) {
 }  // namespace engine
 
 // --- scene data ---
+// The loader sets these fields before the body joins the world; the setters are for code.
 
-namespace engine {
-
-struct RigidbodyFields {
-    static constexpr auto mass = &Rigidbody::mass_;
-    static constexpr auto isKinematic = &Rigidbody::isKinematic_;
-    static constexpr auto useGravity = &Rigidbody::useGravity_;
-    static constexpr auto freezeRotation = &Rigidbody::freezeRotation_;
-    static constexpr auto drag = &Rigidbody::drag_;
-    static constexpr auto angularDrag = &Rigidbody::angularDrag_;
-};
-
-}  // namespace engine
-
-STACKMINE_COMPONENT(engine::Rigidbody) {
-    using F = engine::RigidbodyFields;
-    type.field("mass", F::mass)
-        .field("isKinematic", F::isKinematic)
-        .field("useGravity", F::useGravity)
-        .field("freezeRotation", F::freezeRotation)
-        .field("drag", F::drag)
-        .field("angularDrag", F::angularDrag);
-    type.validate([](const engine::Rigidbody& r, engine::ValidationContext& v) {
+void engine::Rigidbody::describe(ComponentType<Rigidbody>& type) {
+    STACKMINE_FIELD(type, mass_);
+    STACKMINE_FIELD(type, isKinematic_);
+    STACKMINE_FIELD(type, useGravity_);
+    STACKMINE_FIELD(type, freezeRotation_);
+    STACKMINE_FIELD(type, drag_);
+    STACKMINE_FIELD(type, angularDrag_);
+    type.validate([](const Rigidbody& r, ValidationContext& v) {
         if (!(r.mass() > 0.f)) v.error("mass", "must be positive");
         if (!(r.drag() >= 0.f)) v.error("drag", "must not be negative");
         if (!(r.angularDrag() >= 0.f)) v.error("angularDrag", "must not be negative");

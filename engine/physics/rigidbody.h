@@ -15,10 +15,11 @@
 namespace engine {
 
 struct BodyEntry;
-struct RigidbodyFields;
 
 class Rigidbody final : public Component {
 public:
+    static void describe(ComponentType<Rigidbody>& type);
+
     ~Rigidbody() override;
 
     /// Kilograms; values at or below zero (or not finite) are refused with a warning.
@@ -63,7 +64,6 @@ public:
 
 private:
     friend struct PhysicsState;
-    friend struct RigidbodyFields;
     void changed();
 
     float mass_ = 1.f;

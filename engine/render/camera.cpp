@@ -31,13 +31,12 @@ void Camera::onDisable() {
 
 }  // namespace engine
 
-STACKMINE_COMPONENT(engine::Camera) {
-    using engine::Camera;
-    type.field("fieldOfView", &Camera::fieldOfView);
-    type.field("nearClip", &Camera::nearClip);
-    type.field("farClip", &Camera::farClip);
-    type.field("clearColor", &Camera::clearColor);
-    type.field("blendTime", &Camera::blendTime);
+void engine::Camera::describe(ComponentType<Camera>& type) {
+    STACKMINE_FIELD(type, fieldOfView);
+    STACKMINE_FIELD(type, nearClip);
+    STACKMINE_FIELD(type, farClip);
+    STACKMINE_FIELD(type, clearColor);
+    STACKMINE_FIELD(type, blendTime);
     type.validate([](const Camera& c, engine::ValidationContext& v) {
         if (!(c.fieldOfView > 0.f && c.fieldOfView < 180.f)) v.error("fieldOfView", "must lie between 0 and 180 degrees");
         if (!(c.nearClip > 0.f)) v.error("nearClip", "must be above 0");

@@ -10,6 +10,8 @@ namespace engine {
 
 class Camera final : public Component {
 public:
+    static void describe(ComponentType<Camera>& type);
+
     // --- scene data ---
     float fieldOfView = 60.f;  ///< vertical, degrees
     float nearClip = 0.1f;     ///< world units

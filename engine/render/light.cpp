@@ -14,17 +14,16 @@ void Light::onDisable() {
 
 }  // namespace engine
 
-STACKMINE_COMPONENT(engine::Light) {
-    using engine::Light;
-    type.field("color", &Light::color);
-    type.field("intensity", &Light::intensity);
-    type.field("ambient", &Light::ambient);
-    type.field("shadowStrength", &Light::shadowStrength);
-    type.field("shadowGround", &Light::shadowGround);
-    type.field("shadowMap", &Light::shadowMap);
-    type.field("shadowMapSize", &Light::shadowMapSize);
-    type.field("shadowDistance", &Light::shadowDistance);
-    type.field("blobShadowSize", &Light::blobShadowSize);
+void engine::Light::describe(ComponentType<Light>& type) {
+    STACKMINE_FIELD(type, color);
+    STACKMINE_FIELD(type, intensity);
+    STACKMINE_FIELD(type, ambient);
+    STACKMINE_FIELD(type, shadowStrength);
+    STACKMINE_FIELD(type, shadowGround);
+    STACKMINE_FIELD(type, shadowMap);
+    STACKMINE_FIELD(type, shadowMapSize);
+    STACKMINE_FIELD(type, shadowDistance);
+    STACKMINE_FIELD(type, blobShadowSize);
     type.validate([](const Light& l, engine::ValidationContext& v) {
         if (!(l.intensity >= 0.f)) v.error("intensity", "must not be negative");
         if (!(l.shadowStrength >= 0.f && l.shadowStrength <= 1.f)) v.error("shadowStrength", "runs from 0 to 1");

@@ -11,6 +11,8 @@ namespace engine {
 
 class Light final : public Component {
 public:
+    static void describe(ComponentType<Light>& type);
+
     // --- scene data ---
     Color color{1.f};
     float intensity = 1.f;

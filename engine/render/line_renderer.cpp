@@ -48,12 +48,11 @@ void LineRenderer::onDisable() {
 
 }  // namespace engine
 
-STACKMINE_COMPONENT(engine::LineRenderer) {
-    using engine::LineRenderer;
-    type.field("width", &LineRenderer::width);
-    type.field("color", &LineRenderer::color);
-    type.field("useWorldSpace", &LineRenderer::useWorldSpace);
-    type.field("positions", &LineRenderer::positions);
+void engine::LineRenderer::describe(ComponentType<LineRenderer>& type) {
+    STACKMINE_FIELD(type, width);
+    STACKMINE_FIELD(type, color);
+    STACKMINE_FIELD(type, useWorldSpace);
+    STACKMINE_FIELD(type, positions);
     type.validate([](const LineRenderer& l, engine::ValidationContext& v) {
         if (!(l.width >= 0.f)) v.error("width", "must not be negative");
     });

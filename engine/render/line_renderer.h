@@ -11,6 +11,8 @@ namespace engine {
 
 class LineRenderer final : public Component {
 public:
+    static void describe(ComponentType<LineRenderer>& type);
+
     // --- scene data ---
     float width = 0.1f;  ///< world units
     Color color{1.f};

@@ -145,17 +145,11 @@ std::vector<Material::LoadProblem> Material::loadJson(const nlohmann::json& json
 
 }  // namespace engine
 
-namespace {
-
-// "material:<name>" in scene data: content/materials/<name>.json.
-[[maybe_unused]] const bool kMaterialAssets = engine::registerAssetKind<engine::Material>(
-    "material", "materials", [](const engine::AssetRequest& request) -> std::unique_ptr<engine::Material> {
-        if (!request.json) return nullptr;
-        auto material = std::make_unique<engine::Material>();
-        material->setName(request.name);
-        auto problems = material->loadJson(*request.json);
-        for (auto& p : problems) request.error(p.path, p.message);
-        return problems.empty() ? std::move(material) : nullptr;
-    });
-
-}  // namespace
+std::unique_ptr<engine::Material> engine::Material::loadAsset(const AssetRequest& request) {
+    if (!request.json) return nullptr;
+    auto material = std::make_unique<Material>();
+    material->setName(request.name);
+    auto problems = material->loadJson(*request.json);
+    for (auto& p : problems) request.error(p.path, p.message);
+    return problems.empty() ? std::move(material) : nullptr;
+}

@@ -15,6 +15,8 @@
 
 namespace engine {
 
+struct AssetRequest;
+
 enum class TextureKind : std::uint8_t {
     None,     ///< plain colour
     Stripes,  ///< bands across v: colour, then the second colour, once per tile
@@ -63,6 +65,8 @@ public:
     /// "unlit": bool, "texture": {"kind": "none|stripes|checker", "tiling": [u, v], "offset": [u, v],
     /// "color": second colour}}, every key optional. Returns every problem found; with any, nothing is changed.
     std::vector<LoadProblem> loadJson(const nlohmann::json& json);
+    /// The loader of the asset kind "material" ("material:<name>": content/materials/<name>.json).
+    static std::unique_ptr<Material> loadAsset(const AssetRequest& request);
 
 private:
     /// Everything a material file sets, kept together so loading can fill a copy and swap it in whole.

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <string>
 
+#include "engine/data/registry.h"
+
 namespace engine {
 
 namespace {
@@ -191,3 +193,10 @@ const MeshData& primitiveMesh(MeshKind kind) {
 }
 
 }  // namespace engine
+
+void engine::describe(EnumType<MeshKind>& type) {
+    for (int k = 0; k < engine::kMeshKindCount; ++k) {
+        auto kind = static_cast<engine::MeshKind>(k);
+        type.value(engine::meshKindName(kind), kind);
+    }
+}

@@ -9,11 +9,14 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/data/field_types.h"
 #include "engine/object/math.h"
 
 namespace engine {
 
 enum class MeshKind : std::uint8_t { Box, Sphere, Capsule, Cylinder, Plane, Cone, Octahedron };
+/// Its value names in scene data.
+void describe(EnumType<MeshKind>& type);
 inline constexpr int kMeshKindCount = 7;
 
 /// "Box", "Sphere", ... (the names scene files use).

@@ -83,17 +83,9 @@ void MeshRenderer::onDisable() {
 
 }  // namespace engine
 
-STACKMINE_ENUM(engine::MeshKind) {
-    for (int k = 0; k < engine::kMeshKindCount; ++k) {
-        auto kind = static_cast<engine::MeshKind>(k);
-        type.value(engine::meshKindName(kind), kind);
-    }
-}
-
-STACKMINE_COMPONENT(engine::MeshRenderer) {
-    using engine::MeshRenderer;
-    type.field("mesh", &MeshRenderer::mesh);
-    type.field("materials", &MeshRenderer::materials);
-    type.field("castShadow", &MeshRenderer::castShadow);
-    type.field("wear", &MeshRenderer::wear);
+void engine::MeshRenderer::describe(ComponentType<MeshRenderer>& type) {
+    STACKMINE_FIELD(type, mesh);
+    STACKMINE_FIELD(type, materials);
+    STACKMINE_FIELD(type, castShadow);
+    STACKMINE_FIELD(type, wear);
 }

@@ -16,6 +16,8 @@ namespace engine {
 
 class MeshRenderer final : public Component {
 public:
+    static void describe(ComponentType<MeshRenderer>& type);
+
     MeshRenderer() = default;
     ~MeshRenderer() override;
 

@@ -77,21 +77,20 @@ void ParticleBurst::onDisable() {
 
 }  // namespace engine
 
-STACKMINE_COMPONENT(engine::ParticleBurst) {
-    using engine::ParticleBurst;
-    type.field("count", &ParticleBurst::count);
-    type.field("lifetime", &ParticleBurst::lifetime);
-    type.field("lifetimeSpread", &ParticleBurst::lifetimeSpread);
-    type.field("speed", &ParticleBurst::speed);
-    type.field("speedSpread", &ParticleBurst::speedSpread);
-    type.field("spread", &ParticleBurst::spread);
-    type.field("gravity", &ParticleBurst::gravity);
-    type.field("startSize", &ParticleBurst::startSize);
-    type.field("endSize", &ParticleBurst::endSize);
-    type.field("startColor", &ParticleBurst::startColor);
-    type.field("endColor", &ParticleBurst::endColor);
-    type.field("playOnStart", &ParticleBurst::playOnStart);
-    type.field("destroyWhenDone", &ParticleBurst::destroyWhenDone);
+void engine::ParticleBurst::describe(ComponentType<ParticleBurst>& type) {
+    STACKMINE_FIELD(type, count);
+    STACKMINE_FIELD(type, lifetime);
+    STACKMINE_FIELD(type, lifetimeSpread);
+    STACKMINE_FIELD(type, speed);
+    STACKMINE_FIELD(type, speedSpread);
+    STACKMINE_FIELD(type, spread);
+    STACKMINE_FIELD(type, gravity);
+    STACKMINE_FIELD(type, startSize);
+    STACKMINE_FIELD(type, endSize);
+    STACKMINE_FIELD(type, startColor);
+    STACKMINE_FIELD(type, endColor);
+    STACKMINE_FIELD(type, playOnStart);
+    STACKMINE_FIELD(type, destroyWhenDone);
     type.validate([](const ParticleBurst& p, engine::ValidationContext& v) {
         if (p.count < 0 || p.count > engine::ParticleBurst::kMaxCount)
             v.error("count", "must lie between 0 and " + std::to_string(engine::ParticleBurst::kMaxCount));

@@ -21,6 +21,8 @@ struct Particle {
 
 class ParticleBurst final : public Component {
 public:
+    static void describe(ComponentType<ParticleBurst>& type);
+
     /// Most particles one play() emits (a bad count in data must not exhaust memory).
     static constexpr int kMaxCount = 10000;
 

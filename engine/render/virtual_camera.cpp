@@ -42,13 +42,12 @@ void VirtualCamera::onDisable() {
 
 }  // namespace engine
 
-STACKMINE_COMPONENT(engine::VirtualCamera) {
-    using engine::VirtualCamera;
-    type.field("follow", &VirtualCamera::follow);
-    type.field("lookAt", &VirtualCamera::lookAt);
-    type.field("offset", &VirtualCamera::offset);
-    type.field("damping", &VirtualCamera::damping);
-    type.field("priority", &VirtualCamera::priority);
+void engine::VirtualCamera::describe(ComponentType<VirtualCamera>& type) {
+    STACKMINE_FIELD(type, follow);
+    STACKMINE_FIELD(type, lookAt);
+    STACKMINE_FIELD(type, offset);
+    STACKMINE_FIELD(type, damping);
+    STACKMINE_FIELD(type, priority);
     type.validate([](const VirtualCamera& c, engine::ValidationContext& v) {
         if (!(c.damping >= 0.f)) v.error("damping", "must not be negative");
     });

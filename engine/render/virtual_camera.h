@@ -13,6 +13,8 @@ namespace engine {
 
 class VirtualCamera final : public Component {
 public:
+    static void describe(ComponentType<VirtualCamera>& type);
+
     // --- scene data ---
     /// Where the camera sits: this transform's position + offset (none: it stays where it is).
     Ref<Transform> follow;

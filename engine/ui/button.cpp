@@ -2,12 +2,11 @@
 
 #include "engine/object/game_object.h"
 
-STACKMINE_COMPONENT(engine::Button) {
-    using engine::Button;
-    type.field("interactable", &Button::interactable)
-        .field("onClick", &Button::onClick)
-        .field("pressedTint", &Button::pressedTint)
-        .field("disabledTint", &Button::disabledTint);
+void engine::Button::describe(ComponentType<Button>& type) {
+    STACKMINE_FIELD(type, interactable);
+    STACKMINE_FIELD(type, onClick);
+    STACKMINE_FIELD(type, pressedTint);
+    STACKMINE_FIELD(type, disabledTint);
     type.method("SetInteractable", &Button::setInteractable);
 }
 

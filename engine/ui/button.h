@@ -15,6 +15,8 @@ namespace engine {
 
 class Button final : public Component {
 public:
+    static void describe(ComponentType<Button>& type);
+
     bool interactable = true;
     /// Colour multipliers for the button's subtree while pressed and while not interactable.
     Color pressedTint{0.75f, 0.75f, 0.75f, 1.f};

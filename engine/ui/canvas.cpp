@@ -6,17 +6,17 @@
 #include "engine/object/world.h"
 #include "engine/ui/ui_system.h"
 
-STACKMINE_ENUM(engine::CanvasMode) {
-    type.value("Screen", engine::CanvasMode::Screen).value("World", engine::CanvasMode::World);
+void engine::describe(EnumType<CanvasMode>& type) {
+    type.value("Screen", engine::CanvasMode::Screen);
+    type.value("World", engine::CanvasMode::World);
 }
 
-STACKMINE_COMPONENT(engine::Canvas) {
-    using engine::Canvas;
-    type.field("mode", &Canvas::mode)
-        .field("referenceResolution", &Canvas::referenceResolution)
-        .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
-        .field("sortOrder", &Canvas::sortOrder)
-        .field("worldScale", &Canvas::worldScale);
+void engine::Canvas::describe(ComponentType<Canvas>& type) {
+    STACKMINE_FIELD(type, mode);
+    STACKMINE_FIELD(type, referenceResolution);
+    STACKMINE_FIELD(type, matchWidthOrHeight);
+    STACKMINE_FIELD(type, sortOrder);
+    STACKMINE_FIELD(type, worldScale);
     type.validate([](const Canvas& c, engine::ValidationContext& v) {
         if (!(c.referenceResolution.x > 0.f && c.referenceResolution.y > 0.f))
             v.error("referenceResolution", "must be positive in both directions");

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "engine/data/field_types.h"
 #include "engine/object/component.h"
 #include "engine/object/math.h"
 #include "engine/ui/rect_transform.h"
@@ -12,9 +13,13 @@
 namespace engine {
 
 enum class CanvasMode { Screen, World };
+/// Its value names in scene data.
+void describe(EnumType<CanvasMode>& type);
 
 class Canvas final : public Component {
 public:
+    static void describe(ComponentType<Canvas>& type);
+
     CanvasMode mode = CanvasMode::Screen;
     /// The design size in canvas units (portrait phone by default).
     Vec2 referenceResolution{1080.f, 1920.f};

@@ -2,22 +2,13 @@
 
 #include "engine/data/registry.h"
 
-STACKMINE_ENUM(engine::FillMethod) {
-    using engine::FillMethod;
-    type.value("None", FillMethod::None)
-        .value("Horizontal", FillMethod::Horizontal)
-        .value("Vertical", FillMethod::Vertical)
-        .value("Radial", FillMethod::Radial);
-}
-
-STACKMINE_COMPONENT(engine::Image) {
-    using engine::Image;
-    type.field("color", &Image::color)
-        .field("fillAmount", &Image::fillAmount)
-        .field("fillMethod", &Image::fillMethod)
-        .field("fillReverse", &Image::fillReverse)
-        .field("cornerRadius", &Image::cornerRadius)
-        .field("raycastTarget", &Image::raycastTarget);
+void engine::Image::describe(ComponentType<Image>& type) {
+    STACKMINE_FIELD(type, color);
+    STACKMINE_FIELD(type, fillAmount);
+    STACKMINE_FIELD(type, fillMethod);
+    STACKMINE_FIELD(type, fillReverse);
+    STACKMINE_FIELD(type, cornerRadius);
+    STACKMINE_FIELD(type, raycastTarget);
     type.validate([](const Image& i, engine::ValidationContext& v) {
         if (!(i.fillAmount >= 0.f && i.fillAmount <= 1.f)) v.error("fillAmount", "must be within 0..1");
         if (!(i.cornerRadius >= 0.f)) v.error("cornerRadius", "must not be negative");

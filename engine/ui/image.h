@@ -11,6 +11,8 @@ namespace engine {
 
 class Image final : public Component {
 public:
+    static void describe(ComponentType<Image>& type);
+
     Color color{1.f};
     /// Share of the shape drawn (0..1) when fillMethod is not None; for radial fills a share of the full turn.
     float fillAmount = 1.f;

@@ -6,24 +6,22 @@
 #include "engine/object/world.h"
 #include "engine/ui/input.h"
 
-STACKMINE_ENUM(engine::JoystickAxes) {
-    using engine::JoystickAxes;
-    type.value("Both", JoystickAxes::Both)
-        .value("Horizontal", JoystickAxes::Horizontal)
-        .value("Vertical", JoystickAxes::Vertical);
+void engine::describe(EnumType<JoystickAxes>& type) {
+    type.value("Both", JoystickAxes::Both);
+    type.value("Horizontal", JoystickAxes::Horizontal);
+    type.value("Vertical", JoystickAxes::Vertical);
 }
 
-STACKMINE_COMPONENT(engine::Joystick) {
-    using engine::Joystick;
-    type.field("deadZone", &Joystick::deadZone)
-        .field("axes", &Joystick::axes)
-        .field("snapX", &Joystick::snapX)
-        .field("snapY", &Joystick::snapY)
-        .field("handleRange", &Joystick::handleRange)
-        .field("background", &Joystick::background)
-        .field("handle", &Joystick::handle)
-        .field("hideWhenIdle", &Joystick::hideWhenIdle)
-        .field("radius", &Joystick::radius);
+void engine::Joystick::describe(ComponentType<Joystick>& type) {
+    STACKMINE_FIELD(type, deadZone);
+    STACKMINE_FIELD(type, axes);
+    STACKMINE_FIELD(type, snapX);
+    STACKMINE_FIELD(type, snapY);
+    STACKMINE_FIELD(type, handleRange);
+    STACKMINE_FIELD(type, background);
+    STACKMINE_FIELD(type, handle);
+    STACKMINE_FIELD(type, hideWhenIdle);
+    STACKMINE_FIELD(type, radius);
     type.method("Reset", &Joystick::Reset);
     type.validate([](const Joystick& j, engine::ValidationContext& v) {
         if (!(j.deadZone >= 0.f && j.deadZone < 1.f)) v.error("deadZone", "must be within 0..1 (1 would never move)");

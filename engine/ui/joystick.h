@@ -12,6 +12,7 @@
 //      it takes the sign of any value left after the dead zone.
 #pragma once
 
+#include "engine/data/field_types.h"
 #include "engine/object/component.h"
 #include "engine/object/math.h"
 #include "engine/object/ref.h"
@@ -20,9 +21,13 @@
 namespace engine {
 
 enum class JoystickAxes { Both, Horizontal, Vertical };
+/// Its value names in scene data.
+void describe(EnumType<JoystickAxes>& type);
 
 class Joystick final : public Component {
 public:
+    static void describe(ComponentType<Joystick>& type);
+
     /// Deflection (0..1 of the radius) below which the stick reads zero.
     float deadZone = 0.1f;
     JoystickAxes axes = JoystickAxes::Both;

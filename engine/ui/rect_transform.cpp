@@ -4,13 +4,12 @@
 #include "engine/object/game_object.h"
 #include "engine/ui/canvas.h"
 
-STACKMINE_COMPONENT(engine::RectTransform) {
-    using engine::RectTransform;
-    type.field("anchorMin", &RectTransform::anchorMin)
-        .field("anchorMax", &RectTransform::anchorMax)
-        .field("pivot", &RectTransform::pivot)
-        .field("anchoredPosition", &RectTransform::anchoredPosition)
-        .field("sizeDelta", &RectTransform::sizeDelta);
+void engine::RectTransform::describe(ComponentType<RectTransform>& type) {
+    STACKMINE_FIELD(type, anchorMin);
+    STACKMINE_FIELD(type, anchorMax);
+    STACKMINE_FIELD(type, pivot);
+    STACKMINE_FIELD(type, anchoredPosition);
+    STACKMINE_FIELD(type, sizeDelta);
     type.validate([](const RectTransform& r, engine::ValidationContext& v) {
         for (float a : {r.anchorMin.x, r.anchorMin.y, r.anchorMax.x, r.anchorMax.y})
             if (!(a >= 0.f && a <= 1.f)) {

@@ -32,6 +32,8 @@ struct UiAffine {
 
 class RectTransform final : public Component {
 public:
+    static void describe(ComponentType<RectTransform>& type);
+
     /// Fractions (0..1) of the parent rectangle where the rectangle's corners are anchored.
     Vec2 anchorMin{0.5f};
     Vec2 anchorMax{0.5f};

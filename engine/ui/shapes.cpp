@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/data/registry.h"
+
 namespace engine {
 
 namespace {
@@ -144,3 +146,10 @@ Mesh2D imageMesh(const UiRect& rect, float cornerRadius, int segments, FillMetho
 }
 
 }  // namespace engine
+
+void engine::describe(EnumType<FillMethod>& type) {
+    type.value("None", FillMethod::None);
+    type.value("Horizontal", FillMethod::Horizontal);
+    type.value("Vertical", FillMethod::Vertical);
+    type.value("Radial", FillMethod::Radial);
+}

@@ -5,12 +5,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/data/field_types.h"
 #include "engine/object/math.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
 
 enum class FillMethod { None, Horizontal, Vertical, Radial };
+/// Its value names in scene data.
+void describe(EnumType<FillMethod>& type);
 
 struct Mesh2D {
     std::vector<Vec2> vertices;

@@ -5,15 +5,20 @@
 
 #include <string>
 
+#include "engine/data/field_types.h"
 #include "engine/object/component.h"
 #include "engine/object/math.h"
 
 namespace engine {
 
 enum class TextAlign { TopLeft, Top, TopRight, Left, Center, Right, BottomLeft, Bottom, BottomRight };
+/// Its value names in scene data.
+void describe(EnumType<TextAlign>& type);
 
 class Text final : public Component {
 public:
+    static void describe(ComponentType<Text>& type);
+
     /// UTF-8; characters outside Latin-1 are shown as '?'.
     std::string text;
     /// Line height in canvas units.

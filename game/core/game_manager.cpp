@@ -2,18 +2,16 @@
 
 #include "engine/data/registry.h"
 
-STACKMINE_ENUM(GameState) {
-    type.value("Menu", GameState::Menu)
-        .value("Setup", GameState::Setup)
-        .value("Game", GameState::Game)
-        .value("Drawing", GameState::Drawing)
-        .value("GameOver", GameState::GameOver);
+void describe(engine::EnumType<GameState>& type) {
+    type.value("Menu", GameState::Menu);
+    type.value("Setup", GameState::Setup);
+    type.value("Game", GameState::Game);
+    type.value("Drawing", GameState::Drawing);
+    type.value("GameOver", GameState::GameOver);
 }
 
-STACKMINE_COMPONENT(GameManager) { GameManager::registerFields(type); }
-
-void GameManager::registerFields(engine::ComponentType<GameManager>& type) {
-    type.field("CurrentGameState", &GameManager::CurrentGameState_);
+void GameManager::describe(engine::ComponentType<GameManager>& type) {
+    STACKMINE_FIELD(type, CurrentGameState_);
 }
 
 void GameManager::onStart() {

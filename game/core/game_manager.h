@@ -8,13 +8,10 @@
 #include "game/core/game_state.h"
 #include "game/core/singleton.h"
 
-namespace engine {
-template <class T>
-class ComponentType;
-}
-
 class GameManager : public PersistentSingleton<GameManager> {
 public:
+    static void describe(engine::ComponentType<GameManager>& type);
+
     /// Called with the new state on every ChangeGameState, in subscription order. Lives for the whole run.
     static inline engine::Event<GameState> OnGameStateChange;
 
@@ -23,7 +20,6 @@ public:
 
     GameState CurrentGameState() const { return CurrentGameState_; }
 
-    static void registerFields(engine::ComponentType<GameManager>& type);
 
 protected:
     void onStart() override;

@@ -10,15 +10,15 @@
 
 using Orvel::Utilities::DataManager;
 
-STACKMINE_COMPONENT(EconomyManager) {
-    type.field("_allMoneyToGetInLevel", &EconomyManager::_allMoneyToGetInLevel)
-        .field("_money", &EconomyManager::_money)
-        .field("_allMoneyGet", &EconomyManager::_allMoneyGet)
-        .field("diamond", &EconomyManager::diamond)
-        .field("emerald", &EconomyManager::emerald)
-        .field("ruby", &EconomyManager::ruby)
-        .field("topazio", &EconomyManager::topazio)
-        .method("PlaySound", &EconomyManager::PlaySound);
+void EconomyManager::describe(engine::ComponentType<EconomyManager>& type) {
+    STACKMINE_FIELD(type, _allMoneyToGetInLevel);
+    STACKMINE_FIELD(type, _money);
+    STACKMINE_FIELD(type, _allMoneyGet);
+    STACKMINE_FIELD(type, diamond);
+    STACKMINE_FIELD(type, emerald);
+    STACKMINE_FIELD(type, ruby);
+    STACKMINE_FIELD(type, topazio);
+    type.method("PlaySound", &EconomyManager::PlaySound);
 }
 
 void EconomyManager::onEnable() { levelChanged_ = LevelManager::OnLevelChanged.subscribe([this] { ResetGems(); }); }

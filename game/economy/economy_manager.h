@@ -16,6 +16,8 @@ class AudioSource;
 
 class EconomyManager : public Singleton<EconomyManager> {
 public:
+    static void describe(engine::ComponentType<EconomyManager>& type);
+
     std::int32_t _allMoneyToGetInLevel = 0;  // kept for scene data; nothing reads it
     std::int32_t _money = 0;
     std::int32_t _allMoneyGet = 0;  // money earned in this scene; not saved

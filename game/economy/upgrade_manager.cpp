@@ -11,19 +11,17 @@
 
 using Orvel::Utilities::DataManager;
 
-STACKMINE_COMPONENT(UpgradeManager) { UpgradeManager::registerFields(type); }
-
-void UpgradeManager::registerFields(engine::ComponentType<UpgradeManager>& type) {
-    type.field("_pumpPowerLevel", &UpgradeManager::_pumpPowerLevel)
-        .field("_bagSpaceLevel", &UpgradeManager::_bagSpaceLevel)
-        .field("_BeltLength", &UpgradeManager::_BeltLength)
-        .field("_upgradesPrices", &UpgradeManager::_upgradesPrices)
-        .field("_levelBomb", &UpgradeManager::_levelBomb)
-        .field("_levelBag", &UpgradeManager::_levelBag)
-        .field("_levelBelt", &UpgradeManager::_levelBelt)
-        .method("UpgradeBomb", &UpgradeManager::UpgradeBomb)
-        .method("UpgradeBagSpace", &UpgradeManager::UpgradeBagSpace)
-        .method("UpgradeBeltLenght", &UpgradeManager::UpgradeBeltLenght);
+void UpgradeManager::describe(engine::ComponentType<UpgradeManager>& type) {
+    STACKMINE_FIELD(type, _pumpPowerLevel);
+    STACKMINE_FIELD(type, _bagSpaceLevel);
+    STACKMINE_FIELD(type, _BeltLength);
+    STACKMINE_FIELD(type, _upgradesPrices);
+    STACKMINE_FIELD(type, _levelBomb);
+    STACKMINE_FIELD(type, _levelBag);
+    STACKMINE_FIELD(type, _levelBelt);
+    type.method("UpgradeBomb", &UpgradeManager::UpgradeBomb);
+    type.method("UpgradeBagSpace", &UpgradeManager::UpgradeBagSpace);
+    type.method("UpgradeBeltLenght", &UpgradeManager::UpgradeBeltLenght);
     type.validate([](const UpgradeManager& m, engine::ValidationContext& v) {
         if (m._upgradesPrices.empty()) v.error("_upgradesPrices", "needs at least one price");
         // Every getter reads an entry of its list.

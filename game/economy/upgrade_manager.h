@@ -10,13 +10,10 @@
 #include "engine/object/event.h"
 #include "game/core/singleton.h"
 
-namespace engine {
-template <class T>
-class ComponentType;
-}
-
 class UpgradeManager : public Singleton<UpgradeManager> {
 public:
+    static void describe(engine::ComponentType<UpgradeManager>& type);
+
     /// The one price list of all three upgrades (see ReturnPrice).
     std::vector<std::int32_t> _upgradesPrices;
     std::int32_t _levelBomb = 0;
@@ -53,7 +50,6 @@ public:
     void setValueLists(std::vector<std::int32_t> pumpPower, std::vector<std::int32_t> bagSpace,
                        std::vector<std::int32_t> beltLength);
 
-    static void registerFields(engine::ComponentType<UpgradeManager>& type);
 
 protected:
     void onCreate() override;

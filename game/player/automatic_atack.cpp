@@ -11,23 +11,21 @@
 #include "game/player/projectil.h"
 #include "game/resources/bomb_bag.h"
 
-STACKMINE_COMPONENT(AutomaticAtack) { AutomaticAtack::registerFields(type); }
-
-void AutomaticAtack::registerFields(engine::ComponentType<AutomaticAtack>& type) {
-    type.field("rateAutomaticAtack", &AutomaticAtack::rateAutomaticAtack);
-    type.field("_checkTile", &AutomaticAtack::_checkTile);
-    type.field("_projectil", &AutomaticAtack::_projectil);
-    type.field("_bombBag", &AutomaticAtack::_bombBag);
-    type.field("_player", &AutomaticAtack::_player);
-    type.field("_audioSourceSFX", &AutomaticAtack::_audioSourceSFX);
-    type.field("_clipCollect", &AutomaticAtack::_clipCollect);
-    type.field("_animator", &AutomaticAtack::_animator);
-    type.field("canStartAtack", &AutomaticAtack::canStartAtack);
-    type.field("BombTemp", &AutomaticAtack::BombTemp);
-    type.field("PowerUpBomb", &AutomaticAtack::PowerUpBomb);
-    type.field("_getAPowerUp", &AutomaticAtack::_getAPowerUp);
-    type.field("_powerUpTime", &AutomaticAtack::_powerUpTime);
-    type.field("_pUpUseTimer", &AutomaticAtack::_pUpUseTimer);
+void AutomaticAtack::describe(engine::ComponentType<AutomaticAtack>& type) {
+    STACKMINE_FIELD(type, rateAutomaticAtack);
+    STACKMINE_FIELD(type, _checkTile);
+    STACKMINE_FIELD(type, _projectil);
+    STACKMINE_FIELD(type, _bombBag);
+    STACKMINE_FIELD(type, _player);
+    STACKMINE_FIELD(type, _audioSourceSFX);
+    STACKMINE_FIELD(type, _clipCollect);
+    STACKMINE_FIELD(type, _animator);
+    STACKMINE_FIELD(type, canStartAtack);
+    STACKMINE_FIELD(type, BombTemp);
+    STACKMINE_FIELD(type, PowerUpBomb);
+    STACKMINE_FIELD(type, _getAPowerUp);
+    STACKMINE_FIELD(type, _powerUpTime);
+    STACKMINE_FIELD(type, _pUpUseTimer);
     type.validate([](const AutomaticAtack& a, engine::ValidationContext& v) {
         if (!(a.rateAutomaticAtack > kThrowLead)) v.error("rateAutomaticAtack", "must be above 0.2 seconds");
         if (!a.BombTemp) v.error("BombTemp", "needs the bomb template to throw");

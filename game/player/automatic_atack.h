@@ -20,6 +20,8 @@ class Projectil;
 
 class AutomaticAtack : public engine::Component {
 public:
+    static void describe(engine::ComponentType<AutomaticAtack>& type);
+
     /// Seconds the character is held after a launch; also sets the throw time (rate − 0.2 s). Expected above 0.2.
     float rateAutomaticAtack = 0.5f;
     engine::Ref<engine::AudioSource> _audioSourceSFX;
@@ -55,7 +57,6 @@ public:
     void onStart() override;
     void onUpdate() override;
 
-    static void registerFields(engine::ComponentType<AutomaticAtack>& type);
 
 private:
     engine::Sequence AtackCycle();

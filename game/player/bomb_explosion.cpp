@@ -10,14 +10,12 @@
 #include "game/world/tile_states.h"
 #include "game/world/tower.h"  // TileStates keeps a Ref<Tower>
 
-STACKMINE_COMPONENT(BombExplosion) { BombExplosion::registerFields(type); }
-
-void BombExplosion::registerFields(engine::ComponentType<BombExplosion>& type) {
-    type.field("bombForce", &BombExplosion::bombForce);
-    type.field("_explosionVfx", &BombExplosion::_explosionVfx);
-    type.field("_groundPuff", &BombExplosion::_groundPuff);
-    type.field("_airClip", &BombExplosion::_airClip);
-    type.field("_audioSource", &BombExplosion::_audioSource);
+void BombExplosion::describe(engine::ComponentType<BombExplosion>& type) {
+    STACKMINE_FIELD(type, bombForce);
+    STACKMINE_FIELD(type, _explosionVfx);
+    STACKMINE_FIELD(type, _groundPuff);
+    STACKMINE_FIELD(type, _airClip);
+    STACKMINE_FIELD(type, _audioSource);
 }
 
 void BombExplosion::onStart() {

@@ -14,6 +14,8 @@
 
 class BombExplosion : public engine::Component {
 public:
+    static void describe(engine::ComponentType<BombExplosion>& type);
+
     /// Effect spawned at each hit.
     engine::TemplateRef _explosionVfx;
     /// Effect spawned where the bomb pops on the ground (none: it just goes).
@@ -30,7 +32,6 @@ public:
     void onStart() override;
     void onTriggerEnter(engine::Collider& other) override;
 
-    static void registerFields(engine::ComponentType<BombExplosion>& type);
 
 private:
     void SpawnEffect(const engine::TemplateRef& effect);

@@ -7,15 +7,13 @@
 #include "game/player/player.h"
 #include "game/world/check_up_tiles.h"
 
-STACKMINE_COMPONENT(CheckTile) { CheckTile::registerFields(type); }
-
-void CheckTile::registerFields(engine::ComponentType<CheckTile>& type) {
-    type.field("rayPointTransform", &CheckTile::rayPointTransform);
-    type.field("distanceToAtack", &CheckTile::distanceToAtack);
-    type.field("layerOfTile", &CheckTile::layerOfTile);
-    type.field("theTile", &CheckTile::theTile);
-    type.field("_automaticAtack", &CheckTile::_automaticAtack);
-    type.field("_player", &CheckTile::_player);
+void CheckTile::describe(engine::ComponentType<CheckTile>& type) {
+    STACKMINE_FIELD(type, rayPointTransform);
+    STACKMINE_FIELD(type, distanceToAtack);
+    STACKMINE_FIELD(type, layerOfTile);
+    STACKMINE_FIELD(type, theTile);
+    STACKMINE_FIELD(type, _automaticAtack);
+    STACKMINE_FIELD(type, _player);
     type.validate([](const CheckTile& c, engine::ValidationContext& v) {
         if (!(c.distanceToAtack > 0.f)) v.error("distanceToAtack", "must be positive");
         if (c.layerOfTile == engine::LayerMask::none()) v.error("layerOfTile", "needs the tile layers");

@@ -15,6 +15,8 @@ class Player;
 
 class CheckTile : public engine::Component {
 public:
+    static void describe(engine::ComponentType<CheckTile>& type);
+
     /// Origin and direction (its forward) of the look-ahead ray.
     engine::Ref<engine::Transform> rayPointTransform;
     /// Reach of the ray, world units.
@@ -31,7 +33,6 @@ public:
     void onStart() override;
     void onUpdate() override;
 
-    static void registerFields(engine::ComponentType<CheckTile>& type);
 
 private:
     /// The nearest tile the ray hits strictly within reach, or nullptr.

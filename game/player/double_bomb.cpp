@@ -3,9 +3,9 @@
 #include "engine/data/registry.h"
 #include "game/economy/upgrade_manager.h"
 
-STACKMINE_COMPONENT(DoubleBomb) {
-    type.field("_myBombs", &DoubleBomb::_myBombs);
-    type.field("indexMultiplyForce", &DoubleBomb::indexMultiplyForce);
+void DoubleBomb::describe(engine::ComponentType<DoubleBomb>& type) {
+    STACKMINE_FIELD(type, _myBombs);
+    STACKMINE_FIELD(type, indexMultiplyForce);
 }
 
 void DoubleBomb::SetForceToMyBombs() {

@@ -11,6 +11,8 @@
 
 class DoubleBomb : public engine::Component {
 public:
+    static void describe(engine::ComponentType<DoubleBomb>& type);
+
     /// The sub-bombs inside this power-up bomb.
     std::vector<engine::Ref<BombExplosion>> _myBombs;
     /// Multiplier of the bomb power for each sub-bomb.

@@ -10,12 +10,12 @@
 #include "game/world/tile_states.h"
 #include "game/world/tower.h"  // TileStates keeps a Ref<Tower>
 
-STACKMINE_COMPONENT(Dynamite) {
-    type.field("TimeToExplode", &Dynamite::TimeToExplode);
-    type.field("_explosion", &Dynamite::_explosion);
-    type.field("_tilesInRange", &Dynamite::_tilesInRange);
-    type.field("_timer", &Dynamite::_timer);
-    type.field("canExplode", &Dynamite::canExplode);
+void Dynamite::describe(engine::ComponentType<Dynamite>& type) {
+    STACKMINE_FIELD(type, TimeToExplode);
+    STACKMINE_FIELD(type, _explosion);
+    STACKMINE_FIELD(type, _tilesInRange);
+    STACKMINE_FIELD(type, _timer);
+    STACKMINE_FIELD(type, canExplode);
 }
 
 void Dynamite::onTriggerEnter(engine::Collider& other) {

@@ -14,6 +14,8 @@ class TileStates;
 
 class Dynamite : public engine::Component {
 public:
+    static void describe(engine::ComponentType<Dynamite>& type);
+
     /// Force of the blast on every tile in range.
     static constexpr std::int32_t kBlastForce = 1000;
 

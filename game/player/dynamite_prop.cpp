@@ -15,7 +15,9 @@ engine::GameObject& bodyObject(engine::Collider& collider) {
 
 }  // namespace
 
-STACKMINE_COMPONENT(DynamiteProp) { type.field("_myPowerUp", &DynamiteProp::_myPowerUp); }
+void DynamiteProp::describe(engine::ComponentType<DynamiteProp>& type) {
+    STACKMINE_FIELD(type, _myPowerUp);
+}
 
 void DynamiteProp::onContact(engine::Collider& other) {
     if (gameObject().destroyRequested()) return;

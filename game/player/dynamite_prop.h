@@ -9,6 +9,8 @@
 
 class DynamiteProp : public engine::Component {
 public:
+    static void describe(engine::ComponentType<DynamiteProp>& type);
+
     /// The dynamite template.
     engine::TemplateRef _myPowerUp;
 

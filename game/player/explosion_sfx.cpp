@@ -4,9 +4,9 @@
 #include "engine/object/game_object.h"
 #include "game/player/random_clip.h"
 
-STACKMINE_COMPONENT(ExplosionSFX) {
-    type.field("_explosionsClip", &ExplosionSFX::_explosionsClip);
-    type.field("_audioSource", &ExplosionSFX::_audioSource);
+void ExplosionSFX::describe(engine::ComponentType<ExplosionSFX>& type) {
+    STACKMINE_FIELD(type, _explosionsClip);
+    STACKMINE_FIELD(type, _audioSource);
 }
 
 void ExplosionSFX::onStart() {

@@ -10,6 +10,8 @@
 
 class ExplosionSFX : public engine::Component {
 public:
+    static void describe(engine::ComponentType<ExplosionSFX>& type);
+
     /// The clips to pick from (an empty list plays nothing).
     std::vector<engine::Ref<engine::AudioClip>> _explosionsClip;
     /// Found on the same object before the first frame.

@@ -2,9 +2,9 @@
 
 #include "engine/data/registry.h"
 
-STACKMINE_COMPONENT(FollowPlayer) {
-    type.field("_playerPosition", &FollowPlayer::_playerPosition);
-    type.field("Offset", &FollowPlayer::Offset);
+void FollowPlayer::describe(engine::ComponentType<FollowPlayer>& type) {
+    STACKMINE_FIELD(type, _playerPosition);
+    STACKMINE_FIELD(type, Offset);
 }
 
 void FollowPlayer::onUpdate() {

@@ -8,6 +8,8 @@
 
 class FollowPlayer : public engine::Component {
 public:
+    static void describe(engine::ComponentType<FollowPlayer>& type);
+
     /// The transform to follow; when empty the object stays where it is.
     engine::Ref<engine::Transform> _playerPosition;
     /// World-space offset from the followed position, world units.

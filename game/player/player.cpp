@@ -8,16 +8,16 @@
 #include "engine/time/clock.h"
 #include "game/guidance/tutorial.h"
 
-STACKMINE_COMPONENT(Player) {
-    type.field("_rbPlayer", &Player::_rbPlayer);
-    type.field("_animator", &Player::_animator);
-    type.field("_audioSourceMovement", &Player::_audioSourceMovement);
-    type.field("_joystick", &Player::_joystick);
-    type.field("_moveSpeed", &Player::_moveSpeed);
-    type.field("_canMove", &Player::_canMove);
-    type.field("_turnSpeed", &Player::_turnSpeed);
-    type.field("_startMoveSpeed", &Player::_startMoveSpeed);
-    type.field("movementDirection", &Player::movementDirection);
+void Player::describe(engine::ComponentType<Player>& type) {
+    STACKMINE_FIELD(type, _rbPlayer);
+    STACKMINE_FIELD(type, _animator);
+    STACKMINE_FIELD(type, _audioSourceMovement);
+    STACKMINE_FIELD(type, _joystick);
+    STACKMINE_FIELD(type, _moveSpeed);
+    STACKMINE_FIELD(type, _canMove);
+    STACKMINE_FIELD(type, _turnSpeed);
+    STACKMINE_FIELD(type, _startMoveSpeed);
+    STACKMINE_FIELD(type, movementDirection);
     type.method("LockPlayer", &Player::LockPlayer);
     type.method("UnlockPlayer", &Player::UnlockPlayer);
     type.method("ResetMoveSpeed", &Player::ResetMoveSpeed);

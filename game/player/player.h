@@ -12,6 +12,8 @@
 
 class Player : public engine::Component {
 public:
+    static void describe(engine::ComponentType<Player>& type);
+
     /// The character's body and animator, found on the object (animator: or its descendants) when it is created.
     engine::Ref<engine::Rigidbody> _rbPlayer;
     engine::Ref<engine::Animator> _animator;

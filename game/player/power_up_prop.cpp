@@ -15,10 +15,10 @@ engine::GameObject& bodyObject(engine::Collider& collider) {
 
 }  // namespace
 
-STACKMINE_COMPONENT(PowerUpProp) {
-    type.field("_myPowerUp", &PowerUpProp::_myPowerUp);
-    type.field("_haveTime", &PowerUpProp::_haveTime);
-    type.field("_myTime", &PowerUpProp::_myTime);
+void PowerUpProp::describe(engine::ComponentType<PowerUpProp>& type) {
+    STACKMINE_FIELD(type, _myPowerUp);
+    STACKMINE_FIELD(type, _haveTime);
+    STACKMINE_FIELD(type, _myTime);
 }
 
 void PowerUpProp::onContact(engine::Collider& other) {

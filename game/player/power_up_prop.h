@@ -9,6 +9,8 @@
 
 class PowerUpProp : public engine::Component {
 public:
+    static void describe(engine::ComponentType<PowerUpProp>& type);
+
     /// The power-up bomb template.
     engine::TemplateRef _myPowerUp;
     /// Timed (true) or one throw (false).

@@ -8,18 +8,18 @@
 #include "engine/physics/physics.h"
 #include "engine/time/clock.h"
 
-STACKMINE_COMPONENT(Projectil) {
-    type.field("_initialVelocity", &Projectil::_initialVelocity);
-    type.field("_line", &Projectil::_line);
-    type.field("_step", &Projectil::_step);
-    type.field("_firePoint", &Projectil::_firePoint);
-    type.field("_targetPos", &Projectil::_targetPos);
-    type.field("_heightParabola", &Projectil::_heightParabola);
-    type.field("theBombAtack", &Projectil::theBombAtack);
-    type.field("angle", &Projectil::angle);
-    type.field("v0", &Projectil::v0);
-    type.field("time", &Projectil::time);
-    type.field("groundDirection", &Projectil::groundDirection);
+void Projectil::describe(engine::ComponentType<Projectil>& type) {
+    STACKMINE_FIELD(type, _initialVelocity);
+    STACKMINE_FIELD(type, _line);
+    STACKMINE_FIELD(type, _step);
+    STACKMINE_FIELD(type, _firePoint);
+    STACKMINE_FIELD(type, _targetPos);
+    STACKMINE_FIELD(type, _heightParabola);
+    STACKMINE_FIELD(type, theBombAtack);
+    STACKMINE_FIELD(type, angle);
+    STACKMINE_FIELD(type, v0);
+    STACKMINE_FIELD(type, time);
+    STACKMINE_FIELD(type, groundDirection);
     type.validate([](const Projectil& p, engine::ValidationContext& v) {
         // A flight whose arc time never advances would hang the bomb in the air for good.
         if (!(p._initialVelocity > 0.f)) v.error("_initialVelocity", "must be positive");

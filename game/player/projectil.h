@@ -13,6 +13,8 @@
 
 class Projectil : public engine::Component {
 public:
+    static void describe(engine::ComponentType<Projectil>& type);
+
     /// Scales how fast the arc's time runs during a flight (arc seconds per second); > 0.
     float _initialVelocity = 1.f;
     /// The path line; may be empty (nothing drawn).

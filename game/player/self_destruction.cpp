@@ -4,7 +4,9 @@
 #include "engine/object/world.h"
 #include "engine/time/clock.h"
 
-STACKMINE_COMPONENT(SelfDestruction) { type.field("_timeToDestruct", &SelfDestruction::_timeToDestruct); }
+void SelfDestruction::describe(engine::ComponentType<SelfDestruction>& type) {
+    STACKMINE_FIELD(type, _timeToDestruct);
+}
 
 void SelfDestruction::onUpdate() {
     _timeToDestruct -= engine::Time::deltaTime();

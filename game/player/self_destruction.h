@@ -7,6 +7,8 @@
 
 class SelfDestruction : public engine::Component {
 public:
+    static void describe(engine::ComponentType<SelfDestruction>& type);
+
     /// Seconds left before the object is destroyed.
     float _timeToDestruct = 1.f;
 

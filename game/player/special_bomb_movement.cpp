@@ -4,9 +4,9 @@
 #include "engine/object/transform.h"
 #include "engine/time/clock.h"
 
-STACKMINE_COMPONENT(SpecialBombMovement) {
-    type.field("_positionToGo", &SpecialBombMovement::_positionToGo);
-    type.field("_TrajectoryTime", &SpecialBombMovement::_TrajectoryTime);
+void SpecialBombMovement::describe(engine::ComponentType<SpecialBombMovement>& type) {
+    STACKMINE_FIELD(type, _positionToGo);
+    STACKMINE_FIELD(type, _TrajectoryTime);
 }
 
 void SpecialBombMovement::onUpdate() {

@@ -9,6 +9,8 @@
 
 class SpecialBombMovement : public engine::Component {
 public:
+    static void describe(engine::ComponentType<SpecialBombMovement>& type);
+
     /// Place to reach, in the parent's local space.
     engine::Vec3 _positionToGo{0.f};
     /// Approach rate: fraction of the remaining way per second.

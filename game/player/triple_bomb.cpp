@@ -2,4 +2,4 @@
 
 #include "engine/data/registry.h"
 
-STACKMINE_COMPONENT(TripleBomb) {}
+void TripleBomb::describe(engine::ComponentType<TripleBomb>&) {}

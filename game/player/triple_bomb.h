@@ -8,4 +8,6 @@
 
 class TripleBomb : public engine::Component {
 public:
+    static void describe(engine::ComponentType<TripleBomb>& type);
+
 };

@@ -3,10 +3,10 @@
 #include "engine/data/registry.h"
 #include "engine/object/transform.h"
 
-STACKMINE_COMPONENT(BagProperties) {
-    type.field("SpaceInBag", &BagProperties::SpaceInBag);
-    type.field("Count", &BagProperties::Count);
-    type.field("localBag", &BagProperties::localBag);
+void BagProperties::describe(engine::ComponentType<BagProperties>& type) {
+    STACKMINE_FIELD(type, SpaceInBag);
+    STACKMINE_FIELD(type, Count);
+    STACKMINE_FIELD(type, localBag);
 }
 
 void BagProperties::CrateInitialList(std::int32_t Spaces) {

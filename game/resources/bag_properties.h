@@ -13,6 +13,8 @@
 
 class BagProperties : public engine::Component {
 public:
+    static void describe(engine::ComponentType<BagProperties>& type);
+
     /// Height step between two stacked items, world units.
     static constexpr float kItemHeight = 0.4f;
 

@@ -7,11 +7,11 @@
 #include "engine/object/world.h"
 #include "game/economy/upgrade_manager.h"
 
-STACKMINE_COMPONENT(BombBag) {
+void BombBag::describe(engine::ComponentType<BombBag>& type) {
     type.base<BagProperties>();
-    type.field("BagTransform", &BombBag::BagTransform);
-    type.field("_Dynamite", &BombBag::_Dynamite);
-    type.field("_dynamiteButton", &BombBag::_dynamiteButton);
+    STACKMINE_FIELD(type, BagTransform);
+    STACKMINE_FIELD(type, _Dynamite);
+    STACKMINE_FIELD(type, _dynamiteButton);
     type.method("ShowDynamite", &BombBag::ShowDynamite);
     type.method("SetSpaces", &BombBag::SetSpaces);
     type.validate([](const BombBag& b, engine::ValidationContext& v) {

@@ -8,6 +8,8 @@
 
 class BombBag : public BagProperties {
 public:
+    static void describe(engine::ComponentType<BombBag>& type);
+
     /// The stacking point on the character; factory bombs fly to it.
     engine::Ref<engine::Transform> BagTransform;
     /// The dynamite picked up (a template), empty until then.

@@ -8,12 +8,10 @@
 #include "engine/time/clock.h"
 #include "game/resources/bomb_bag.h"
 
-STACKMINE_COMPONENT(BombFromFabric) { BombFromFabric::registerFields(type); }
-
-void BombFromFabric::registerFields(engine::ComponentType<BombFromFabric>& type) {
-    type.field("_velocity", &BombFromFabric::_velocity);
-    type.field("_playertransform", &BombFromFabric::_playertransform);
-    type.field("_player", &BombFromFabric::_player);
+void BombFromFabric::describe(engine::ComponentType<BombFromFabric>& type) {
+    STACKMINE_FIELD(type, _velocity);
+    STACKMINE_FIELD(type, _playertransform);
+    STACKMINE_FIELD(type, _player);
     type.validate([](const BombFromFabric& b, engine::ValidationContext& v) {
         if (!(b._velocity > 0.f)) v.error("_velocity", "must be positive, or the bomb never reaches the bag");
     });

@@ -11,6 +11,8 @@
 
 class BombFromFabric : public engine::Component {
 public:
+    static void describe(engine::ComponentType<BombFromFabric>& type);
+
     /// Distance to the stacking point at which the bomb is delivered, world units.
     static constexpr float kDeliveryDistance = 0.5f;
 
@@ -22,7 +24,6 @@ public:
     /// True while the bomb is still on its way.
     bool Flying() const { return static_cast<bool>(_playertransform); }
 
-    static void registerFields(engine::ComponentType<BombFromFabric>& type);
 
 protected:
     void onUpdate() override;

@@ -9,14 +9,12 @@
 #include "game/resources/bomb_bag.h"
 #include "game/resources/bomb_from_fabric.h"
 
-STACKMINE_COMPONENT(FabricBomb) { FabricBomb::registerFields(type); }
-
-void FabricBomb::registerFields(engine::ComponentType<FabricBomb>& type) {
-    type.field("KitBomb", &FabricBomb::KitBomb);
-    type.field("_spawnBombPoint", &FabricBomb::_spawnBombPoint);
-    type.field("TimeRate", &FabricBomb::TimeRate);
-    type.field("Timer", &FabricBomb::Timer);
-    type.field("spacesInBag", &FabricBomb::spacesInBag);
+void FabricBomb::describe(engine::ComponentType<FabricBomb>& type) {
+    STACKMINE_FIELD(type, KitBomb);
+    STACKMINE_FIELD(type, _spawnBombPoint);
+    STACKMINE_FIELD(type, TimeRate);
+    STACKMINE_FIELD(type, Timer);
+    STACKMINE_FIELD(type, spacesInBag);
     type.validate([](const FabricBomb& f, engine::ValidationContext& v) {
         if (f.KitBomb.empty())
             v.error("KitBomb", "needs at least one bomb template (the last one is made)");

@@ -14,6 +14,8 @@ class BombBag;
 
 class FabricBomb : public engine::Component {
 public:
+    static void describe(engine::ComponentType<FabricBomb>& type);
+
     /// Bomb templates; the last one is made. Each should carry a BombFromFabric.
     std::vector<engine::TemplateRef> KitBomb;
     engine::Ref<engine::Transform> _spawnBombPoint;
@@ -25,7 +27,6 @@ public:
     void onTriggerEnter(engine::Collider& other) override;
     void onTriggerStay(engine::Collider& other) override;
 
-    static void registerFields(engine::ComponentType<FabricBomb>& type);
 
 private:
     /// Bombs still to make for this visit.

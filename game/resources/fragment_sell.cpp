@@ -2,13 +2,11 @@
 
 #include "engine/data/registry.h"
 
-STACKMINE_COMPONENT(FragmentSell) { FragmentSell::registerFields(type); }
-
-void FragmentSell::registerFields(engine::ComponentType<FragmentSell>& type) {
-    type.field("_velocityToGoPoint", &FragmentSell::_velocityToGoPoint);
-    type.field("_renderer", &FragmentSell::_renderer);
-    type.field("_myPrice", &FragmentSell::_myPrice);
-    type.field("_pointToGo", &FragmentSell::_pointToGo);
+void FragmentSell::describe(engine::ComponentType<FragmentSell>& type) {
+    STACKMINE_FIELD(type, _velocityToGoPoint);
+    STACKMINE_FIELD(type, _renderer);
+    STACKMINE_FIELD(type, _myPrice);
+    STACKMINE_FIELD(type, _pointToGo);
 }
 
 void FragmentSell::SetMyMaterial(engine::Ref<engine::Material> _mat) {

@@ -13,6 +13,8 @@
 
 class FragmentSell : public engine::Component {
 public:
+    static void describe(engine::ComponentType<FragmentSell>& type);
+
     /// Approach rate toward the sale point, fraction of the way per second.
     float _velocityToGoPoint = 1.f;
     /// The renderer SetMyMaterial paints; may be empty.
@@ -27,7 +29,6 @@ public:
     std::int32_t ReturnValue() const { return _myPrice; }
     const engine::Ref<engine::Transform>& PointToGo() const { return _pointToGo; }
 
-    static void registerFields(engine::ComponentType<FragmentSell>& type);
 
 private:
     std::int32_t _myPrice = 0;

@@ -3,7 +3,9 @@
 #include "engine/data/registry.h"
 #include "game/resources/fragment_sell.h"
 
-STACKMINE_COMPONENT(GemBag) { type.field("listOfGems", &GemBag::listOfGems); }
+void GemBag::describe(engine::ComponentType<GemBag>& type) {
+    STACKMINE_FIELD(type, listOfGems);
+}
 
 void GemBag::AddGem(engine::Ref<engine::GameObject> _gem, std::int32_t _price, engine::Ref<engine::Material> mat) {
     engine::GameObject* gem = _gem.get();

@@ -13,6 +13,8 @@
 
 class GemBag : public engine::Component {
 public:
+    static void describe(engine::ComponentType<GemBag>& type);
+
     /// The tokens carried, oldest first.
     std::vector<engine::Ref<engine::GameObject>> listOfGems;
 

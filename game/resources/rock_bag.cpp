@@ -6,13 +6,13 @@
 #include "game/economy/upgrade_manager.h"
 #include "game/resources/fragment_sell.h"
 
-STACKMINE_COMPONENT(RockBag) {
+void RockBag::describe(engine::ComponentType<RockBag>& type) {
     type.base<BagProperties>();
-    type.field("BagTransform", &RockBag::BagTransform);
-    type.field("_maxTxt", &RockBag::_maxTxt);
-    type.field("_audioSourceSFX", &RockBag::_audioSourceSFX);
-    type.field("_clipCollect", &RockBag::_clipCollect);
-    type.field("OpenSpacesInBag", &RockBag::OpenSpacesInBag);
+    STACKMINE_FIELD(type, BagTransform);
+    STACKMINE_FIELD(type, _maxTxt);
+    STACKMINE_FIELD(type, _audioSourceSFX);
+    STACKMINE_FIELD(type, _clipCollect);
+    STACKMINE_FIELD(type, OpenSpacesInBag);
     type.method("SetSpaces", &RockBag::SetSpaces);
     type.validate([](const RockBag& b, engine::ValidationContext& v) {
         if (!b.BagTransform) v.error("BagTransform", "needs the stacking point for fragments");

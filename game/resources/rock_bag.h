@@ -11,6 +11,8 @@
 
 class RockBag : public BagProperties {
 public:
+    static void describe(engine::ComponentType<RockBag>& type);
+
     /// The stacking point for fragments.
     engine::Ref<engine::Transform> BagTransform;
     /// The bag-full sign; may be empty.

@@ -7,8 +7,8 @@
 #include "game/world/fade_in_out.h"
 #include "game/world/level_manager.h"
 
-STACKMINE_COMPONENT(ChangeLevel) {
-    type.field("_fadeInOut", &ChangeLevel::_fadeInOut);
+void ChangeLevel::describe(engine::ComponentType<ChangeLevel>& type) {
+    STACKMINE_FIELD(type, _fadeInOut);
     type.validate([](const ChangeLevel& c, engine::ValidationContext& v) {
         if (!c._fadeInOut) v.error("_fadeInOut", "needs the screen fade to use");
     });

@@ -12,6 +12,8 @@ class FadeInOut;
 
 class ChangeLevel : public engine::Component {
 public:
+    static void describe(engine::ComponentType<ChangeLevel>& type);
+
     engine::Ref<FadeInOut> _fadeInOut;
 
     /// True from the player's entry until the level change has run.

@@ -4,8 +4,9 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 
-STACKMINE_COMPONENT(CheckUpTiles) {
-    type.field("raycastDistance", &CheckUpTiles::raycastDistance).field("_layer", &CheckUpTiles::_layer);
+void CheckUpTiles::describe(engine::ComponentType<CheckUpTiles>& type) {
+    STACKMINE_FIELD(type, raycastDistance);
+    STACKMINE_FIELD(type, _layer);
     type.validate([](const CheckUpTiles& c, engine::ValidationContext& v) {
         if (c.raycastDistance < 0.f) v.error("raycastDistance", "must not be negative");
     });

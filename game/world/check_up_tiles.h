@@ -9,6 +9,8 @@
 
 class CheckUpTiles : public engine::Component {
 public:
+    static void describe(engine::ComponentType<CheckUpTiles>& type);
+
     /// How far above the tile to look, in world units.
     float raycastDistance = 10.f;
     /// The layers that count as tiles for this search.

@@ -5,11 +5,11 @@
 #include "engine/object/world.h"
 #include "engine/ui/image.h"
 
-STACKMINE_COMPONENT(FadeInOut) {
-    type.field("_fadeImage", &FadeInOut::_fadeImage)
-        .field("_alphaMax", &FadeInOut::_alphaMax)
-        .field("_alphaMin", &FadeInOut::_alphaMin)
-        .field("_fadeSpeed", &FadeInOut::_fadeSpeed);
+void FadeInOut::describe(engine::ComponentType<FadeInOut>& type) {
+    STACKMINE_FIELD(type, _fadeImage);
+    STACKMINE_FIELD(type, _alphaMax);
+    STACKMINE_FIELD(type, _alphaMin);
+    STACKMINE_FIELD(type, _fadeSpeed);
     type.validate([](const FadeInOut& f, engine::ValidationContext& v) {
         if (!f._fadeImage && !f.gameObject().getComponentInChildren<engine::Image>(true))
             v.error("_fadeImage", "needs a UI Image on its object or below it (the full-screen overlay)");

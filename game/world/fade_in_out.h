@@ -14,6 +14,8 @@ class Image;
 
 class FadeInOut : public engine::Component {
 public:
+    static void describe(engine::ComponentType<FadeInOut>& type);
+
     /// The overlay faded; when the scene sets none, the first UI image on this object or below it.
     engine::Ref<engine::Image> _fadeImage;
     float _alphaMax = 1.f;

@@ -11,10 +11,8 @@
 
 using Orvel::Utilities::DataManager;
 
-STACKMINE_COMPONENT(GetTowers) { GetTowers::registerFields(type); }
-
-void GetTowers::registerFields(engine::ComponentType<GetTowers>& type) {
-    type.field("_saveName", &GetTowers::_saveName);
+void GetTowers::describe(engine::ComponentType<GetTowers>& type) {
+    STACKMINE_FIELD(type, _saveName);
     type.validate([](const GetTowers& g, engine::ValidationContext& v) {
         if (g._saveName.empty()) v.error("_saveName", "needs the save key of this level's tower progress");
     });

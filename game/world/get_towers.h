@@ -13,13 +13,10 @@
 
 class Tower;
 
-namespace engine {
-template <class T>
-class ComponentType;
-}
-
 class GetTowers : public engine::Component {
 public:
+    static void describe(engine::ComponentType<GetTowers>& type);
+
     /// One entry per registered tower, in registry order: its AmountTile as last saved or loaded.
     std::vector<std::int32_t> TilesRemaining;
 
@@ -43,7 +40,6 @@ public:
     /// Whether LoadTowers has run (the level checks the towers only once they are restored).
     bool loaded() const { return loaded_; }
 
-    static void registerFields(engine::ComponentType<GetTowers>& type);
 
 protected:
     void onCreate() override;

@@ -11,11 +11,11 @@
 
 using Orvel::Utilities::DataManager;
 
-STACKMINE_COMPONENT(LevelManager) {
-    type.field("_finalTower", &LevelManager::_finalTower)
-        .field("_towers", &LevelManager::_towers)
-        .field("CountDestroyedTiles", &LevelManager::CountDestroyedTiles)
-        .field("ChangeLevel", &LevelManager::ChangeLevel);
+void LevelManager::describe(engine::ComponentType<LevelManager>& type) {
+    STACKMINE_FIELD(type, _finalTower);
+    STACKMINE_FIELD(type, _towers);
+    STACKMINE_FIELD(type, CountDestroyedTiles);
+    STACKMINE_FIELD(type, ChangeLevel);
     type.validate([](const LevelManager& m, engine::ValidationContext& v) {
         if (!m._towers) v.error("_towers", "needs the level's GetTowers");
         if (!m._finalTower) v.error("_finalTower", "needs the level's final Tower");

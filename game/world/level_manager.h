@@ -16,6 +16,8 @@ class GetTowers;
 
 class LevelManager : public Singleton<LevelManager> {
 public:
+    static void describe(engine::ComponentType<LevelManager>& type);
+
     /// The level change: announced once per level left, before the index advances and the next scene is
     /// requested. Its listeners reset what belongs to one level. Lives for the whole run.
     static inline engine::Event<> OnLevelChanged;

@@ -14,12 +14,10 @@
 
 using Orvel::Utilities::DataManager;
 
-STACKMINE_COMPONENT(LevelSystem) { LevelSystem::registerFields(type); }
-
-void LevelSystem::registerFields(engine::ComponentType<LevelSystem>& type) {
-    type.field("_levelIndex", &LevelSystem::_levelIndex)
-        .field("_saleGemUnlock", &LevelSystem::_saleGemUnlock)
-        .field("_levelName", &LevelSystem::_levelName);
+void LevelSystem::describe(engine::ComponentType<LevelSystem>& type) {
+    STACKMINE_FIELD(type, _levelIndex);
+    STACKMINE_FIELD(type, _saleGemUnlock);
+    STACKMINE_FIELD(type, _levelName);
     type.validate([](const LevelSystem& s, engine::ValidationContext& v) {
         if (s._levelName.empty()) v.error("_levelName", "needs at least one level scene");
         const auto& scenes = engine::project().scenes;

@@ -10,13 +10,10 @@
 #include "engine/object/event.h"
 #include "game/core/singleton.h"
 
-namespace engine {
-template <class T>
-class ComponentType;
-}
-
 class LevelSystem : public PersistentSingleton<LevelSystem> {
 public:
+    static void describe(engine::ComponentType<LevelSystem>& type);
+
     /// Index of the current level in the list of level scenes (saved as "LevelIndex").
     std::int32_t _levelIndex = 0;
     /// The gem shop is unlocked (saved as "SaleGemDesbloqueada").
@@ -33,7 +30,6 @@ public:
     const std::vector<std::string>& levelNames() const { return _levelName; }
     void setLevelNames(std::vector<std::string> names) { _levelName = std::move(names); }
 
-    static void registerFields(engine::ComponentType<LevelSystem>& type);
 
 protected:
     void onEnable() override;

@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "engine/data/field_types.h"
+
 enum class MyFragment : std::int32_t {
     DarkBlue = 0,
     DarkPink = 1,
@@ -19,5 +21,8 @@ enum class MyFragment : std::int32_t {
     Red = 11,
     Yellow = 12,
 };
+/// Its value names in scene data.
+void describe(engine::EnumType<MyFragment>& type);
 
 enum class GemToDrop : std::int32_t { Topazio = 0, Esmeralda = 1, Rubi = 2, Diamante = 3 };
+void describe(engine::EnumType<GemToDrop>& type);

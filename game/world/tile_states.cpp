@@ -11,39 +11,37 @@
 #include "game/world/level_manager.h"
 #include "game/world/tower.h"
 
-STACKMINE_ENUM(MyFragment) {
-    type.value("DarkBlue", MyFragment::DarkBlue)
-        .value("DarkPink", MyFragment::DarkPink)
-        .value("Green", MyFragment::Green)
-        .value("LemonGreen", MyFragment::LemonGreen)
-        .value("LightBlue", MyFragment::LightBlue)
-        .value("LightGray", MyFragment::LightGray)
-        .value("LightPink", MyFragment::LightPink)
-        .value("LightYellow", MyFragment::LightYellow)
-        .value("OceanGreen", MyFragment::OceanGreen)
-        .value("Orange", MyFragment::Orange)
-        .value("Purple", MyFragment::Purple)
-        .value("Red", MyFragment::Red)
-        .value("Yellow", MyFragment::Yellow);
+void describe(engine::EnumType<MyFragment>& type) {
+    type.value("DarkBlue", MyFragment::DarkBlue);
+    type.value("DarkPink", MyFragment::DarkPink);
+    type.value("Green", MyFragment::Green);
+    type.value("LemonGreen", MyFragment::LemonGreen);
+    type.value("LightBlue", MyFragment::LightBlue);
+    type.value("LightGray", MyFragment::LightGray);
+    type.value("LightPink", MyFragment::LightPink);
+    type.value("LightYellow", MyFragment::LightYellow);
+    type.value("OceanGreen", MyFragment::OceanGreen);
+    type.value("Orange", MyFragment::Orange);
+    type.value("Purple", MyFragment::Purple);
+    type.value("Red", MyFragment::Red);
+    type.value("Yellow", MyFragment::Yellow);
 }
 
-STACKMINE_ENUM(GemToDrop) {
-    type.value("Topazio", GemToDrop::Topazio)
-        .value("Esmeralda", GemToDrop::Esmeralda)
-        .value("Rubi", GemToDrop::Rubi)
-        .value("Diamante", GemToDrop::Diamante);
+void describe(engine::EnumType<GemToDrop>& type) {
+    type.value("Topazio", GemToDrop::Topazio);
+    type.value("Esmeralda", GemToDrop::Esmeralda);
+    type.value("Rubi", GemToDrop::Rubi);
+    type.value("Diamante", GemToDrop::Diamante);
 }
 
-STACKMINE_COMPONENT(TileStates) { TileStates::registerFields(type); }
-
-void TileStates::registerFields(engine::ComponentType<TileStates>& type) {
-    type.field("durability", &TileStates::durability)
-        .field("_animator", &TileStates::_animator)
-        .field("canSpawnGem", &TileStates::canSpawnGem)
-        .field("SelectTheFragmentDrop", &TileStates::SelectTheFragmentDrop)
-        .field("SelectTheGemToDrop", &TileStates::SelectTheGemToDrop)
-        .field("IsFinalBlock", &TileStates::IsFinalBlock)
-        .field("CanBeDestroyed", &TileStates::CanBeDestroyed);
+void TileStates::describe(engine::ComponentType<TileStates>& type) {
+    STACKMINE_FIELD(type, durability);
+    STACKMINE_FIELD(type, _animator);
+    STACKMINE_FIELD(type, canSpawnGem);
+    STACKMINE_FIELD(type, SelectTheFragmentDrop);
+    STACKMINE_FIELD(type, SelectTheGemToDrop);
+    STACKMINE_FIELD(type, IsFinalBlock);
+    STACKMINE_FIELD(type, CanBeDestroyed);
 }
 
 void TileStates::onStart() { _tower = gameObject().getComponentInParent<Tower>(true); }

@@ -12,13 +12,13 @@
 
 namespace engine {
 class Animator;
-template <class T>
-class ComponentType;
 }  // namespace engine
 class Tower;
 
 class TileStates : public engine::Component {
 public:
+    static void describe(engine::ComponentType<TileStates>& type);
+
     /// Plays the tile's "hit"; may be absent.
     engine::Ref<engine::Animator> _animator;
     MyFragment SelectTheFragmentDrop = MyFragment::DarkBlue;
@@ -43,7 +43,6 @@ public:
     void setDurability(std::int32_t value) { durability = value; }
     void setCanSpawnGem(bool value) { canSpawnGem = value; }
 
-    static void registerFields(engine::ComponentType<TileStates>& type);
 
 protected:
     void onStart() override;

@@ -5,7 +5,7 @@
 #include "game/world/tile_states.h"
 
 // Its tiles and count are found from the tiles below it when it is created.
-STACKMINE_COMPONENT(Tower) {}
+void Tower::describe(engine::ComponentType<Tower>&) {}
 
 namespace {
 

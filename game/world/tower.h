@@ -13,6 +13,8 @@ class TileStates;
 
 class Tower : public engine::Component {
 public:
+    static void describe(engine::ComponentType<Tower>& type);
+
     /// The switched-on tiles of the tower's object and descendants when it was created, in hierarchy order.
     /// Never rebuilt: entries of broken tiles stay (as empty refs once the tile is gone).
     std::vector<engine::Ref<TileStates>> Tiles;

@@ -24,7 +24,73 @@ void Spawner::onUpdate() {
     engine::instantiate(spawn, engine::Vec3(0.f), engine::identityQuat());
 }
 
+void describe(engine::EnumType<Mood>& type) {
+    type.value("Calm", Mood::Calm);
+    type.value("Angry", Mood::Angry);
+}
+
+void Probe::describe(engine::ComponentType<Probe>& type) {
+    STACKMINE_FIELD(type, b);
+    STACKMINE_FIELD(type, i);
+    STACKMINE_FIELD(type, f);
+    STACKMINE_FIELD(type, d);
+    STACKMINE_FIELD(type, s);
+    STACKMINE_FIELD(type, v2);
+    STACKMINE_FIELD(type, v3);
+    STACKMINE_FIELD(type, color);
+    STACKMINE_FIELD(type, tint);
+    STACKMINE_FIELD(type, q);
+    STACKMINE_FIELD(type, mood);
+    STACKMINE_FIELD(type, moodByNumber);
+    STACKMINE_FIELD(type, mask);
+    STACKMINE_FIELD(type, maskBits);
+    STACKMINE_FIELD(type, obj);
+    STACKMINE_FIELD(type, tr);
+    STACKMINE_FIELD(type, other);
+    STACKMINE_FIELD(type, firstOther);
+    STACKMINE_FIELD(type, any);
+    STACKMINE_FIELD(type, tmpl);
+    STACKMINE_FIELD(type, note);
+    STACKMINE_FIELD(type, ints);
+    STACKMINE_FIELD(type, objs);
+    STACKMINE_FIELD(type, onClick);
+    type.method("Press", &Probe::Press);
+    type.method("Add", &Probe::Add);
+    type.validate([](const Probe& p, engine::ValidationContext& v) {
+        if (p.i < 0) v.error("i", "must not be negative");
+    });
+}
+
+void Marker::describe(engine::ComponentType<Marker>&) {}
+
+void Spawner::describe(engine::ComponentType<Spawner>& type) { STACKMINE_FIELD(type, spawn); }
+
+namespace {
+
+std::unique_ptr<Note> loadNote(const engine::AssetRequest& r) {
+    if (!r.json) return nullptr;
+    auto text = r.json->find("text");
+    if (text == r.json->end() || !text->is_string()) {
+        r.error("/text", "expected a string");
+        return nullptr;
+    }
+    auto note = std::make_unique<Note>();
+    note->text = text->get<std::string>();
+    return note;
+}
+
+void registerTypes() {
+    engine::registerAssetKind<Note>("note", "notes", loadNote);
+    engine::registerEnum<Mood>();
+    engine::registerComponent<Marker>();
+    engine::registerComponent<Probe>();
+    engine::registerComponent<Spawner>();
+}
+
+}  // namespace
+
 void FixtureContent::SetUp() {
+    registerTypes();
     journal().clear();
     auto errors = engine::openContent(fixture("content"), "fixture");
     ASSERT_TRUE(errors.empty()) << errors.front().text();
@@ -37,58 +103,3 @@ std::filesystem::path FixtureContent::fixture(const std::string& name) {
 }
 
 }  // namespace datatest
-
-using datatest::Mood;
-using datatest::Probe;
-
-STACKMINE_ENUM(datatest::Mood) {
-    type.value("Calm", Mood::Calm).value("Angry", Mood::Angry);
-}
-
-STACKMINE_COMPONENT(datatest::Probe) {
-    type.field("b", &Probe::b)
-        .field("i", &Probe::i)
-        .field("f", &Probe::f)
-        .field("d", &Probe::d)
-        .field("s", &Probe::s)
-        .field("v2", &Probe::v2)
-        .field("v3", &Probe::v3)
-        .field("color", &Probe::color)
-        .field("tint", &Probe::tint)
-        .field("q", &Probe::q)
-        .field("mood", &Probe::mood)
-        .field("moodByNumber", &Probe::moodByNumber)
-        .field("mask", &Probe::mask)
-        .field("maskBits", &Probe::maskBits)
-        .field("obj", &Probe::obj)
-        .field("tr", &Probe::tr)
-        .field("other", &Probe::other)
-        .field("firstOther", &Probe::firstOther)
-        .field("any", &Probe::any)
-        .field("tmpl", &Probe::tmpl)
-        .field("note", &Probe::note)
-        .field("ints", &Probe::ints)
-        .field("objs", &Probe::objs)
-        .field("onClick", &Probe::onClick);
-    type.method("Press", &Probe::Press).method("Add", &Probe::Add);
-    type.validate([](const Probe& p, engine::ValidationContext& v) {
-        if (p.i < 0) v.error("i", "must not be negative");
-    });
-}
-
-STACKMINE_COMPONENT(datatest::Marker) {}
-
-STACKMINE_COMPONENT(datatest::Spawner) { type.field("spawn", &datatest::Spawner::spawn); }
-
-[[maybe_unused]] static const bool kNotes = engine::registerAssetKind<datatest::Note>(
-    "note", "notes", [](const engine::AssetRequest& r) -> std::unique_ptr<datatest::Note> {
-        if (!r.json) return nullptr;
-        auto text = r.json->find("text");
-        if (text == r.json->end() || !text->is_string()) {
-            r.error("/text", "expected a string");
-            return nullptr;
-        }
-        auto note = std::make_unique<datatest::Note>();
-        note->text = text->get<std::string>();
-        return note;
-    });

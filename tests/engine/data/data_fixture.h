@@ -1,5 +1,5 @@
-// Components, an asset kind and a content-folder switch shared by the data tests. The components register
-// themselves in data_fixture.cpp; the fixture content lives in tests/fixtures/data/.
+// Components, an asset kind and a content-folder switch shared by the data tests. The fixture registers them
+// (data_fixture.cpp); the fixture content lives in tests/fixtures/data/.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 namespace datatest {
 
 enum class Mood { Calm = 0, Angry = 5 };
+void describe(engine::EnumType<Mood>& type);
 
 /// Lifecycle lines of every Probe, in the order they ran ("create Alpha", "start Pair"...).
 std::vector<std::string>& journal();
@@ -24,10 +25,15 @@ public:
     std::string text;
 };
 
-class Marker : public engine::Component {};
+class Marker : public engine::Component {
+public:
+    static void describe(engine::ComponentType<Marker>& type);
+};
 
 class Probe : public engine::Component {
 public:
+    static void describe(engine::ComponentType<Probe>& type);
+
     bool b = false;
     int i = 0;
     float f = 0.f;
@@ -68,12 +74,14 @@ public:
 /// Makes a copy of `spawn` in its first frame (from onUpdate, as game code does).
 class Spawner : public engine::Component {
 public:
+    static void describe(engine::ComponentType<Spawner>& type);
+
     engine::TemplateRef spawn;
     bool done = false;
     void onUpdate() override;
 };
 
-/// Switches to a fixture content folder (tests/fixtures/data/<name>) and back to the default one afterwards.
+/// Registers the types above, switches to a fixture content folder (tests/fixtures/data/<name>) and back to the default one afterwards.
 class FixtureContent : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -16,14 +16,13 @@ struct ClickTarget : Component {
     std::vector<int> calls;
     void Hit() { calls.push_back(1); }
     void Add(int n) { calls.push_back(n); }
+
+    static void describe(ComponentType<ClickTarget>& type) {
+        type.method("Hit", &ClickTarget::Hit);
+        type.method("Add", &ClickTarget::Add);
+    }
 };
-}  // namespace
 
-STACKMINE_COMPONENT_NAMED(ClickTarget, "UiTestClickTarget") {
-    type.method("Hit", &ClickTarget::Hit).method("Add", &ClickTarget::Add);
-}
-
-namespace {
 nlohmann::json uiScene() {
     return nlohmann::json::parse(R"({
       "objects": [
@@ -58,6 +57,7 @@ nlohmann::json uiScene() {
 }  // namespace
 
 TEST(UiSceneData, ButtonBindingsFromTheSceneRunOnAClickThroughInput) {
+    registerComponent<ClickTarget>("UiTestClickTarget");
     World world;
     auto roots = loadSceneJson(world, uiScene(), "ui-test");
     ASSERT_EQ(roots.size(), 2u);
@@ -86,6 +86,7 @@ TEST(UiSceneData, ButtonBindingsFromTheSceneRunOnAClickThroughInput) {
 }
 
 TEST(UiSceneData, BrokenUiDataIsALoadErrorAtItsField) {
+    registerComponent<ClickTarget>("UiTestClickTarget");
     struct Case {
         const char* pointer;  // JSON pointer to change
         nlohmann::json value;

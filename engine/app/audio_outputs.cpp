@@ -1,5 +1,4 @@
-// Picks the sound and vibration outputs of a game run: the SDL devices in window mode, the silent and recording
-// forms headless (--headless promises no audio device), so a bot run sounds nothing but times sounds the same.
+#include "engine/app/audio_outputs.h"
 
 #include <memory>
 
@@ -8,9 +7,7 @@
 #include "engine/audio/vibration.h"
 #include "engine/object/world.h"
 
-namespace {
-
-[[maybe_unused]] const bool registered = [] {
+void engine::installAudioOutputs() {
     engine::onWorldCreated([](engine::World& world, const engine::AppOptions& options) {
         const bool devices = !options.headless;
         world.installService(std::make_unique<engine::Audio>(
@@ -18,7 +15,4 @@ namespace {
         world.installService(std::make_unique<engine::Vibration>(
             world, devices ? engine::VibrationOutput::Device : engine::VibrationOutput::Record));
     });
-    return true;
-}();
-
-}  // namespace
+}

@@ -1,0 +1,90 @@
+// One ordered list, by subsystem: a base type before the types that inherit its fields.
+#include "game/register_types.h"
+
+#include "engine/data/registry.h"
+#include "game/core/game_manager.h"
+#include "game/core/game_state.h"
+#include "game/economy/economy_manager.h"
+#include "game/economy/upgrade_manager.h"
+#include "game/player/automatic_atack.h"
+#include "game/player/bomb_explosion.h"
+#include "game/player/check_tile.h"
+#include "game/player/double_bomb.h"
+#include "game/player/dynamite.h"
+#include "game/player/dynamite_prop.h"
+#include "game/player/explosion_sfx.h"
+#include "game/player/follow_player.h"
+#include "game/player/player.h"
+#include "game/player/power_up_prop.h"
+#include "game/player/projectil.h"
+#include "game/player/self_destruction.h"
+#include "game/player/special_bomb_movement.h"
+#include "game/player/triple_bomb.h"
+#include "game/resources/bag_properties.h"
+#include "game/resources/bomb_bag.h"
+#include "game/resources/bomb_from_fabric.h"
+#include "game/resources/fabric_bomb.h"
+#include "game/resources/fragment_sell.h"
+#include "game/resources/gem_bag.h"
+#include "game/resources/rock_bag.h"
+#include "game/world/change_level.h"
+#include "game/world/check_up_tiles.h"
+#include "game/world/fade_in_out.h"
+#include "game/world/get_towers.h"
+#include "game/world/level_manager.h"
+#include "game/world/level_system.h"
+#include "game/world/tile_drops.h"
+#include "game/world/tile_states.h"
+#include "game/world/tower.h"
+
+void game::registerTypes() {
+    using engine::registerComponent;
+    using engine::registerEnum;
+
+    // enums
+    registerEnum<GameState>();
+    registerEnum<MyFragment>();
+    registerEnum<GemToDrop>();
+
+    // core
+    registerComponent<GameManager>();
+
+    // world
+    registerComponent<LevelSystem>();
+    registerComponent<LevelManager>();
+    registerComponent<GetTowers>();
+    registerComponent<Tower>();
+    registerComponent<TileStates>();
+    registerComponent<CheckUpTiles>();
+    registerComponent<ChangeLevel>();
+    registerComponent<FadeInOut>();
+
+    // player
+    registerComponent<Player>();
+    registerComponent<FollowPlayer>();
+    registerComponent<CheckTile>();
+    registerComponent<AutomaticAtack>();
+    registerComponent<Projectil>();
+    registerComponent<BombExplosion>();
+    registerComponent<ExplosionSFX>();
+    registerComponent<SelfDestruction>();
+    registerComponent<DoubleBomb>();
+    registerComponent<TripleBomb>();
+    registerComponent<SpecialBombMovement>();
+    registerComponent<PowerUpProp>();
+    registerComponent<Dynamite>();
+    registerComponent<DynamiteProp>();
+
+    // resources
+    registerComponent<BagProperties>();
+    registerComponent<BombBag>();
+    registerComponent<RockBag>();
+    registerComponent<GemBag>();
+    registerComponent<FabricBomb>();
+    registerComponent<BombFromFabric>();
+    registerComponent<FragmentSell>();
+
+    // economy
+    registerComponent<EconomyManager>();
+    registerComponent<UpgradeManager>();
+}
