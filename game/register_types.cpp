@@ -5,6 +5,11 @@
 #include "game/core/game_manager.h"
 #include "game/core/game_state.h"
 #include "game/economy/economy_manager.h"
+#include "game/economy/gem.h"
+#include "game/economy/gem_type.h"
+#include "game/economy/type_gem.h"
+#include "game/economy/ui_manager.h"
+#include "game/economy/upgrade_area.h"
 #include "game/economy/upgrade_manager.h"
 #include "game/player/automatic_atack.h"
 #include "game/player/bomb_explosion.h"
@@ -26,7 +31,13 @@
 #include "game/resources/fabric_bomb.h"
 #include "game/resources/fragment_sell.h"
 #include "game/resources/gem_bag.h"
+#include "game/resources/gem_manager.h"
+#include "game/resources/gem_manager_base.h"
 #include "game/resources/rock_bag.h"
+#include "game/resources/spawn_manager.h"
+#include "game/resources/spawn_manager_base.h"
+#include "game/resources/tile_frag.h"
+#include "game/resources/tile_frag_movement.h"
 #include "game/world/change_level.h"
 #include "game/world/check_up_tiles.h"
 #include "game/world/fade_in_out.h"
@@ -45,6 +56,7 @@ void game::registerTypes() {
     registerEnum<GameState>();
     registerEnum<MyFragment>();
     registerEnum<GemToDrop>();
+    registerEnum<MyGemType>();
 
     // core
     registerComponent<GameManager>();
@@ -83,8 +95,18 @@ void game::registerTypes() {
     registerComponent<FabricBomb>();
     registerComponent<BombFromFabric>();
     registerComponent<FragmentSell>();
+    registerComponent<TileFrag>();
+    registerComponent<TileFragMovement>();
+    registerComponent<SpawnManagerBase>();
+    registerComponent<SpawnManager>();
+    registerComponent<GemManagerBase>();
+    registerComponent<GemManager>();
 
     // economy
     registerComponent<EconomyManager>();
     registerComponent<UpgradeManager>();
+    registerComponent<UpgradeArea>();
+    registerComponent<Gem>();
+    registerComponent<TypeGem>();
+    registerComponent<UIManager>();
 }

@@ -15,20 +15,18 @@
 #include "game/resources/tile_frag_movement.h"
 #include "game/world/level_system.h"
 
-STACKMINE_ENUM(MyGemType) {
-    type.value("Topazio", MyGemType::Topazio)
-        .value("Esmeralda", MyGemType::Esmeralda)
-        .value("Rubi", MyGemType::Rubi)
-        .value("Diamante", MyGemType::Diamante);
+void describe(engine::EnumType<MyGemType>& type) {
+    type.value("Topazio", MyGemType::Topazio);
+    type.value("Esmeralda", MyGemType::Esmeralda);
+    type.value("Rubi", MyGemType::Rubi);
+    type.value("Diamante", MyGemType::Diamante);
 }
 
-STACKMINE_COMPONENT(Gem) { Gem::registerFields(type); }
-
-void Gem::registerFields(engine::ComponentType<Gem>& type) {
-    type.field("_price", &Gem::_price)
-        .field("gemToStore", &Gem::gemToStore)
-        .field("_renderer", &Gem::_renderer)
-        .field("SelectmyGemType", &Gem::SelectmyGemType);
+void Gem::describe(engine::ComponentType<Gem>& type) {
+    STACKMINE_FIELD(type, _price);
+    STACKMINE_FIELD(type, gemToStore);
+    STACKMINE_FIELD(type, _renderer);
+    STACKMINE_FIELD(type, SelectmyGemType);
     type.validate([](const Gem& g, engine::ValidationContext& v) {
         if (!g.gemToStore) v.error("gemToStore", "needs the token template the gem bag keeps");
         if (!g._renderer) v.error("_renderer", "needs the gem's renderer (its material goes to the token)");

@@ -17,6 +17,8 @@ class TypeGem;
 
 class Gem : public engine::Component {
 public:
+    static void describe(engine::ComponentType<Gem>& type);
+
     /// Distance to the gem bag's object below which the gem has arrived, world units (strict).
     static constexpr float kArrivalDistance = 0.2f;
 
@@ -40,7 +42,6 @@ public:
     /// Its hop and flight (on the same object).
     TileFragMovement* movement() const;
 
-    static void registerFields(engine::ComponentType<Gem>& type);
 
 protected:
     void onCreate() override;

@@ -9,14 +9,12 @@
 
 using Orvel::Utilities::DataManager;
 
-STACKMINE_COMPONENT(TypeGem) { TypeGem::registerFields(type); }
-
-void TypeGem::registerFields(engine::ComponentType<TypeGem>& type) {
-    type.field("SelectmyGemType", &TypeGem::SelectmyGemType)
-        .method("SetTopazio", &TypeGem::SetTopazio)
-        .method("SetEsmeralda", &TypeGem::SetEsmeralda)
-        .method("SetRubi", &TypeGem::SetRubi)
-        .method("SetDiamante", &TypeGem::SetDiamante);
+void TypeGem::describe(engine::ComponentType<TypeGem>& type) {
+    STACKMINE_FIELD(type, SelectmyGemType);
+    type.method("SetTopazio", &TypeGem::SetTopazio);
+    type.method("SetEsmeralda", &TypeGem::SetEsmeralda);
+    type.method("SetRubi", &TypeGem::SetRubi);
+    type.method("SetDiamante", &TypeGem::SetDiamante);
 }
 
 void TypeGem::onEnable() { levelChanged_ = LevelManager::OnLevelChanged.subscribe([this] { ResetGem(); }); }

@@ -10,6 +10,8 @@
 
 class TypeGem : public engine::Component {
 public:
+    static void describe(engine::ComponentType<TypeGem>& type);
+
     enum class MyGemType : std::int32_t { Topazio = 0, Esmeralda = 1, Rubi = 2, Diamante = 3 };
 
     /// The token's kind; the gem it came from writes its own kind here when it is counted.
@@ -26,7 +28,6 @@ public:
     /// Level change: the four saved gem counts go to 0 (the counters themselves are the economy's).
     void ResetGem();
 
-    static void registerFields(engine::ComponentType<TypeGem>& type);
 
 protected:
     void onEnable() override;

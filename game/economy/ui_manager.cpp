@@ -16,35 +16,33 @@
 
 using Orvel::Utilities::DataManager;
 
-STACKMINE_COMPONENT(UIManager) { UIManager::registerFields(type); }
-
-void UIManager::registerFields(engine::ComponentType<UIManager>& type) {
-    type.field("_upgradePanel", &UIManager::_upgradePanel)
-        .field("_bombUpdateValue", &UIManager::_bombUpdateValue)
-        .field("_bagUpdateValue", &UIManager::_bagUpdateValue)
-        .field("_beltUpdateValue", &UIManager::_beltUpdateValue)
-        .field("_bombUpdateLevel", &UIManager::_bombUpdateLevel)
-        .field("_bagUpdateLevel", &UIManager::_bagUpdateLevel)
-        .field("_beltUpdateLevel", &UIManager::_beltUpdateLevel)
-        .field("_moneyText", &UIManager::_moneyText)
-        .field("_upgradeBomb", &UIManager::_upgradeBomb)
-        .field("_upgradeBag", &UIManager::_upgradeBag)
-        .field("_upgradeBelt", &UIManager::_upgradeBelt)
-        .field("_upBomb", &UIManager::_upBomb)
-        .field("_upBag", &UIManager::_upBag)
-        .field("_upBelt", &UIManager::_upBelt)
-        .field("_progressBar", &UIManager::_progressBar)
-        .field("_listOfGemsHud", &UIManager::_listOfGemsHud)
-        .field("_countTopazio", &UIManager::_countTopazio)
-        .field("_countEmerald", &UIManager::_countEmerald)
-        .field("_countRuby", &UIManager::_countRuby)
-        .field("_countDiamond", &UIManager::_countDiamond)
-        .field("deltaTime", &UIManager::deltaTime)
-        .method("SetVisibleUpdate", &UIManager::SetVisibleUpdate)
-        .method("SetInvisibleUpdate", &UIManager::SetInvisibleUpdate)
-        .method("UpgradeBombUI", &UIManager::UpgradeBombUI)
-        .method("UpgradeBagUI", &UIManager::UpgradeBagUI)
-        .method("UpgradeBeltUI", &UIManager::UpgradeBeltUI);
+void UIManager::describe(engine::ComponentType<UIManager>& type) {
+    STACKMINE_FIELD(type, _upgradePanel);
+    STACKMINE_FIELD(type, _bombUpdateValue);
+    STACKMINE_FIELD(type, _bagUpdateValue);
+    STACKMINE_FIELD(type, _beltUpdateValue);
+    STACKMINE_FIELD(type, _bombUpdateLevel);
+    STACKMINE_FIELD(type, _bagUpdateLevel);
+    STACKMINE_FIELD(type, _beltUpdateLevel);
+    STACKMINE_FIELD(type, _moneyText);
+    STACKMINE_FIELD(type, _upgradeBomb);
+    STACKMINE_FIELD(type, _upgradeBag);
+    STACKMINE_FIELD(type, _upgradeBelt);
+    STACKMINE_FIELD(type, _upBomb);
+    STACKMINE_FIELD(type, _upBag);
+    STACKMINE_FIELD(type, _upBelt);
+    STACKMINE_FIELD(type, _progressBar);
+    STACKMINE_FIELD(type, _listOfGemsHud);
+    STACKMINE_FIELD(type, _countTopazio);
+    STACKMINE_FIELD(type, _countEmerald);
+    STACKMINE_FIELD(type, _countRuby);
+    STACKMINE_FIELD(type, _countDiamond);
+    STACKMINE_FIELD(type, deltaTime);
+    type.method("SetVisibleUpdate", &UIManager::SetVisibleUpdate);
+    type.method("SetInvisibleUpdate", &UIManager::SetInvisibleUpdate);
+    type.method("UpgradeBombUI", &UIManager::UpgradeBombUI);
+    type.method("UpgradeBagUI", &UIManager::UpgradeBagUI);
+    type.method("UpgradeBeltUI", &UIManager::UpgradeBeltUI);
     type.validate([](const UIManager& m, engine::ValidationContext& v) {
         if (m._listOfGemsHud.size() != 4)
             v.error("_listOfGemsHud", "needs the four gem rows (topaz, emerald, ruby, diamond), has " +

@@ -15,13 +15,10 @@
 #include "engine/ui/text.h"
 #include "game/core/singleton.h"
 
-namespace engine {
-template <class T>
-class ComponentType;
-}
-
 class UIManager : public Singleton<UIManager> {
 public:
+    static void describe(engine::ComponentType<UIManager>& type);
+
     /// Where the first shown gem row sits (anchored position) and how far each next one is below it.
     static constexpr engine::Vec2 kFirstGemRow{-110.f, -330.f};
     static constexpr float kGemRowStep = 70.f;
@@ -60,7 +57,6 @@ public:
     void UpgradeBagUI();
     void UpgradeBeltUI();
 
-    static void registerFields(engine::ComponentType<UIManager>& type);
 
 protected:
     void onUpdate() override;

@@ -5,7 +5,7 @@
 #include "game/economy/ui_manager.h"
 #include "game/player/player.h"
 
-STACKMINE_COMPONENT(UpgradeArea) {}
+void UpgradeArea::describe(engine::ComponentType<UpgradeArea>&) {}
 
 void UpgradeArea::onTriggerEnter(engine::Collider& other) {
     if (other.gameObject().getComponent<Player>() && UIManager::Instance) UIManager::Instance->SetVisibleUpdate();

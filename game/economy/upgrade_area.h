@@ -5,6 +5,9 @@
 #include "engine/object/component.h"
 
 class UpgradeArea : public engine::Component {
+public:
+    static void describe(engine::ComponentType<UpgradeArea>& type);
+
 protected:
     void onTriggerEnter(engine::Collider& other) override;
     void onTriggerExit(engine::Collider& other) override;

@@ -31,11 +31,11 @@ constexpr PoolField kPools[] = {
 
 }  // namespace
 
-STACKMINE_COMPONENT(GemManager) {
-    type.field("Topazio", &GemManager::Topazio)
-        .field("Diamond", &GemManager::Diamond)
-        .field("Emerald", &GemManager::Emerald)
-        .field("Ruby", &GemManager::Ruby);
+void GemManager::describe(engine::ComponentType<GemManager>& type) {
+    STACKMINE_FIELD(type, Topazio);
+    STACKMINE_FIELD(type, Diamond);
+    STACKMINE_FIELD(type, Emerald);
+    STACKMINE_FIELD(type, Ruby);
     type.validate([](const GemManager& m, engine::ValidationContext& v) {
         for (const PoolField& f : kPools) {
             GemManagerBase* pool = (m.*f.member).get();

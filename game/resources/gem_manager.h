@@ -10,6 +10,8 @@ class GemManagerBase;
 
 class GemManager : public Singleton<GemManager> {
 public:
+    static void describe(engine::ComponentType<GemManager>& type);
+
     engine::Ref<GemManagerBase> Topazio;
     engine::Ref<GemManagerBase> Diamond;
     engine::Ref<GemManagerBase> Emerald;

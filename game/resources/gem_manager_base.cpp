@@ -4,10 +4,9 @@
 #include "game/economy/gem.h"
 #include "game/resources/pooled_drop.h"
 
-STACKMINE_COMPONENT(GemManagerBase) { GemManagerBase::registerFields(type); }
-
-void GemManagerBase::registerFields(engine::ComponentType<GemManagerBase>& type) {
-    type.field("_tileFragPrefab", &GemManagerBase::_tileFragPrefab).field("CountPool", &GemManagerBase::CountPool);
+void GemManagerBase::describe(engine::ComponentType<GemManagerBase>& type) {
+    STACKMINE_FIELD(type, _tileFragPrefab);
+    STACKMINE_FIELD(type, CountPool);
     type.validate([](const GemManagerBase& g, engine::ValidationContext& v) {
         CheckPoolTemplate(g._tileFragPrefab, "Gem", "_tileFragPrefab", v);
     });

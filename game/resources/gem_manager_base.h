@@ -14,6 +14,8 @@ class Gem;
 
 class GemManagerBase : public engine::Component {
 public:
+    static void describe(engine::ComponentType<GemManagerBase>& type);
+
     static constexpr std::size_t kIdleGems = 3;
 
     /// The gem template of this kind (a Gem and a TileFragMovement on its root).
@@ -30,7 +32,6 @@ public:
     /// The gem handed out by the last Spawn, until it is taken back.
     Gem* tempGem() const;
 
-    static void registerFields(engine::ComponentType<GemManagerBase>& type);
 
 protected:
     void onStart() override;

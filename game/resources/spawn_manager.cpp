@@ -18,7 +18,7 @@ constexpr std::pair<const char*, engine::Ref<SpawnManagerBase> SpawnManager::*> 
 
 }  // namespace
 
-STACKMINE_COMPONENT(SpawnManager) {
+void SpawnManager::describe(engine::ComponentType<SpawnManager>& type) {
     for (auto [name, member] : kPools) type.field(name, member);
     type.validate([](const SpawnManager& m, engine::ValidationContext& v) {
         for (auto [name, member] : kPools)

@@ -10,6 +10,8 @@ class SpawnManagerBase;
 
 class SpawnManager : public Singleton<SpawnManager> {
 public:
+    static void describe(engine::ComponentType<SpawnManager>& type);
+
     engine::Ref<SpawnManagerBase> _spawnDarkBlue;
     engine::Ref<SpawnManagerBase> _spawnDarkPink;
     engine::Ref<SpawnManagerBase> _spawnGreen;

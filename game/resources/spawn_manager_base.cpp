@@ -4,10 +4,8 @@
 #include "game/resources/pooled_drop.h"
 #include "game/resources/tile_frag.h"
 
-STACKMINE_COMPONENT(SpawnManagerBase) { SpawnManagerBase::registerFields(type); }
-
-void SpawnManagerBase::registerFields(engine::ComponentType<SpawnManagerBase>& type) {
-    type.field("_tileFragPrefab", &SpawnManagerBase::_tileFragPrefab);
+void SpawnManagerBase::describe(engine::ComponentType<SpawnManagerBase>& type) {
+    STACKMINE_FIELD(type, _tileFragPrefab);
     type.validate([](const SpawnManagerBase& s, engine::ValidationContext& v) {
         CheckPoolTemplate(s._tileFragPrefab, "TileFrag", "_tileFragPrefab", v);
     });

@@ -14,6 +14,8 @@ class TileFrag;
 
 class SpawnManagerBase : public engine::Component {
 public:
+    static void describe(engine::ComponentType<SpawnManagerBase>& type);
+
     static constexpr std::size_t kIdleFragments = 10;
 
     /// The fragment template of this colour (it carries a TileFrag and a TileFragMovement).
@@ -27,7 +29,6 @@ public:
     /// Takes a fragment back: it stops following any bag and is switched off (kept idle or destroyed).
     void KillTile(TileFrag& tilefrag);
 
-    static void registerFields(engine::ComponentType<SpawnManagerBase>& type);
 
 protected:
     void onStart() override { createPool(); }

@@ -9,12 +9,10 @@
 #include "game/resources/rock_bag.h"
 #include "game/resources/tile_frag_movement.h"
 
-STACKMINE_COMPONENT(TileFrag) { TileFrag::registerFields(type); }
-
-void TileFrag::registerFields(engine::ComponentType<TileFrag>& type) {
-    type.field("_myRepresentationInBag", &TileFrag::_myRepresentationInBag)
-        .field("_price", &TileFrag::_price)
-        .field("render", &TileFrag::render);
+void TileFrag::describe(engine::ComponentType<TileFrag>& type) {
+    STACKMINE_FIELD(type, _myRepresentationInBag);
+    STACKMINE_FIELD(type, _price);
+    STACKMINE_FIELD(type, render);
     type.validate([](const TileFrag& f, engine::ValidationContext& v) {
         if (!f._myRepresentationInBag) v.error("_myRepresentationInBag", "needs the bag's template of the fragment");
         if (!f.render) v.error("render", "needs the fragment's renderer (its material goes to the bag's copy)");

@@ -17,6 +17,8 @@ class TileFragMovement;
 
 class TileFrag : public engine::Component {
 public:
+    static void describe(engine::ComponentType<TileFrag>& type);
+
     /// Distance to the bag's object below which the fragment has arrived, world units (strict).
     static constexpr float kArrivalDistance = 0.6f;
 
@@ -40,7 +42,6 @@ public:
     /// Its hop and flight (on the same object).
     TileFragMovement* movement() const;
 
-    static void registerFields(engine::ComponentType<TileFrag>& type);
 
 protected:
     void onCreate() override;

@@ -5,12 +5,10 @@
 #include "engine/object/world.h"
 #include "engine/time/random.h"
 
-STACKMINE_COMPONENT(TileFragMovement) { TileFragMovement::registerFields(type); }
-
-void TileFragMovement::registerFields(engine::ComponentType<TileFragMovement>& type) {
-    type.field("_playerPosition", &TileFragMovement::_playerPosition)
-        .field("_velocity", &TileFragMovement::_velocity)
-        .field("_altura", &TileFragMovement::_altura);
+void TileFragMovement::describe(engine::ComponentType<TileFragMovement>& type) {
+    STACKMINE_FIELD(type, _playerPosition);
+    STACKMINE_FIELD(type, _velocity);
+    STACKMINE_FIELD(type, _altura);
 }
 
 void TileFragMovement::onStart() { _playerPosition = nullptr; }

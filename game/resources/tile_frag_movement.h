@@ -8,6 +8,8 @@
 
 class TileFragMovement : public engine::Component {
 public:
+    static void describe(engine::ComponentType<TileFragMovement>& type);
+
     /// Duration of the hop, seconds, and how high it rises, world units.
     static constexpr float kJumpDuration = 0.5f;
     static constexpr float kJumpHeight = 2.f;
@@ -23,7 +25,6 @@ public:
     /// height _altura.
     void Jumping();
 
-    static void registerFields(engine::ComponentType<TileFragMovement>& type);
 
 protected:
     void onStart() override;
