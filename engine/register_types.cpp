@@ -15,6 +15,7 @@
 #include "engine/physics/physics_material.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
+#include "engine/render/camera_shake.h"
 #include "engine/render/light.h"
 #include "engine/render/line_renderer.h"
 #include "engine/render/material.h"
@@ -26,6 +27,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/joystick.h"
+#include "engine/ui/press_pop.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/shapes.h"
 #include "engine/ui/text.h"
@@ -53,6 +55,7 @@ void engine::registerTypes() {
     // render
     registerComponent<Camera>();
     registerComponent<VirtualCamera>();
+    registerComponent<CameraShake>();
     registerComponent<Light>();
     registerComponent<MeshRenderer>();
     registerComponent<LineRenderer>();
@@ -65,6 +68,7 @@ void engine::registerTypes() {
     registerComponent<Text>();
     registerComponent<Button>();
     registerComponent<Joystick>();
+    registerComponent<PressPop>();
 
     // audio
     registerComponent<AudioSource>();

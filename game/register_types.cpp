@@ -11,6 +11,10 @@
 #include "game/economy/ui_manager.h"
 #include "game/economy/upgrade_area.h"
 #include "game/economy/upgrade_manager.h"
+#include "game/feel/bag_count.h"
+#include "game/feel/factory_gauge.h"
+#include "game/feel/level_complete_moment.h"
+#include "game/feel/tile_wear.h"
 #include "game/player/automatic_atack.h"
 #include "game/player/bomb_explosion.h"
 #include "game/player/check_tile.h"
@@ -109,4 +113,10 @@ void game::registerTypes() {
     registerComponent<Gem>();
     registerComponent<TypeGem>();
     registerComponent<UIManager>();
+
+    // feel
+    registerComponent<TileWear>();
+    registerComponent<BagCount>();
+    registerComponent<FactoryGauge>();
+    registerComponent<LevelCompleteMoment>();
 }

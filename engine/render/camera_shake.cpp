@@ -10,10 +10,9 @@ void CameraShake::onStart() { world().service<Renderer>().shake(amplitude, durat
 
 }  // namespace engine
 
-STACKMINE_COMPONENT(engine::CameraShake) {
-    using engine::CameraShake;
-    type.field("amplitude", &CameraShake::amplitude);
-    type.field("duration", &CameraShake::duration);
+void engine::CameraShake::describe(ComponentType<CameraShake>& type) {
+    STACKMINE_FIELD(type, amplitude);
+    STACKMINE_FIELD(type, duration);
     type.validate([](const CameraShake& s, engine::ValidationContext& v) {
         if (!(s.amplitude >= 0.f)) v.error("amplitude", "must not be negative");
         if (!(s.duration > 0.f)) v.error("duration", "must be positive");

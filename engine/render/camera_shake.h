@@ -8,6 +8,8 @@ namespace engine {
 
 class CameraShake final : public Component {
 public:
+    static void describe(ComponentType<CameraShake>& type);
+
     // --- scene data ---
     float amplitude = 0.15f;  ///< world units at the start
     float duration = 0.3f;    ///< seconds until it has faded out

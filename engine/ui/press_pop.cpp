@@ -44,10 +44,9 @@ void PressPop::onDisable() {
 
 }  // namespace engine
 
-STACKMINE_COMPONENT(engine::PressPop) {
-    using engine::PressPop;
-    type.field("pressedScale", &PressPop::pressedScale);
-    type.field("springSeconds", &PressPop::springSeconds);
+void engine::PressPop::describe(ComponentType<PressPop>& type) {
+    STACKMINE_FIELD(type, pressedScale);
+    STACKMINE_FIELD(type, springSeconds);
     type.validate([](const PressPop& p, engine::ValidationContext& v) {
         if (!(p.pressedScale > 0.f && p.pressedScale <= 1.5f)) v.error("pressedScale", "runs from above 0 to 1.5");
         if (!(p.springSeconds > 0.f)) v.error("springSeconds", "must be positive");

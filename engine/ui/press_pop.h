@@ -11,6 +11,8 @@ class Button;
 
 class PressPop final : public Component {
 public:
+    static void describe(ComponentType<PressPop>& type);
+
     // --- scene data ---
     float pressedScale = 0.88f;  ///< size while held, of the resting size
     float springSeconds = 0.25f;  ///< from let-go to rest

@@ -7,13 +7,11 @@
 #include "engine/ui/text.h"
 #include "game/resources/bag_properties.h"
 
-STACKMINE_COMPONENT(BagCount) { BagCount::registerFields(type); }
-
-void BagCount::registerFields(engine::ComponentType<BagCount>& type) {
-    type.field("_bag", &BagCount::_bag)
-        .field("_label", &BagCount::_label)
-        .field("_sign", &BagCount::_sign)
-        .field("baseHeight", &BagCount::baseHeight);
+void BagCount::describe(engine::ComponentType<BagCount>& type) {
+    STACKMINE_FIELD(type, _bag);
+    STACKMINE_FIELD(type, _label);
+    STACKMINE_FIELD(type, _sign);
+    STACKMINE_FIELD(type, baseHeight);
 }
 
 void BagCount::onLateUpdate() {

@@ -10,13 +10,13 @@
 namespace engine {
 class Text;
 class Transform;
-template <class T>
-class ComponentType;
 }  // namespace engine
 class BagProperties;
 
 class BagCount : public engine::Component {
 public:
+    static void describe(engine::ComponentType<BagCount>& type);
+
     engine::Ref<BagProperties> _bag;
     engine::Ref<engine::Text> _label;
     /// The object that rides over the stack (a world canvas holding the label); hidden while the bag is empty.
@@ -24,7 +24,6 @@ public:
     /// Height of the sign over the stacking point with no item, world units; each item raises it.
     float baseHeight = 0.45f;
 
-    static void registerFields(engine::ComponentType<BagCount>& type);
 
 protected:
     void onLateUpdate() override;

@@ -9,16 +9,14 @@
 #include "engine/ui/text.h"
 #include "game/resources/bomb_bag.h"
 
-STACKMINE_COMPONENT(FactoryGauge) { FactoryGauge::registerFields(type); }
-
-void FactoryGauge::registerFields(engine::ComponentType<FactoryGauge>& type) {
-    type.field("_bag", &FactoryGauge::_bag)
-        .field("_ring", &FactoryGauge::_ring)
-        .field("_count", &FactoryGauge::_count)
-        .field("_pad", &FactoryGauge::_pad)
-        .field("padRadius", &FactoryGauge::padRadius)
-        .field("idleColor", &FactoryGauge::idleColor)
-        .field("fillingColor", &FactoryGauge::fillingColor);
+void FactoryGauge::describe(engine::ComponentType<FactoryGauge>& type) {
+    STACKMINE_FIELD(type, _bag);
+    STACKMINE_FIELD(type, _ring);
+    STACKMINE_FIELD(type, _count);
+    STACKMINE_FIELD(type, _pad);
+    STACKMINE_FIELD(type, padRadius);
+    STACKMINE_FIELD(type, idleColor);
+    STACKMINE_FIELD(type, fillingColor);
 }
 
 void FactoryGauge::onLateUpdate() {

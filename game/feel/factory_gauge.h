@@ -11,13 +11,13 @@
 namespace engine {
 class Image;
 class Text;
-template <class T>
-class ComponentType;
 }  // namespace engine
 class BombBag;
 
 class FactoryGauge : public engine::Component {
 public:
+    static void describe(engine::ComponentType<FactoryGauge>& type);
+
     /// The bag filled here (the player's), the ring (a radially filled image) and the count label.
     engine::Ref<BombBag> _bag;
     engine::Ref<engine::Image> _ring;
@@ -28,7 +28,6 @@ public:
     engine::Color idleColor{1.f, 1.f, 1.f, 0.45f};
     engine::Color fillingColor{1.f, 0.78f, 0.15f, 1.f};
 
-    static void registerFields(engine::ComponentType<FactoryGauge>& type);
 
 protected:
     void onLateUpdate() override;

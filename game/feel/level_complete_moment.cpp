@@ -8,16 +8,14 @@
 #include "engine/object/world.h"
 #include "game/player/spawn_template.h"
 
-STACKMINE_COMPONENT(LevelCompleteMoment) { LevelCompleteMoment::registerFields(type); }
-
-void LevelCompleteMoment::registerFields(engine::ComponentType<LevelCompleteMoment>& type) {
-    type.field("_gate", &LevelCompleteMoment::_gate)
-        .field("_banner", &LevelCompleteMoment::_banner)
-        .field("bannerSeconds", &LevelCompleteMoment::bannerSeconds)
-        .field("_confettiVfx", &LevelCompleteMoment::_confettiVfx)
-        .field("_confettiPoint", &LevelCompleteMoment::_confettiPoint)
-        .field("_audioSource", &LevelCompleteMoment::_audioSource)
-        .field("_chime", &LevelCompleteMoment::_chime);
+void LevelCompleteMoment::describe(engine::ComponentType<LevelCompleteMoment>& type) {
+    STACKMINE_FIELD(type, _gate);
+    STACKMINE_FIELD(type, _banner);
+    STACKMINE_FIELD(type, bannerSeconds);
+    STACKMINE_FIELD(type, _confettiVfx);
+    STACKMINE_FIELD(type, _confettiPoint);
+    STACKMINE_FIELD(type, _audioSource);
+    STACKMINE_FIELD(type, _chime);
     type.validate([](const LevelCompleteMoment& m, engine::ValidationContext& v) {
         if (!(m.bannerSeconds > 0.f)) v.error("bannerSeconds", "must be positive");
     });

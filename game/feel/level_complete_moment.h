@@ -12,12 +12,12 @@
 namespace engine {
 class GameObject;
 class Transform;
-template <class T>
-class ComponentType;
 }  // namespace engine
 
 class LevelCompleteMoment : public engine::Component {
 public:
+    static void describe(engine::ComponentType<LevelCompleteMoment>& type);
+
     engine::Ref<engine::GameObject> _gate;
     /// A UI object switched on for `bannerSeconds`, popping in from small.
     engine::Ref<engine::GameObject> _banner;
@@ -31,7 +31,6 @@ public:
     /// True from the gate's appearance until the banner is gone.
     bool celebrating() const { return shown_ >= 0.f; }
 
-    static void registerFields(engine::ComponentType<LevelCompleteMoment>& type);
 
 protected:
     void onStart() override;

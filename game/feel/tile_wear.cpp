@@ -11,13 +11,11 @@
 #include "game/world/tile_states.h"
 #include "game/world/tower.h"  // TileStates keeps a Ref<Tower>
 
-STACKMINE_COMPONENT(TileWear) { TileWear::registerFields(type); }
-
-void TileWear::registerFields(engine::ComponentType<TileWear>& type) {
-    type.field("_tile", &TileWear::_tile)
-        .field("_model", &TileWear::_model)
-        .field("_debrisVfx", &TileWear::_debrisVfx)
-        .field("minimumWear", &TileWear::minimumWear);
+void TileWear::describe(engine::ComponentType<TileWear>& type) {
+    STACKMINE_FIELD(type, _tile);
+    STACKMINE_FIELD(type, _model);
+    STACKMINE_FIELD(type, _debrisVfx);
+    STACKMINE_FIELD(type, minimumWear);
     type.validate([](const TileWear& w, engine::ValidationContext& v) {
         if (!(w.minimumWear >= 0.f && w.minimumWear <= 1.f)) v.error("minimumWear", "runs from 0 to 1");
     });

@@ -10,13 +10,13 @@
 
 namespace engine {
 class MeshRenderer;
-template <class T>
-class ComponentType;
 }  // namespace engine
 class TileStates;
 
 class TileWear : public engine::Component {
 public:
+    static void describe(engine::ComponentType<TileWear>& type);
+
     /// The tile watched (found on the same object when not set) and the model that cracks (found below it).
     engine::Ref<TileStates> _tile;
     engine::Ref<engine::MeshRenderer> _model;
@@ -25,7 +25,6 @@ public:
     /// Wear shown after the first hit even on a tough tile, so a hit never goes unseen (0..1).
     float minimumWear = 0.35f;
 
-    static void registerFields(engine::ComponentType<TileWear>& type);
 
 protected:
     void onStart() override;
