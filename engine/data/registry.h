@@ -250,7 +250,8 @@ struct FieldCodec<Ref<T>> {
             out = detail::decodeTransformRef(json, ctx);
         } else if constexpr (std::is_base_of_v<Component, T>) {
             Component* c = detail::decodeComponentRef(json, ctx, typeid(T), [](const Component& c) {
-                return dynamic_cast<const T*>(&c) != nullptr;
+                if constexpr (std::is_same_v<T, Component>) return true;  // any component will do
+                else return dynamic_cast<const T*>(&c) != nullptr;
             });
             out = Ref<T>(dynamic_cast<T*>(c));
         } else if constexpr (std::is_base_of_v<Object, T>) {

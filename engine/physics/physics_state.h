@@ -2,7 +2,16 @@
 // bodies to Bullet objects. Only engine/physics/*.cpp include this; nothing here is part of the engine's API.
 #pragma once
 
+// GCC sees a maybe-uninitialized plane inside Bullet's own inline btBoxShape::getPlane; the warning is Bullet's,
+// reported past the system-header filter because it comes from inlining.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 #include <btBulletDynamicsCommon.h>
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 #include <array>
 #include <cmath>

@@ -280,7 +280,9 @@ TEST_F(RenderListTest, WithASunBigCastersGoIntoTheShadowMapAndSmallOnesKeepABlob
         EXPECT_EQ(Vec3(instanceOf(*c).model[3]), Vec3(0, 2, 0));
     }
     for (const RenderBatch* b : batches(RenderPass::Opaque))
-        if (b->mesh == static_cast<std::uint8_t>(MeshKind::Box)) EXPECT_EQ(b->instanceCount, 3u);
+        if (b->mesh == static_cast<std::uint8_t>(MeshKind::Box)) {
+            EXPECT_EQ(b->instanceCount, 3u);
+        }
     auto blobs = batches(RenderPass::Shadow);
     ASSERT_EQ(blobs.size(), 1u);
     EXPECT_EQ(blobs[0]->instanceCount, 1u);

@@ -56,7 +56,9 @@ TEST(PathGrid, GoalsAndStartsInsideAMarginOrOffTheMap) {
     for (const Case& c : cases) {
         auto legs = grid.findPath(c.from, c.to);
         EXPECT_EQ(!legs.empty(), c.found) << c.what;
-        if (!legs.empty()) EXPECT_FALSE(grid.blocked(legs.back())) << c.what;
+        if (!legs.empty()) {
+            EXPECT_FALSE(grid.blocked(legs.back())) << c.what;
+        }
     }
 
     // A wall from edge to edge leaves no way.

@@ -88,7 +88,9 @@ TEST_F(FeelTest, TheBagCountRidesOverTheStackAndHidesWhenEmpty) {
         bag->Count = c.count;
         frame();
         EXPECT_EQ(sign->activeSelf(), c.shown);
-        if (c.shown) EXPECT_EQ(label->text, c.text);
+        if (c.shown) {
+            EXPECT_EQ(label->text, c.text);
+        }
         EXPECT_FLOAT_EQ(sign->transform().localPosition().y, count->baseHeight + 0.4f * float(c.count));
     }
 }

@@ -91,7 +91,9 @@ TEST_F(BombFlightTest, ABombWhoseTileBrokeInFlightFallsOnToTheNextTileOrPopsOnTh
         EXPECT_EQ(count("BombPuff"), c.puffsExpected) << c.what;
         EXPECT_EQ(standing(*tower), c.tiles - 1 - c.hitsExpected) << c.what;
         for (engine::GameObject* root : world().roots())
-            if (root->name() == "BombPuff") EXPECT_NEAR(root->transform().position().y, 0.2f, 0.2f) << "on the ground";
+            if (root->name() == "BombPuff") {
+                EXPECT_NEAR(root->transform().position().y, 0.2f, 0.2f) << "on the ground";
+            }
         world().destroy(tower->gameObject());
         world().run(100, kFrame);  // the effects are gone
     }

@@ -71,7 +71,9 @@ TEST_F(BombsTest, ABombCarriesTheForceLeftAfterBreakingATile) {
         engine::Ref<BombExplosion> b = bomb({x, 0.5f, 0.f}, c.force);
         frame();  // the hit, then broken tiles and spent bombs leave at the end of the frame
         EXPECT_EQ(!tile, c.breaks);
-        if (!c.breaks) EXPECT_EQ(tile->ReturnAtualDurability(), c.durability - c.force);
+        if (!c.breaks) {
+            EXPECT_EQ(tile->ReturnAtualDurability(), c.durability - c.force);
+        }
         EXPECT_EQ(static_cast<bool>(b), c.bombGoesOn);
         if (b) {
             EXPECT_EQ(b->BombForce(), c.forceLeft);

@@ -74,7 +74,9 @@ TEST_F(PickupsTest, ThePlayerTakesAPowerUpOnContactAndTheHelperLeavesIt) {
         EXPECT_TRUE(attack->_getAPowerUp);
         EXPECT_EQ(attack->PowerUpBomb.name(), "triple_bomb");
         EXPECT_EQ(attack->_pUpUseTimer, c.timed);
-        if (c.timed) EXPECT_NEAR(attack->_powerUpTime, c.time, 0.05f);
+        if (c.timed) {
+            EXPECT_NEAR(attack->_powerUpTime, c.time, 0.05f);
+        }
         x += 10.f;
     }
 }

@@ -182,7 +182,9 @@ TEST_F(PlayerTest, TurnsAtMostTheTurningSpeedPerStepAndReachesASmallerTurnExactl
             const float before = engine::angleBetween(facing(), target);
             world().step(0.02f);
             const float turned = before - engine::angleBetween(facing(), target);
-            if (s < c.steps) EXPECT_NEAR(turned, kTurnSpeed * 0.02f, 0.05f) << c.name << " step " << s;
+            if (s < c.steps) {
+                EXPECT_NEAR(turned, kTurnSpeed * 0.02f, 0.05f) << c.name << " step " << s;
+            }
         }
         expectSameRotation(facing(), target, c.name);
         world().step(0.02f);
