@@ -16,9 +16,6 @@ void UpgradeManager::describe(engine::ComponentType<UpgradeManager>& type) {
     STACKMINE_FIELD(type, _bagSpaceLevel);
     STACKMINE_FIELD(type, _BeltLength);
     STACKMINE_FIELD(type, _upgradesPrices);
-    STACKMINE_FIELD(type, _levelBomb);
-    STACKMINE_FIELD(type, _levelBag);
-    STACKMINE_FIELD(type, _levelBelt);
     type.method("UpgradeBomb", &UpgradeManager::UpgradeBomb);
     type.method("UpgradeBagSpace", &UpgradeManager::UpgradeBagSpace);
     type.method("UpgradeBeltLenght", &UpgradeManager::UpgradeBeltLenght);

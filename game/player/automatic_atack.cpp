@@ -13,14 +13,9 @@
 
 void AutomaticAtack::describe(engine::ComponentType<AutomaticAtack>& type) {
     STACKMINE_FIELD(type, rateAutomaticAtack);
-    STACKMINE_FIELD(type, _checkTile);
-    STACKMINE_FIELD(type, _projectil);
-    STACKMINE_FIELD(type, _bombBag);
-    STACKMINE_FIELD(type, _player);
     STACKMINE_FIELD(type, _audioSourceSFX);
     STACKMINE_FIELD(type, _clipCollect);
     STACKMINE_FIELD(type, _animator);
-    STACKMINE_FIELD(type, canStartAtack);
     STACKMINE_FIELD(type, BombTemp);
     STACKMINE_FIELD(type, PowerUpBomb);
     STACKMINE_FIELD(type, _getAPowerUp);

@@ -15,7 +15,6 @@ void BombExplosion::describe(engine::ComponentType<BombExplosion>& type) {
     STACKMINE_FIELD(type, _explosionVfx);
     STACKMINE_FIELD(type, _groundPuff);
     STACKMINE_FIELD(type, _airClip);
-    STACKMINE_FIELD(type, _audioSource);
 }
 
 void BombExplosion::onStart() {

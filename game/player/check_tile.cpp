@@ -12,8 +12,6 @@ void CheckTile::describe(engine::ComponentType<CheckTile>& type) {
     STACKMINE_FIELD(type, distanceToAtack);
     STACKMINE_FIELD(type, layerOfTile);
     STACKMINE_FIELD(type, theTile);
-    STACKMINE_FIELD(type, _automaticAtack);
-    STACKMINE_FIELD(type, _player);
     type.validate([](const CheckTile& c, engine::ValidationContext& v) {
         if (!(c.distanceToAtack > 0.f)) v.error("distanceToAtack", "must be positive");
         if (c.layerOfTile == engine::LayerMask::none()) v.error("layerOfTile", "needs the tile layers");

@@ -6,7 +6,6 @@
 
 void ExplosionSFX::describe(engine::ComponentType<ExplosionSFX>& type) {
     STACKMINE_FIELD(type, _explosionsClip);
-    STACKMINE_FIELD(type, _audioSource);
 }
 
 void ExplosionSFX::onStart() {

@@ -9,15 +9,10 @@
 #include "game/guidance/tutorial.h"
 
 void Player::describe(engine::ComponentType<Player>& type) {
-    STACKMINE_FIELD(type, _rbPlayer);
-    STACKMINE_FIELD(type, _animator);
     STACKMINE_FIELD(type, _audioSourceMovement);
     STACKMINE_FIELD(type, _joystick);
     STACKMINE_FIELD(type, _moveSpeed);
-    STACKMINE_FIELD(type, _canMove);
     STACKMINE_FIELD(type, _turnSpeed);
-    STACKMINE_FIELD(type, _startMoveSpeed);
-    STACKMINE_FIELD(type, movementDirection);
     type.method("LockPlayer", &Player::LockPlayer);
     type.method("UnlockPlayer", &Player::UnlockPlayer);
     type.method("ResetMoveSpeed", &Player::ResetMoveSpeed);

@@ -15,11 +15,6 @@ void Projectil::describe(engine::ComponentType<Projectil>& type) {
     STACKMINE_FIELD(type, _firePoint);
     STACKMINE_FIELD(type, _targetPos);
     STACKMINE_FIELD(type, _heightParabola);
-    STACKMINE_FIELD(type, theBombAtack);
-    STACKMINE_FIELD(type, angle);
-    STACKMINE_FIELD(type, v0);
-    STACKMINE_FIELD(type, time);
-    STACKMINE_FIELD(type, groundDirection);
     type.validate([](const Projectil& p, engine::ValidationContext& v) {
         // A flight whose arc time never advances would hang the bomb in the air for good.
         if (!(p._initialVelocity > 0.f)) v.error("_initialVelocity", "must be positive");

@@ -6,7 +6,6 @@
 #include "engine/time/random.h"
 
 void TileFragMovement::describe(engine::ComponentType<TileFragMovement>& type) {
-    STACKMINE_FIELD(type, _playerPosition);
     STACKMINE_FIELD(type, _velocity);
     STACKMINE_FIELD(type, _altura);
 }

@@ -14,7 +14,6 @@ using Orvel::Utilities::DataManager;
 void LevelManager::describe(engine::ComponentType<LevelManager>& type) {
     STACKMINE_FIELD(type, _finalTower);
     STACKMINE_FIELD(type, _towers);
-    STACKMINE_FIELD(type, CountDestroyedTiles);
     STACKMINE_FIELD(type, ChangeLevel);
     type.validate([](const LevelManager& m, engine::ValidationContext& v) {
         if (!m._towers) v.error("_towers", "needs the level's GetTowers");
