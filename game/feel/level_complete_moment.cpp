@@ -6,7 +6,7 @@
 #include "engine/data/registry.h"
 #include "engine/object/game_object.h"
 #include "engine/object/world.h"
-#include "game/player/spawn_template.h"
+#include "game/core/spawn_template.h"
 
 void LevelCompleteMoment::describe(engine::ComponentType<LevelCompleteMoment>& type) {
     STACKMINE_FIELD(type, _gate);

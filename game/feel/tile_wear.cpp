@@ -7,7 +7,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_burst.h"
-#include "game/player/spawn_template.h"
+#include "game/core/spawn_template.h"
 #include "game/world/tile_states.h"
 #include "game/world/tower.h"  // TileStates keeps a Ref<Tower>
 

@@ -1,8 +1,8 @@
 #include "game/player/automatic_atack.h"
 
-#include "game/player/spawn_template.h"
 #include "engine/object/world.h"
 #include "engine/time/clock.h"
+#include "game/core/spawn_template.h"
 #include "game/economy/upgrade_manager.h"
 #include "game/player/bomb_explosion.h"
 #include "game/player/check_tile.h"

@@ -1,11 +1,11 @@
 #include "game/player/bomb_explosion.h"
 
 #include "engine/audio/vibration.h"
-#include "game/player/spawn_template.h"
 #include "engine/object/world.h"
 #include "engine/physics/collider.h"
 #include "engine/time/random.h"
-#include "game/player/random_clip.h"
+#include "game/core/random_clip.h"
+#include "game/core/spawn_template.h"
 #include "game/world/check_up_tiles.h"
 #include "game/world/tile_states.h"
 #include "game/world/tower.h"  // TileStates keeps a Ref<Tower>

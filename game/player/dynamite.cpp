@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/audio/vibration.h"
-#include "game/player/spawn_template.h"
 #include "engine/object/world.h"
 #include "engine/physics/collider.h"
 #include "engine/time/clock.h"
+#include "game/core/spawn_template.h"
 #include "game/world/tile_states.h"
 #include "game/world/tower.h"  // TileStates keeps a Ref<Tower>
 

@@ -2,7 +2,7 @@
 
 #include "engine/data/registry.h"
 #include "engine/object/game_object.h"
-#include "game/player/random_clip.h"
+#include "game/core/random_clip.h"
 
 void ExplosionSFX::describe(engine::ComponentType<ExplosionSFX>& type) {
     STACKMINE_FIELD(type, _explosionsClip);

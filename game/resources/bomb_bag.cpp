@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/data/registry.h"
-#include "game/player/spawn_template.h"
 #include "engine/object/world.h"
+#include "game/core/spawn_template.h"
 #include "game/economy/upgrade_manager.h"
 
 void BombBag::describe(engine::ComponentType<BombBag>& type) {

@@ -1,10 +1,10 @@
 #include "game/resources/fabric_bomb.h"
 
 #include "engine/data/registry.h"
-#include "game/player/spawn_template.h"
 #include "engine/object/world.h"
 #include "engine/physics/collider.h"
 #include "engine/time/clock.h"
+#include "game/core/spawn_template.h"
 #include "game/guidance/tutorial.h"
 #include "game/resources/bomb_bag.h"
 #include "game/resources/bomb_from_fabric.h"

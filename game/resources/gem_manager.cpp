@@ -4,12 +4,12 @@
 
 #include "engine/data/registry.h"
 #include "engine/object/world.h"
+#include "game/core/spawn_template.h"
 #include "game/economy/economy_manager.h"
 #include "game/economy/gem.h"
 #include "game/economy/gem_counters.h"
 #include "game/economy/type_gem.h"
 #include "game/economy/ui_manager.h"
-#include "game/player/spawn_template.h"
 #include "game/resources/gem_bag.h"
 #include "game/resources/gem_manager_base.h"
 #include "game/resources/pooled_drop.h"

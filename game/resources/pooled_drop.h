@@ -10,7 +10,7 @@
 #include "engine/data/registry.h"
 #include "engine/object/object_pool.h"
 #include "engine/object/world.h"
-#include "game/player/spawn_template.h"
+#include "game/core/spawn_template.h"
 #include "game/resources/tile_frag_movement.h"
 
 template <class T>

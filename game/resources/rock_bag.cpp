@@ -1,8 +1,8 @@
 #include "game/resources/rock_bag.h"
 
 #include "engine/data/registry.h"
-#include "game/player/spawn_template.h"
 #include "engine/object/world.h"
+#include "game/core/spawn_template.h"
 #include "game/economy/upgrade_manager.h"
 #include "game/resources/fragment_sell.h"
 

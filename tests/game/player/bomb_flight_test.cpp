@@ -7,11 +7,11 @@
 
 #include "engine/data/template.h"
 #include "engine/physics/collider.h"
+#include "game/core/spawn_template.h"
 #include "game/player/bomb_explosion.h"
-#include "game/player/projectil.h"
-#include "game/player/spawn_template.h"
-#include "game/support/game_fixture.h"
 #include "game/player/mining_scene.h"
+#include "game/player/projectil.h"
+#include "game/support/game_fixture.h"
 
 namespace {
 
