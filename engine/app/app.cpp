@@ -164,8 +164,8 @@ int runApp(int argc, char** argv) {
     }
 
     std::vector<LoadError> projectErrors =
-        content.empty() ? openContent(o.contentDir, "content") : openContent(content, content);
-    if (!content.empty()) o.contentDir = content;
+        content.empty() ? openContent(defaultContentDir(), "content") : openContent(content, content);
+    o.contentDir = contentDir();
     if (o.check) return runCheck();
     if (!projectErrors.empty()) {
         for (auto& e : projectErrors) std::cerr << e.text() << "\n";

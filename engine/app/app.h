@@ -9,10 +9,6 @@
 #include <optional>
 #include <string>
 
-#ifndef STACKMINE_CONTENT_DIR
-#define STACKMINE_CONTENT_DIR "content"
-#endif
-
 namespace CLI {
 class App;
 }
@@ -32,7 +28,8 @@ struct AppOptions {
     /// Save folder; "" for the store's default ($XDG_DATA_HOME/stackmine).
     std::filesystem::path saveDir;
     bool check = false;
-    std::filesystem::path contentDir = STACKMINE_CONTENT_DIR;
+    /// The content folder; empty before runApp fills in the default (engine/data/content.h) or --content.
+    std::filesystem::path contentDir;
     /// Let the game's bot play through the same input a person uses (needs a bot hook, see setAutoplay).
     bool autoplay = false;
     /// With --autoplay: levels to finish before quitting; -1 for no limit.

@@ -5,18 +5,16 @@
 #include <sstream>
 #include <unordered_set>
 
+#include <SDL.h>
+
 #include "engine/data/project.h"
 #include "engine/object/log.h"
-
-#ifndef STACKMINE_CONTENT_DIR
-#define STACKMINE_CONTENT_DIR "content"
-#endif
 
 namespace engine {
 namespace {
 
 struct ContentState {
-    std::filesystem::path dir = STACKMINE_CONTENT_DIR;
+    std::filesystem::path dir = defaultContentDir();
     std::string display = "content";
     bool opened = false;
     std::vector<std::function<void()>> listeners;
@@ -132,6 +130,17 @@ private:
 };
 
 }  // namespace
+
+std::filesystem::path defaultContentDir() {
+    // The build links the source tree's content/ beside each program; an installed game ships it there too.
+    if (char* base = SDL_GetBasePath()) {
+        std::filesystem::path beside = std::filesystem::path(base) / "content";
+        SDL_free(base);
+        std::error_code ec;
+        if (std::filesystem::is_directory(beside, ec)) return beside;
+    }
+    return "content";
+}
 
 const std::filesystem::path& contentDir() { return state().dir; }
 

@@ -1,5 +1,5 @@
 // The content folder in use (project.json, scenes/, templates/, one folder per asset kind) and how its files are
-// named in messages. Defaults to the source tree's content/ (STACKMINE_CONTENT_DIR); the app's --content changes it.
+// named in messages. Defaults to the content/ folder beside the executable; the app's --content changes it.
 #pragma once
 
 #include <filesystem>
@@ -13,6 +13,8 @@
 
 namespace engine {
 
+/// The content/ folder beside the executable, else content/ in the working folder.
+std::filesystem::path defaultContentDir();
 /// The content folder (absolute or as given). Main thread only.
 const std::filesystem::path& contentDir();
 /// Switches to `folder`: reads its project.json (engine/data/project.h) and drops cached templates and assets.
