@@ -26,7 +26,7 @@ void setInterrupted(bool on);  // frame_loop.cpp
 namespace {
 
 struct AppHooks {
-    std::vector<std::function<void(CLI::App&)>> options;
+    std::vector<AppOption> options;
     std::vector<std::function<void(World&, const AppOptions&)>> worldCreated;
     std::function<void(World&, const AppOptions&)> autoplay;
     int exitCode = 0;
@@ -117,7 +117,14 @@ int runApp(int argc, char** argv) {
     cli.add_option("--levels", o.levels, "With --autoplay: levels to finish before quitting")
         ->check(CLI::PositiveNumber)
         ->needs(autoplay);
-    for (auto& add : hooks().options) add(cli);
+    for (const AppOption& added : hooks().options) {
+        CLI::Option* option = added.text ? cli.add_option(added.name, *added.text, added.help)
+                                         : cli.add_option(added.name, *added.number, added.help);
+        if (!added.valueName.empty()) option->type_name(added.valueName);
+        if (added.positive) option->check(CLI::PositiveNumber);
+        if (!added.excludes.empty())
+            if (CLI::Option* other = cli.get_option_no_throw(added.excludes)) option->excludes(other);
+    }
 
     // Listed for --help; the words after `save` are split off before parsing and go to the save tool as they are,
     // since CLI11 would read "-5" as an option and "[1,2]" as a list of two.
@@ -175,7 +182,7 @@ int runApp(int argc, char** argv) {
     return runGame(o);
 }
 
-void addAppOptions(std::function<void(CLI::App&)> add) { hooks().options.push_back(std::move(add)); }
+void addAppOption(AppOption option) { hooks().options.push_back(std::move(option)); }
 
 void onWorldCreated(std::function<void(World&, const AppOptions&)> hook) {
     hooks().worldCreated.push_back(std::move(hook));

@@ -9,10 +9,6 @@
 #include <optional>
 #include <string>
 
-namespace CLI {
-class App;
-}
-
 namespace engine {
 
 class World;
@@ -42,9 +38,18 @@ int runApp(int argc, char** argv);
 
 // --- extension points (called by the back ends' install functions, before runApp) ---
 
-/// Adds options to the command line; the callback keeps their values itself (the render back end adds
-/// --screenshot FILE this way).
-void addAppOptions(std::function<void(CLI::App&)> add);
+/// An option a back end adds to the command line (the window back end's --screenshot FILE, the bot's --stall).
+/// When given, its value is written to `*text` or `*number`, which must outlive runApp.
+struct AppOption {
+    std::string name;  ///< "--screenshot"
+    std::string help;
+    std::string* text = nullptr;
+    double* number = nullptr;
+    std::string valueName;  ///< shown in --help instead of the value's type ("FILE"); "" for the type
+    bool positive = false;  ///< a number must be above 0
+    std::string excludes;   ///< an option that cannot be given with this one ("--headless")
+};
+void addAppOption(AppOption option);
 /// Runs once the world exists, before the first scene loads (install services, read own options).
 void onWorldCreated(std::function<void(World&, const AppOptions&)> hook);
 /// The bot behind --autoplay (game::installAutoplayBot sets it); called after the first scene is loaded.

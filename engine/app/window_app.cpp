@@ -1,7 +1,5 @@
 #include "engine/app/window_app.h"
 
-#include <CLI/CLI.hpp>
-
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -31,13 +29,14 @@ bool displayAvailable() {
 
 void engine::installWindowBackEnd() {
     auto screenshotPath = std::make_shared<std::string>();
-    engine::addAppOptions([screenshotPath](CLI::App& cli) {
-        auto* option = cli.add_option("--screenshot", *screenshotPath,
-                                      "Render --frames frames (default 30) at 1/60 s each, write the last to FILE "
-                                      "(PNG) and quit; needs no display (SDL_VIDEODRIVER=offscreen)");
-        option->type_name("FILE");
-        if (auto* headless = cli.get_option_no_throw("--headless")) option->excludes(headless);
-    });
+    engine::AppOption screenshot;
+    screenshot.name = "--screenshot";
+    screenshot.help = "Render --frames frames (default 30) at 1/60 s each, write the last to FILE (PNG) and quit; "
+                      "needs no display (SDL_VIDEODRIVER=offscreen)";
+    screenshot.text = screenshotPath.get();
+    screenshot.valueName = "FILE";
+    screenshot.excludes = "--headless";
+    engine::addAppOption(std::move(screenshot));
 
     engine::registerFrameLoop(engine::FrameLoop{
         "window",

@@ -1,7 +1,5 @@
 #include "game/bot/install_bot.h"
 
-#include <CLI/CLI.hpp>
-
 #include <iostream>
 #include <memory>
 
@@ -11,11 +9,12 @@
 
 void game::installAutoplayBot() {
     auto stallSeconds = std::make_shared<double>(AutoplayBot::Settings{}.stallSeconds);
-    engine::addAppOptions([stallSeconds](CLI::App& cli) {
-        cli.add_option("--stall", *stallSeconds,
-                       "With --autoplay: seconds of game time without progress before the bot gives up (exit 3)")
-            ->check(CLI::PositiveNumber);
-    });
+    engine::AppOption stall;
+    stall.name = "--stall";
+    stall.help = "With --autoplay: seconds of game time without progress before the bot gives up (exit 3)";
+    stall.number = stallSeconds.get();
+    stall.positive = true;
+    engine::addAppOption(std::move(stall));
     engine::setAutoplay([stallSeconds](engine::World& world, const engine::AppOptions& options) {
         AutoplayBot::Settings settings;
         settings.levels = options.levels;
