@@ -591,7 +591,7 @@ def upgrade_panel_object():
                                      sizeDelta=[52, 52]),
                                 {"type": "Image", "color": "#ffd23f", "cornerRadius": 26, "raycastTarget": False}]}]})
     return {"id": "upgradePanel", "name": "UpgradePanel", "layer": "UI", "active": False,
-            "components": [rect(anchorMin=[0.5, 0], anchorMax=[0.5, 0], pivot=[0.5, 0], anchoredPosition=[0, 300],
+            "components": [rect(anchorMin=[0.5, 0], anchorMax=[0.5, 0], pivot=[0.5, 0], anchoredPosition=[0, 80],
                                 sizeDelta=[990, 560]),
                            {"type": "Image", "color": "#1e2430e6", "cornerRadius": 48}],
             "children": [label("Heading", "UPGRADES", 60, anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 1],
