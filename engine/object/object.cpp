@@ -48,6 +48,14 @@ Object::~Object() {
 
 std::size_t Object::liveCount() { return table().live; }
 
+std::vector<const Object*> Object::live() {
+    std::vector<const Object*> out;
+    out.reserve(table().live);
+    for (const Slot& s : table().slots)
+        if (s.object) out.push_back(s.object);
+    return out;
+}
+
 Object* Object::lookup(std::uint32_t slot, std::uint32_t generation) {
     auto& t = table();
     if (slot == 0 || slot >= t.slots.size()) return nullptr;

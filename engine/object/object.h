@@ -21,6 +21,8 @@ public:
 
     /// Number of live objects (handy to check nothing leaks between scenes in tests).
     static std::size_t liveCount();
+    /// Every live object, in slot order (what is still alive after a world is torn down, for leak checks).
+    static std::vector<const Object*> live();
     /// The object in `slot` if its generation still matches, else nullptr.
     static Object* lookup(std::uint32_t slot, std::uint32_t generation);
 

@@ -1,14 +1,22 @@
 // Ref<T>: a handle to an Object that tests false once the target is destroyed.
-// Never dangles: every access looks the slot up and checks its generation.
+// Never dangles: every access looks the slot up and checks its generation. Using an empty or dead Ref through
+// -> or * is a bug: debug and sanitizer builds stop there, naming the type and the calling line.
 #pragma once
 
 #include <cstddef>
 #include <functional>
 #include <type_traits>
+#include <typeinfo>
 
 #include "engine/object/object.h"
 
 namespace engine {
+
+namespace detail {
+/// Reports "a dead Ref<type> was used through `how`" with the source line that called from `caller` (a return
+/// address), then aborts.
+[[noreturn]] void deadRefUsed(const std::type_info& type, const char* how, const void* caller);
+}  // namespace detail
 
 template <class T>
 class Ref {
@@ -32,8 +40,23 @@ public:
         return o ? static_cast<T*>(o) : nullptr;
     }
     explicit operator bool() const { return get() != nullptr; }
+#ifdef NDEBUG
     T* operator->() const { return get(); }
     T& operator*() const { return *get(); }
+#else
+    // Not inlined, so the return address is the line that used the Ref (an operator cannot take a
+    // std::source_location default argument).
+    [[gnu::noinline]] T* operator->() const {
+        T* target = get();
+        if (!target) detail::deadRefUsed(typeid(T), "->", __builtin_return_address(0));
+        return target;
+    }
+    [[gnu::noinline]] T& operator*() const {
+        T* target = get();
+        if (!target) detail::deadRefUsed(typeid(T), "*", __builtin_return_address(0));
+        return *target;
+    }
+#endif
 
     /// Two refs are equal when they designate the same live target (two dead refs are equal too).
     template <class U>

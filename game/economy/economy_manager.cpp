@@ -21,7 +21,9 @@ void EconomyManager::describe(engine::ComponentType<EconomyManager>& type) {
     type.method("PlaySound", &EconomyManager::PlaySound);
 }
 
-void EconomyManager::onEnable() { levelChanged_ = LevelManager::OnLevelChanged.subscribe([this] { ResetGems(); }); }
+void EconomyManager::onEnable() {
+    levelChanged_ = LevelManager::OnLevelChanged.subscribe(*this, [this] { ResetGems(); });
+}
 
 void EconomyManager::onDisable() {
     LevelManager::OnLevelChanged.unsubscribe(levelChanged_);

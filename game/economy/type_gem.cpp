@@ -17,7 +17,7 @@ void TypeGem::describe(engine::ComponentType<TypeGem>& type) {
     type.method("SetDiamante", &TypeGem::SetDiamante);
 }
 
-void TypeGem::onEnable() { levelChanged_ = LevelManager::OnLevelChanged.subscribe([this] { ResetGem(); }); }
+void TypeGem::onEnable() { levelChanged_ = LevelManager::OnLevelChanged.subscribe(*this, [this] { ResetGem(); }); }
 
 void TypeGem::onDisable() {
     LevelManager::OnLevelChanged.unsubscribe(levelChanged_);

@@ -48,7 +48,7 @@ void UpgradeManager::onCreate() {
 }
 
 void UpgradeManager::onEnable() {
-    levelChanged_ = LevelManager::OnLevelChanged.subscribe([this] { ResetPowerBomb(); });
+    levelChanged_ = LevelManager::OnLevelChanged.subscribe(*this, [this] { ResetPowerBomb(); });
 }
 
 void UpgradeManager::onDisable() {

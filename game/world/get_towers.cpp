@@ -25,7 +25,7 @@ void GetTowers::onCreate() {
 }
 
 void GetTowers::onStart() {
-    levelChanged_ = LevelManager::OnLevelChanged.subscribe([this] { ResetSave(); });
+    levelChanged_ = LevelManager::OnLevelChanged.subscribe(*this, [this] { ResetSave(); });
     if (!loaded_) LoadTowers();
 }
 

@@ -29,7 +29,7 @@ void LevelSystem::describe(engine::ComponentType<LevelSystem>& type) {
     });
 }
 
-void LevelSystem::onEnable() { levelChanged_ = LevelManager::OnLevelChanged.subscribe([this] { SaveData(); }); }
+void LevelSystem::onEnable() { levelChanged_ = LevelManager::OnLevelChanged.subscribe(*this, [this] { SaveData(); }); }
 
 void LevelSystem::onDisable() {
     LevelManager::OnLevelChanged.unsubscribe(levelChanged_);

@@ -1,9 +1,12 @@
-// Static events: order, no announcement without subscribers, unsubscribing while announcing.
+// Static events: order, no announcement without subscribers, unsubscribing while announcing, subscriptions that
+// end with the component that made them.
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "engine/object/event.h"
+#include "engine/object/game_object.h"
+#include "engine/object/world.h"
 
 using engine::Event;
 
@@ -47,4 +50,33 @@ TEST(Events, WithoutSubscribersNothingIsAnnounced) {
     EXPECT_TRUE(event.hasSubscribers());
     event.unsubscribe(t);
     EXPECT_EQ(event.subscriberCount(), 0u);
+}
+
+namespace {
+
+// A component that subscribes itself and never unsubscribes.
+class Forgetful : public engine::Component {
+public:
+    static inline Event<> event;
+    int* calls = nullptr;
+    void onEnable() override {
+        event.subscribe(*this, [this] { ++*calls; });
+    }
+};
+
+}  // namespace
+
+TEST(Events, ASubscriptionForAComponentEndsWhenTheComponentIsDestroyed) {
+    engine::World world;
+    int calls = 0;
+    Forgetful* f = world.createObject("Forgetful")->addComponent<Forgetful>();
+    f->calls = &calls;
+    world.step(1.f / 60.f);
+    Forgetful::event.announce();
+    EXPECT_EQ(calls, 1);
+    world.destroy(f->gameObject());
+    world.step(1.f / 60.f);
+    EXPECT_FALSE(Forgetful::event.hasSubscribers());
+    Forgetful::event.announce();  // would call into the destroyed component
+    EXPECT_EQ(calls, 1);
 }

@@ -1,5 +1,6 @@
 // Shared set-up of the game's tests: a world made current, a fresh save folder per test, quiet logs captured,
-// and the static progress of the tutorial back at its starting values.
+// and the static progress of the tutorial back at its starting values; after each test, a check that nothing of
+// the world outlived it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <typeinfo>
 
 #include "engine/object/log.h"
 #include "engine/object/world.h"
@@ -29,6 +31,7 @@ protected:
     }
     void TearDown() override {
         world_.reset();  // its objects go before the save folder does
+        EXPECT_EQ(leakedSceneObjects(), "") << "still alive after the world was torn down";
         engine::SaveStore::current().close();
         std::error_code ec;
         std::filesystem::remove_all(folder_, ec);
@@ -39,6 +42,18 @@ protected:
     template <class T>
     T* make(const std::string& name, engine::Transform* parent = nullptr) {
         return world().createObject(name, parent)->template addComponent<T>();
+    }
+
+    /// Game objects and components alive now, one per line (assets may live on in their caches).
+    static std::string leakedSceneObjects() {
+        std::string out;
+        for (const engine::Object* o : engine::Object::live()) {
+            if (auto* g = dynamic_cast<const engine::GameObject*>(o))
+                out += "object \"" + g->name() + "\"\n";
+            else if (dynamic_cast<const engine::Component*>(o))
+                out += std::string("component ") + typeid(*o).name() + "\n";
+        }
+        return out;
     }
 
     engine::LogCapture log_;
