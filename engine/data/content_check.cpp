@@ -24,6 +24,11 @@ std::vector<std::string> jsonFilesIn(const std::filesystem::path& folder) {
 
 void append(std::vector<LoadError>& to, const std::vector<LoadError>& from) { to.insert(to.end(), from.begin(), from.end()); }
 
+std::vector<SceneRule>& contentCheckRules() {
+    static std::vector<SceneRule> rules;
+    return rules;
+}
+
 }  // namespace
 
 std::string ContentReport::counts() const {
@@ -46,7 +51,8 @@ ContentReport checkContent() {
     }
     for (auto& name : jsonFilesIn(contentDir() / "scenes")) {
         std::filesystem::path relative = std::filesystem::path("scenes") / (name + ".json");
-        append(report.errors, checkSceneFile(contentDir() / relative, contentDisplayPath(relative)));
+        append(report.errors,
+               checkSceneFile(contentDir() / relative, contentDisplayPath(relative), contentCheckRules()));
         ++report.scenes;
     }
     for (auto& name : jsonFilesIn(contentDir() / "templates")) {
@@ -68,5 +74,7 @@ ContentReport checkContent() {
     }
     return report;
 }
+
+void addContentCheckRule(SceneRule rule) { contentCheckRules().push_back(std::move(rule)); }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/data/load_error.h"
+#include "engine/data/scene_file.h"
 
 namespace engine {
 
@@ -21,5 +22,9 @@ struct ContentReport {
 
 /// Checks the content folder in use (engine/data/content.h), re-reading project.json.
 ContentReport checkContent();
+
+/// A rule over every scene that only the content check applies: what the game runs without but a tool relies on
+/// (the names the autoplay bot finds things by). Register at start-up.
+void addContentCheckRule(SceneRule rule);
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <unordered_map>
+#include <utility>
 
 #include "engine/data/assets.h"
 #include "engine/data/content.h"
@@ -22,8 +23,8 @@ namespace {
 using nlohmann::json;
 using detail::describeJson;
 
-std::vector<std::function<void(ValidationContext&)>>& sceneValidators() {
-    static std::vector<std::function<void(ValidationContext&)>> rules;
+std::vector<SceneRule>& sceneValidators() {
+    static std::vector<SceneRule> rules;
     return rules;
 }
 
@@ -203,8 +204,9 @@ private:
             error("expected an object, got " + describeJson(node));
             return nullptr;
         }
-        static const std::vector<std::string> keys = {"id",         "name",     "active",   "layer",     "tag",    "transform",
-                                                      "components", "children", "template", "overrides", "comment"};
+        static const std::vector<std::string> keys = {"id",        "name",     "active",   "layer",
+                                                      "tag",       "transform", "components", "children",
+                                                      "template",  "overrides", "comment"};
         checkKeys(node, keys, "an object");
         std::string objectPath = path();
 
@@ -524,7 +526,7 @@ private:
     Location here_;
 };
 
-void runValidators(Session& s, const FileBuild& top, bool isTemplate) {
+void runValidators(Session& s, const FileBuild& top, bool isTemplate, const std::vector<SceneRule>& moreRules = {}) {
     Validation v(s, top, isTemplate);
     for (auto& built : s.components) {
         v.at(built.component);
@@ -536,13 +538,14 @@ void runValidators(Session& s, const FileBuild& top, bool isTemplate) {
     }
     if (isTemplate) return;
     v.at(nullptr);
-    for (auto& rule : sceneValidators()) {
-        try {
-            rule(v);
-        } catch (const std::exception& e) {
-            v.error("", std::string("validation failed: ") + e.what());
+    for (const std::vector<SceneRule>* rules : {&std::as_const(sceneValidators()), &moreRules})
+        for (auto& rule : *rules) {
+            try {
+                rule(v);
+            } catch (const std::exception& e) {
+                v.error("", std::string("validation failed: ") + e.what());
+            }
         }
-    }
 }
 
 // Nothing of a failed build may ever run: its roots stay inactive and are destroyed at the end of the frame.
@@ -570,13 +573,13 @@ void checkReferencedTemplates(Session& s) {
 }
 
 std::vector<GameObject*> buildScene(World& world, const json& scene, const std::string& display, Mode mode,
-                                    std::vector<LoadError>* errorsOut) {
+                                    std::vector<LoadError>* errorsOut, const std::vector<SceneRule>& moreRules = {}) {
     Session s(world, mode);
     World::Batch batch(world);
     FileBuild build(s, display);
     build.buildScene(scene);
     build.applyFields();
-    runValidators(s, build, false);
+    runValidators(s, build, false, moreRules);
     if (mode == Mode::Play && s.errors.empty()) checkReferencedTemplates(s);
     if (errorsOut) *errorsOut = s.errors;
     if (!s.errors.empty() || mode == Mode::Check) {
@@ -619,25 +622,27 @@ void useSceneFiles(World& world) {
     world.setSceneLoader([](World& w, const std::string& name) { loadSceneByName(w, name); });
 }
 
-std::vector<LoadError> checkSceneJson(const json& scene, const std::string& display) {
+std::vector<LoadError> checkSceneJson(const json& scene, const std::string& display,
+                                      const std::vector<SceneRule>& moreRules) {
     std::vector<LoadError> errors;
     {
         World scratch;
-        buildScene(scratch, scene, display, Mode::Check, &errors);
+        buildScene(scratch, scene, display, Mode::Check, &errors, moreRules);
     }
     return errors;
 }
 
-std::vector<LoadError> checkSceneFile(const std::filesystem::path& file, const std::string& display) {
+std::vector<LoadError> checkSceneFile(const std::filesystem::path& file, const std::string& display,
+                                      const std::vector<SceneRule>& moreRules) {
     std::vector<LoadError> errors;
     auto json = readJsonFile(file, display, errors);
     if (!json) return errors;
-    auto more = checkSceneJson(*json, display);
+    auto more = checkSceneJson(*json, display, moreRules);
     errors.insert(errors.end(), more.begin(), more.end());
     return errors;
 }
 
-void addSceneValidator(std::function<void(ValidationContext&)> rule) { sceneValidators().push_back(std::move(rule)); }
+void addSceneValidator(SceneRule rule) { sceneValidators().push_back(std::move(rule)); }
 
 namespace detail {
 

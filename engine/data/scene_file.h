@@ -31,14 +31,18 @@ std::vector<GameObject*> loadSceneByName(World& world, const std::string& name);
 /// Makes World::loadScene / loadSceneNow build scenes from content/scenes/<name>.json.
 void useSceneFiles(World& world);
 
-/// Every error of a scene file (fields, references, validators), without creating anything: the file is built in
-/// a scratch world whose components never run.
-std::vector<LoadError> checkSceneFile(const std::filesystem::path& file, const std::string& display);
-std::vector<LoadError> checkSceneJson(const nlohmann::json& scene, const std::string& display);
+/// A rule over a whole scene (not a template); ctx.roots() gives the scene's objects.
+using SceneRule = std::function<void(ValidationContext&)>;
 
-/// A rule over a whole scene (not a template), run after every scene build with the other validators;
-/// ctx.roots() gives the scene's objects. Register at start-up.
-void addSceneValidator(std::function<void(ValidationContext&)> rule);
+/// Every error of a scene file (fields, references, validators, then `moreRules`), without creating anything: the
+/// file is built in a scratch world whose components never run.
+std::vector<LoadError> checkSceneFile(const std::filesystem::path& file, const std::string& display,
+                                      const std::vector<SceneRule>& moreRules = {});
+std::vector<LoadError> checkSceneJson(const nlohmann::json& scene, const std::string& display,
+                                      const std::vector<SceneRule>& moreRules = {});
+
+/// A rule run after every scene build with the other validators. Register at start-up.
+void addSceneValidator(SceneRule rule);
 
 namespace detail {
 /// A template copy built for play (template.cpp): the root at `position`/`rotation` under `parent` (or the file's

@@ -4,8 +4,10 @@
 #include <memory>
 
 #include "engine/app/app.h"
+#include "engine/data/content_check.h"
 #include "engine/object/world.h"
 #include "game/bot/autoplay_bot.h"
+#include "game/bot/bot_names.h"
 
 void game::installAutoplayBot() {
     auto stallSeconds = std::make_shared<double>(AutoplayBot::Settings{}.stallSeconds);
@@ -21,4 +23,6 @@ void game::installAutoplayBot() {
         settings.stallSeconds = *stallSeconds;
         world.installService(std::make_unique<AutoplayBot>(world, settings, std::cout));
     });
+    // --check reports a level the bot could not find its way in.
+    engine::addContentCheckRule(checkBotNames);
 }

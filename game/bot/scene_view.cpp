@@ -13,8 +13,11 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
+#include "game/bot/bot_names.h"
 
 namespace {
+
+using namespace bot_names;
 
 // The miner is about this tall: anything entirely above it (a floating tile) is no obstacle.
 constexpr float kMinerHeight = 1.8f;
@@ -100,12 +103,12 @@ SceneView observeScene(engine::World& world) {
 
     visitAll(world, [&](engine::GameObject& g) {
         const bool shown = g.activeInHierarchy();
-        if (!player && shown && g.compareTag("Player") && !g.transform().parent()) {
+        if (!player && shown && g.compareTag(kPlayerTag) && !g.transform().parent()) {
             player = &g;
-            if (engine::Transform* stack = g.transform().find("BombStack")) bombStack = &stack->gameObject();
-            if (engine::Transform* stack = g.transform().find("RockStack")) rockStack = &stack->gameObject();
+            if (engine::Transform* stack = g.transform().find(kBombStack)) bombStack = &stack->gameObject();
+            if (engine::Transform* stack = g.transform().find(kRockStack)) rockStack = &stack->gameObject();
         }
-        if (g.compareTag("Tile") && g.transform().parent()) {
+        if (g.compareTag(kTileTag) && g.transform().parent()) {
             engine::GameObject* tower = &g.transform().parent()->gameObject();
             auto [it, fresh] = towerIndex.emplace(tower, view.towers.size());
             if (fresh) {
@@ -113,7 +116,7 @@ SceneView observeScene(engine::World& world) {
                 t.object = tower;
                 t.name = tower->name();
                 t.position = tower->transform().position();
-                t.final = tower->name() == "FinalTower";
+                t.final = tower->name() == kFinalTower;
                 view.towers.push_back(std::move(t));
             }
             TowerView& t = view.towers[it->second];
@@ -124,14 +127,14 @@ SceneView observeScene(engine::World& world) {
             }
         }
         if (!shown) {
-            if (g.name() == "Gate" && !g.transform().parent()) view.gatePosition = g.transform().position();
+            if (g.name() == kGate && !g.transform().parent()) view.gatePosition = g.transform().position();
             return;
         }
-        if (g.name() == "Gate" && !g.transform().parent()) {
+        if (g.name() == kGate && !g.transform().parent()) {
             view.gateShown = true;
             view.gatePosition = g.transform().position();
-        } else if (g.name() == "BombFactory") {
-            if (engine::Transform* pad = g.transform().find("Pad")) {
+        } else if (g.name() == kFactory) {
+            if (engine::Transform* pad = g.transform().find(kFactoryPad)) {
                 view.hasFactory = true;
                 view.factoryPad = pad->position();
                 if (auto* box = pad->gameObject().getComponent<engine::BoxCollider>()) {
@@ -140,32 +143,32 @@ SceneView observeScene(engine::World& world) {
                     view.factoryPad = pad->transformPoint(box->center());
                 }
             }
-        } else if (g.name() == "Fade") {
+        } else if (g.name() == kFade) {
             if (auto* image = g.getComponentInChildren<engine::Image>()) view.fadeAlpha = image->color.a;
-        } else if (g.name() == "Ground" && g.layer() == groundLayer) {
+        } else if (g.name() == kGround && g.layer() == groundLayer) {
             engine::Vec3 p = g.transform().position();
             engine::Vec3 s = glm::abs(g.transform().lossyScale()) * 0.5f;
             view.hasGround = true;
             view.groundMin = {p.x - s.x, p.z - s.z};
             view.groundMax = {p.x + s.x, p.z + s.z};
-        } else if (g.name() == "DynamiteButton") {
+        } else if (g.name() == kDynamiteButton) {
             dynamiteButtonShown = true;
-        } else if (g.name() == "BagFull") {
+        } else if (g.name() == kBagFull) {
             view.bagFull = true;
-        } else if (g.name() == "MoneyText") {
+        } else if (g.name() == kMoneyText) {
             if (auto* text = g.getComponent<engine::Text>()) view.money = std::atoi(text->text.c_str());
-        } else if (g.name().starts_with("GemRow")) {
+        } else if (g.name().starts_with(kGemRowPrefix)) {
             if (auto* text = g.getComponentInChildren<engine::Text>()) view.gemsShown += std::atoi(text->text.c_str());
-        } else if (g.name() == "UpgradeArea" && !g.transform().parent()) {
+        } else if (g.name() == kUpgradeArea && !g.transform().parent()) {
             view.hasUpgradeArea = true;
             view.upgradeArea = g.transform().position();
-        } else if (g.name() == "UpgradePanel") {
+        } else if (g.name() == kUpgradePanel) {
             view.upgradePanelShown = true;
             for (engine::Transform* column : g.transform().children())
-                if (engine::Transform* level = column->find("Level"))
+                if (engine::Transform* level = column->find(kUpgradeLevel))
                     if (auto* text = level->gameObject().getComponent<engine::Text>())
                         view.upgradeLevels.push_back(text->text);
-        } else if (g.name() == "FactoryBomb" && !g.transform().parent()) {
+        } else if (g.name() == kFactoryBomb && !g.transform().parent()) {
             view.factoryBombs += 1;
         }
         if (g.layer() == pickupLayer && pickupLayer >= 0 && !g.transform().parent() && !g.destroyRequested())
@@ -178,8 +181,8 @@ SceneView observeScene(engine::World& world) {
             SeenObject drop{&g, g.transform().position()};
             (g.compareTag("Gem") ? view.gems : view.fragments).push_back(drop);
         }
-        if (!g.transform().parent() && g.name() == "Explosion") view.tileHits.push_back({&g, g.transform().position()});
-        if (!g.transform().parent() && g.name() == "BombPuff") view.groundPops.push_back({&g, g.transform().position()});
+        if (!g.transform().parent() && g.name() == kExplosion) view.tileHits.push_back({&g, g.transform().position()});
+        if (!g.transform().parent() && g.name() == kBombPuff) view.groundPops.push_back({&g, g.transform().position()});
         for (auto& c : g.components())
             if (auto* collider = dynamic_cast<engine::Collider*>(c.get()))
                 if (collider->enabled() && !collider->isTrigger()) colliders.push_back(collider);
@@ -211,7 +214,7 @@ SceneView observeScene(engine::World& world) {
     // Where the button is on screen needs a layout of the UI: only worth it while the button is shown.
     if (dynamiteButtonShown || view.upgradePanelShown)
         for (const engine::VisibleButton& b : engine::ui::visibleButtons(world)) {
-            if (b.name == "DynamiteButton") {
+            if (b.name == kDynamiteButton) {
                 view.dynamiteButton = true;
                 view.dynamiteButtonCenter = b.center;
             }

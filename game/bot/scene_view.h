@@ -3,10 +3,10 @@
 // stacks are (objects stacked on the miner's back, tiles standing). It uses engine types only and never calls
 // the game or reads its components, so the bot can only do what a person holding the phone could.
 //
-// It relies on the names the level scenes give their objects: the miner is tagged "Player" and carries its bombs
-// under "BombStack"; tiles are tagged "Tile" and stand under their tower ("FinalTower" for the final one); the
-// factory is "BombFactory" with its "Pad", the gate "Gate", the fade "Fade", pick-ups are on the "Pickup" layer
-// and the dynamite button is "DynamiteButton".
+// It relies on the names the level scenes give their objects (game/bot/bot_names.h): the miner is tagged "Player"
+// and carries its bombs under "BombStack"; tiles are tagged "Tile" and stand under their tower ("FinalTower" for
+// the final one); the factory is "BombFactory" with its "Pad", the gate "Gate", the fade "Fade", pick-ups are on
+// the "Pickup" layer and the dynamite button is "DynamiteButton".
 #pragma once
 
 #include <string>
