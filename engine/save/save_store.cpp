@@ -1,6 +1,8 @@
 #include "engine/save/save_store.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -150,6 +152,7 @@ void SaveStore::closeDatabase() {
         sqlite3_close_v2(db_);
         db_ = nullptr;
     }
+    readOnly_ = false;
 }
 
 bool SaveStore::fileExists() const {
@@ -201,7 +204,19 @@ SaveStore::Outcome SaveStore::openDatabase() {
         }
     }
 
-    int rc = sqlite3_open_v2(filePath().string().c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // A folder or file we may not write (a save copied from another user, read-only media): load what is there.
+    bool readOnly = access(folder_.c_str(), W_OK) != 0 || (fileExists() && access(filePath().c_str(), W_OK) != 0);
+    int rc = SQLITE_OK;
+    if (readOnly) {
+        // A WAL file needs its -shm beside it, which a read-only folder cannot hold; after a clean exit there is no
+        // -wal, and the file alone is the whole save, so it is read as unchangeable.
+        std::error_code ec;
+        bool wal = fs::exists(withSuffix(filePath(), "-wal"), ec);
+        std::string uri = "file:" + filePath().string() + (wal ? "?mode=ro" : "?immutable=1");
+        rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    } else {
+        rc = sqlite3_open_v2(filePath().string().c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    }
     if (rc != SQLITE_OK) {
         Outcome outcome = classify(rc, "open the save file");
         closeDatabase();
@@ -244,6 +259,28 @@ SaveStore::Outcome SaveStore::openDatabase() {
     if (!columns.empty() && columns != std::vector<std::string>{"key", "type", "value"}) {
         unreadableReason_ = "its table 'save' has another layout";
         return Outcome::Unreadable;
+    }
+    if (columns.empty()) {
+        std::vector<std::string> tables;
+        if (Outcome o = classify(query("SELECT name FROM sqlite_master LIMIT 1", &tables), "read the save file's layout");
+            o != Outcome::Ok)
+            return o;
+        if (!tables.empty()) {
+            unreadableReason_ = "another program's database: it has no table 'save'";
+            return Outcome::Unreadable;
+        }
+    }
+
+    if (readOnly) {
+        readOnly_ = true;
+        log::warning("save: " + filePath().string() +
+                     " cannot be written; the saved progress is loaded, but nothing from this run will be kept");
+        return columns.empty() ? Outcome::Failed : prepareStatements();
+    }
+    struct stat info {};
+    if (stat(filePath().c_str(), &info) == 0) {
+        fileDevice_ = static_cast<std::uint64_t>(info.st_dev);
+        fileInode_ = static_cast<std::uint64_t>(info.st_ino);
     }
 
     // The file is ours: from here on it is written, and closing checkpoints as usual.
@@ -310,8 +347,24 @@ void SaveStore::moveAside(std::string_view reason) {
                  target.filename().string() + " and starting with an empty save");
 }
 
+bool SaveStore::fileReplaced() const {
+    struct stat info {};
+    if (stat(filePath().c_str(), &info) != 0) return true;
+    return static_cast<std::uint64_t>(info.st_dev) != fileDevice_ || static_cast<std::uint64_t>(info.st_ino) != fileInode_;
+}
+
 bool SaveStore::ensureOpen(bool create) {
-    if (db_ != nullptr) return true;
+    if (db_ != nullptr) {
+        // Checked outside a group of writes, so one group never straddles two files.
+        if (readOnly_ || inTransaction_ || !fileReplaced()) return true;
+        log::warning("save: " + filePath().string() +
+                     " was removed or replaced while the game ran; saving into the file now there");
+        // Empty our -wal (into the old file, through the open handle) before letting go: SQLite leaves the -wal of
+        // a renamed-over file in place, and the new file would replay our old pages from it.
+        sqlite3_exec(db_, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr);
+        closeDatabase();
+        mismatchLogged_.clear();
+    }
     if (!hasFolder_ || blocked_) {
         if (create) reportFailure(hasFolder_ ? "write: the save file is unreadable" : "write: no save folder set");
         return false;
@@ -348,7 +401,7 @@ R SaveStore::run(bool create, R fallback, Op op) {
 
 bool SaveStore::begin() {
     if (groupDepth_++ > 0) return inTransaction_;
-    if (!ensureOpen(true)) return false;
+    if (!ensureOpen(true) || readOnly_) return false;  // a read-only file was warned about when opened
     inTransaction_ = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
     if (!inTransaction_) reportFailure("begin a group of writes");
     return inTransaction_;
@@ -371,6 +424,7 @@ bool SaveStore::setIntList(std::string_view key, std::span<const std::int32_t> v
 
 bool SaveStore::set(std::string_view key, const SaveValue& value) {
     return run(true, false, [&](Outcome& outcome) {
+        if (readOnly_) return false;  // warned when the file was opened
         StatementUse use(upsert_);
         int rc = bindKey(upsert_, key);
         if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, static_cast<int>(saveTypeOf(value)));
@@ -494,6 +548,7 @@ bool SaveStore::remove(std::string_view key) {
     // No file means no key: nothing to remove, and no reason to create the file.
     if (db_ == nullptr && !fileExists()) return true;
     return run(false, false, [&](Outcome& outcome) {
+        if (readOnly_) return false;
         StatementUse use(remove_);
         int rc = bindKey(remove_, key);
         if (rc == SQLITE_OK) rc = sqlite3_step(remove_);

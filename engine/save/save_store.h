@@ -35,7 +35,9 @@ struct SaveEntry {
 };
 
 /// One save file in one folder. Main thread only. The database opens lazily: reads never create the file,
-/// the first write does. Durability: WAL journal with synchronous=NORMAL, so a committed write survives the
+/// the first write does. A save file removed or replaced behind the store's back (`stackmine save reset` while
+/// the game runs) is noticed at the next write, which goes into the file now at the path. In a folder or file we
+/// may not write, the file is opened read-only: its values load, writes fail (warned once). Durability: WAL journal with synchronous=NORMAL, so a committed write survives the
 /// process being killed at any moment (it is in the WAL before the call returns) and the file is never
 /// left half-written; after a power loss the file is still consistent but may lack the last few writes.
 /// We accept that to keep an fsync off the frame loop on every save.
@@ -89,6 +91,9 @@ public:
     /// Every row, sorted by key (byte order).
     std::vector<SaveEntry> entries();
 
+    /// Whether the open file could only be opened for reading (nothing written is kept).
+    bool readOnly() const { return readOnly_; }
+
     /// Whether save.db exists in the folder.
     bool fileExists() const;
     /// Closes the database and removes save.db with its -wal, -shm and -journal files. The next write
@@ -107,6 +112,7 @@ private:
     enum class Outcome { Ok, Failed, Unreadable };
 
     bool ensureOpen(bool create);
+    bool fileReplaced() const;
     Outcome openDatabase();
     Outcome prepareStatements();
     void closeDatabase();
@@ -138,6 +144,10 @@ private:
     bool blocked_ = false;
     // Keys already reported for holding another type than asked, so a per-frame read logs once.
     std::set<std::string, std::less<>> mismatchLogged_;
+    // The open file's identity, to notice it being deleted or replaced by another process.
+    std::uint64_t fileDevice_ = 0;
+    std::uint64_t fileInode_ = 0;
+    bool readOnly_ = false;
     // Set after a failed write is logged, cleared by the next success: a broken disk logs once, not per frame.
     bool failureLogged_ = false;
     // Open begin() calls, and whether the outermost one holds a database transaction.

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <climits>
 #include <fstream>
@@ -289,14 +291,77 @@ TEST_F(SaveStoreTest, CorruptionFoundByAWriteMovesTheFileAsideAndTheWriteLandsFr
     EXPECT_EQ(log.lines().size(), 1u);
 }
 
-TEST_F(SaveStoreTest, ADatabaseOfAnotherLayoutIsMovedAsideNotWrittenInto) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((dir.path / "save.db").c_str(), &db), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(db, "CREATE TABLE save(id INTEGER PRIMARY KEY, blob BLOB)", nullptr, nullptr, nullptr),
-              SQLITE_OK);
-    sqlite3_close(db);
-    const std::string original = readFile(dir.path / "save.db");
-    openAndExpectMovedAside(dir.path, log, original);
+TEST_F(SaveStoreTest, AnotherProgramsDatabaseIsMovedAsideNotWrittenInto) {
+    const char* schemas[] = {
+        "CREATE TABLE save(id INTEGER PRIMARY KEY, blob BLOB)",  // our table's name, another layout
+        "CREATE TABLE scores(name TEXT, points INTEGER)",        // no table of ours at all
+    };
+    for (const char* schema : schemas) {
+        SCOPED_TRACE(schema);
+        TempFolder folder;
+        LogCapture fresh;
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((folder.path / "save.db").c_str(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, schema, nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+        const std::string original = readFile(folder.path / "save.db");
+        openAndExpectMovedAside(folder.path, fresh, original);
+    }
+}
+
+// `stackmine save reset` (or a restored backup) while the game holds the file: what the game saves afterwards
+// goes into the file now at the path, not into the deleted one.
+TEST_F(SaveStoreTest, AFileDeletedOrReplacedWhileOpenIsNoticedAtTheNextWrite) {
+    enum class Change { Deleted, Replaced };
+    for (Change change : {Change::Deleted, Change::Replaced}) {
+        SCOPED_TRACE(change == Change::Deleted ? "deleted" : "replaced");
+        TempFolder folder;
+        LogCapture fresh;
+        SaveStore game(folder.path);
+        ASSERT_TRUE(game.setInt("Money", 5));
+        if (change == Change::Deleted) {
+            ASSERT_TRUE(SaveStore(folder.path).deleteFile());
+        } else {
+            TempFolder backup;
+            ASSERT_TRUE(SaveStore(backup.path).setInt("Topazio", 9));
+            fs::rename(backup.path / "save.db", folder.path / "save.db");
+        }
+        EXPECT_TRUE(game.setInt("Money", 7));
+        SaveStore restarted(folder.path);
+        EXPECT_EQ(restarted.getInt("Money"), 7);
+        EXPECT_EQ(restarted.getInt("Topazio"), change == Change::Replaced ? std::optional<std::int32_t>(9) : std::nullopt);
+        EXPECT_EQ(fresh.countContaining("was removed or replaced"), 1);
+    }
+}
+
+// A folder the player may not write (mode 555, another user's save): the progress loads, nothing is kept, and one
+// warning says so. Run as another user when we are root, who may write anywhere.
+TEST_F(SaveStoreTest, AReadOnlyFolderLoadsTheSaveAndWarnsOnceThatNothingIsKept) {
+    ASSERT_TRUE(SaveStore(dir.path).setInt("Money", 500));
+    fs::permissions(dir.path, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
+    fs::permissions(testing::TempDir(), fs::perms::others_exec, fs::perm_options::add);
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+        LogCapture childLog;
+        log::setStderrEnabled(false);
+        SaveStore store(dir.path);
+        if (store.getInt("Money") != 500) _exit(11);
+        if (!store.readOnly()) _exit(12);
+        if (store.setInt("Money", 1) || store.setInt("Money", 2)) _exit(13);
+        if (store.getInt("Money") != 500) _exit(14);
+        if (childLog.lines().size() != 1 || childLog.countContaining("nothing from this run will be kept") != 1) _exit(15);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    fs::permissions(dir.path, fs::perms::owner_all, fs::perm_options::add);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: could not switch user, 11: not loaded, 12: not read-only, "
+                                         "13: a write succeeded, 14: value changed, 15: not one warning";
+    EXPECT_TRUE(movedAside(dir.path).empty());
 }
 
 TEST_F(SaveStoreTest, TwoBadFilesInOneSecondGetTwoNames) {
