@@ -1,7 +1,10 @@
 #include "game/core/data_manager.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 
+#include "engine/object/log.h"
 #include "engine/save/save_store.h"
 
 namespace Orvel::Utilities {
@@ -34,6 +37,16 @@ typename LoadDataResult<T>::type DataManager::LoadData(std::string_view loadName
     } else {
         return store.getBoolList(loadName);
     }
+}
+
+int DataManager::LoadInRange(std::string_view loadName, int lo, int hi, int absent) {
+    if (!HasData(loadName)) return absent;
+    int saved = LoadData<int>(loadName);
+    int used = std::clamp(saved, lo, std::max(lo, hi));
+    if (used != saved)
+        engine::log::warning("saved \"" + std::string(loadName) + "\" " + std::to_string(saved) + " is outside " +
+                             std::to_string(lo) + ".." + std::to_string(hi) + "; using " + std::to_string(used));
+    return used;
 }
 
 SaveTransaction::SaveTransaction() { engine::SaveStore::current().begin(); }

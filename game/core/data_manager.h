@@ -42,6 +42,10 @@ public:
     template <SaveDataType T>
     static typename LoadDataResult<T>::type LoadData(std::string_view loadName);
 
+    /// A saved int that its reader can only use within lo..hi: `absent` when the key is absent, and a value outside
+    /// the range clamped into it, with one log line (a hand-edited or foreign save must not break the game).
+    static int LoadInRange(std::string_view loadName, int lo, int hi, int absent = 0);
+
     /// Whether the key exists in the save file, whatever its type.
     static bool HasData(std::string_view loadName);
     /// Deletes the save file if there is one.

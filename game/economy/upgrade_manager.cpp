@@ -1,6 +1,7 @@
 #include "game/economy/upgrade_manager.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/data/registry.h"
 #include "engine/object/log.h"
@@ -30,7 +31,16 @@ void UpgradeManager::describe(engine::ComponentType<UpgradeManager>& type) {
 
 namespace {
 
-std::int32_t loadLevel(std::string_view key) { return DataManager::HasData(key) ? DataManager::LoadData<int>(key) : 0; }
+// A level outside its list would charge for upgrades that change nothing.
+std::int32_t loadLevel(std::string_view key, const std::vector<std::int32_t>& list) {
+    return DataManager::LoadInRange(key, 0, static_cast<std::int32_t>(list.size()) - 1);
+}
+
+// The bag level follows the level index (the level change sets it), so past its list it is kept and reads the
+// last entry; only a negative one is refused.
+std::int32_t loadBagLevel() {
+    return DataManager::LoadInRange(SaveKeys::UpgradeBag, 0, std::numeric_limits<std::int32_t>::max());
+}
 
 void raise(std::int32_t& level, bool canRaise, std::string_view key) {
     if (!canRaise) return;
@@ -42,9 +52,9 @@ void raise(std::int32_t& level, bool canRaise, std::string_view key) {
 
 void UpgradeManager::onCreate() {
     Singleton<UpgradeManager>::onCreate();
-    _levelBomb = loadLevel(SaveKeys::UpgradeBomb);
-    _levelBag = loadLevel(SaveKeys::UpgradeBag);
-    _levelBelt = loadLevel(SaveKeys::UpgradeBelt);
+    _levelBomb = loadLevel(SaveKeys::UpgradeBomb, _pumpPowerLevel);
+    _levelBag = loadBagLevel();
+    _levelBelt = loadLevel(SaveKeys::UpgradeBelt, _BeltLength);
 }
 
 void UpgradeManager::onEnable() {

@@ -34,8 +34,9 @@ void LevelManager::describe(engine::ComponentType<LevelManager>& type) {
 
 void LevelManager::onStart() {
     if (LevelSystem::Instance) LevelSystem::Instance->LoadData();
-    CountDestroyedTiles =
-        DataManager::HasData(SaveKeys::DestroyedTiles) ? DataManager::LoadData<int>(SaveKeys::DestroyedTiles) : 0;
+    // No more tiles can have been broken than the level has (and counting on from a huge value would overflow).
+    std::int32_t tiles = (_towers ? _towers->GetMaxTiles() : 0) + (_finalTower ? _finalTower->TileCount() : 0);
+    CountDestroyedTiles = DataManager::LoadInRange(SaveKeys::DestroyedTiles, 0, tiles);
     // The first check must see the restored towers, whichever of the two started first.
     if (_towers && !_towers->loaded()) _towers->LoadTowers();
     CheckDestroyAllNormalTiles();
@@ -60,6 +61,9 @@ void LevelManager::EnableChangeLevel() {
 }
 
 void LevelManager::NextLevel() {
+    // Every write of the level change is one commit: a process killed midway restarts in the finished level as it
+    // was when the gate was entered, or in the next one, never in between.
+    Orvel::Utilities::SaveTransaction wholeChange;
     if (OnLevelChanged.hasSubscribers()) OnLevelChanged.announce();
     CountDestroyedTiles = 0;
     DataManager::SaveData(SaveKeys::DestroyedTiles, 0);

@@ -1,6 +1,7 @@
 #include "game/world/level_system.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "engine/data/project.h"
 #include "engine/data/registry.h"
@@ -52,19 +53,24 @@ void LevelSystem::LoadData() {
         _levelIndex = 0;
     }
     if (EconomyManager* economy = EconomyManager::Instance.get()) {
-        economy->_money = DataManager::LoadData<int>(SaveKeys::Money);
-        economy->topazio = DataManager::LoadData<int>(SaveKeys::Topazio);
-        economy->emerald = DataManager::LoadData<int>(SaveKeys::Esmeralda);
-        economy->ruby = DataManager::LoadData<int>(SaveKeys::Rubi);
-        economy->diamond = DataManager::LoadData<int>(SaveKeys::Diamante);
+        // Negative counts would let a purchase or a sale run below nothing.
+        constexpr int kMax = std::numeric_limits<std::int32_t>::max();
+        economy->_money = DataManager::LoadInRange(SaveKeys::Money, 0, kMax);
+        economy->topazio = DataManager::LoadInRange(SaveKeys::Topazio, 0, kMax);
+        economy->emerald = DataManager::LoadInRange(SaveKeys::Esmeralda, 0, kMax);
+        economy->ruby = DataManager::LoadInRange(SaveKeys::Rubi, 0, kMax);
+        economy->diamond = DataManager::LoadInRange(SaveKeys::Diamante, 0, kMax);
+        loadedEconomy_ = economy;
     }
     _saleGemUnlock = DataManager::LoadData<bool>(SaveKeys::SaleGemDesbloqueada);
 }
 
 void LevelSystem::SaveData() {
     DataManager::SaveData(SaveKeys::LevelIndex, _levelIndex);
-    // Without a scene economy there is nothing current to write; the stored values stay.
-    if (EconomyManager* economy = EconomyManager::Instance.get()) {
+    // Only an economy that was filled from the save holds current values: a level scene's fresh economy, before
+    // its LevelManager has loaded it (a quit in the frame the scene came up), holds zeros. Otherwise the stored
+    // values stay.
+    if (EconomyManager* economy = EconomyManager::Instance.get(); economy && economy == loadedEconomy_.get()) {
         DataManager::SaveData(SaveKeys::Money, economy->_money);
         DataManager::SaveData(SaveKeys::Topazio, economy->topazio);
         DataManager::SaveData(SaveKeys::Esmeralda, economy->emerald);
@@ -79,6 +85,11 @@ void LevelSystem::LoadLevel() {
         engine::log::error("LevelSystem has no level scenes; nothing to load");
         return;
     }
+    // The wrap's resets and the saves are one commit: a process killed midway restarts at one level or the other.
+    Orvel::Utilities::SaveTransaction wholeChange;
+    // The index moved since the last load (a level change): the level is loaded even if its scene is the open one
+    // (a list of one level, or the same scene again at the wrap).
+    bool indexChanged = lastLoadedIndex_ >= 0 && _levelIndex != lastLoadedIndex_;
     if (static_cast<std::size_t>(_levelIndex) == _levelName.size()) {
         _levelIndex = 0;
         DataManager::SaveData(SaveKeys::LevelIndex, 0);
@@ -94,8 +105,9 @@ void LevelSystem::LoadLevel() {
         _levelIndex = 0;
     }
     SaveData();
+    lastLoadedIndex_ = _levelIndex;
     const std::string& next = _levelName[static_cast<std::size_t>(_levelIndex)];
-    if (next != world().sceneName()) {
+    if (indexChanged || next != world().sceneName()) {
         SaveData();
         world().loadScene(next);
     }

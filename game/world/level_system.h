@@ -8,7 +8,10 @@
 #include <vector>
 
 #include "engine/object/event.h"
+#include "engine/object/ref.h"
 #include "game/core/singleton.h"
+
+class EconomyManager;
 
 class LevelSystem : public PersistentSingleton<LevelSystem> {
 public:
@@ -44,4 +47,8 @@ private:
 
     std::vector<std::string> _levelName;
     engine::Event<>::Token levelChanged_ = 0;
+    // The scene economy that LoadData filled: the only one whose values SaveData may write.
+    engine::Ref<EconomyManager> loadedEconomy_;
+    // _levelIndex at the end of the last LoadLevel; -1 before the first.
+    std::int32_t lastLoadedIndex_ = -1;
 };

@@ -22,8 +22,9 @@ namespace e2e {
 class GameProcess {
 public:
     /// Starts the game with `args`; `env` entries ("NAME=value") are added to the environment, names given as
-    /// "-NAME" are removed from it.
-    explicit GameProcess(const std::vector<std::string>& args, const std::vector<std::string>& env = {}) {
+    /// "-NAME" are removed from it. A `wrapper` command line (a tracer) runs the game as its last arguments.
+    explicit GameProcess(const std::vector<std::string>& args, const std::vector<std::string>& env = {},
+                         const std::vector<std::string>& wrapper = {}) {
         int fds[2];
         if (pipe(fds) != 0) return;
         pid_ = fork();
@@ -38,10 +39,12 @@ public:
                 else
                     putenv(const_cast<char*>(e.c_str()));
             }
-            std::vector<char*> argv{const_cast<char*>(STACKMINE_BINARY)};
+            std::vector<char*> argv;
+            for (const std::string& w : wrapper) argv.push_back(const_cast<char*>(w.c_str()));
+            argv.push_back(const_cast<char*>(STACKMINE_BINARY));
             for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
             argv.push_back(nullptr);
-            execv(STACKMINE_BINARY, argv.data());
+            execvp(argv[0], argv.data());
             _exit(127);
         }
         close(fds[1]);
@@ -129,8 +132,8 @@ private:
 
 /// Runs the game to its end; returns the exit code and puts the output in `output`.
 inline int runGame(const std::vector<std::string>& args, std::string& output,
-                   const std::vector<std::string>& env = {}) {
-    GameProcess game(args, env);
+                   const std::vector<std::string>& env = {}, const std::vector<std::string>& wrapper = {}) {
+    GameProcess game(args, env, wrapper);
     if (!game.started()) return -1;
     int code = game.finish();
     output = game.output();

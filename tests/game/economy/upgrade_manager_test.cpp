@@ -96,6 +96,7 @@ TEST_F(UpgradeManagerTest, SavedLevelsAreLoadedWhenCreatedAndALevelPastItsListGi
     UpgradeManager* m = create({10, 20, 30}, {4, 6}, {1, 2, 3, 4});
     EXPECT_EQ(m->_levelBomb, 1);
     EXPECT_EQ(m->_levelBag, 7);
+    EXPECT_EQ(m->_levelBelt, 0) << "a negative level would charge for raises that change nothing";
     EXPECT_EQ(m->GetBombPower(), 20);
     EXPECT_EQ(m->GetBagSpace(), 6);
     EXPECT_EQ(m->GetBeltLenght(), 1);

@@ -92,8 +92,7 @@ TEST_F(ChangeLevelTest, WalkingIntoTheGateFadesOutThenLeavesForTheNextLevel) {
 }
 
 TEST_F(ChangeLevelTest, EnteringTheGateAgainWhileItsFadeRunsStartsNoSecondLevelChange) {
-    // One level: leaving it wraps to the same scene, so nothing is reloaded and a second fade would run to its end.
-    open({"L0"});
+    open({"L0", "L1"});
     openGate();
     movePlayer(10.f);
     world().run(10);
@@ -101,10 +100,27 @@ TEST_F(ChangeLevelTest, EnteringTheGateAgainWhileItsFadeRunsStartsNoSecondLevelC
     movePlayer(10.f);
     world().run(60);
     EXPECT_EQ(levelChanges_, 1);
-    EXPECT_EQ(world().sceneName(), "L0");
-    EXPECT_FALSE(world().findFirst<ChangeLevel>()->levelChangeUnderWay());
+    EXPECT_EQ(world().sceneName(), "L1");
+    EXPECT_EQ(LevelSystem::Instance->_levelIndex, 1);
+}
 
-    // Once that change has run the gate works again.
+TEST_F(ChangeLevelTest, ALevelWhoseNextSceneIsItselfIsLoadedAfreshInsteadOfStaying) {
+    // A list of one level: leaving it wraps to the open scene, which must still be built again.
+    open({"L0"});
+    LevelManager::Instance->ChangeLevel->setName("GateOfTheFirstCopy");
+    openGate();
+    movePlayer(10.f);
+    world().run(60);
+    EXPECT_EQ(levelChanges_, 1);
+    EXPECT_EQ(world().sceneName(), "L0");
+    ASSERT_TRUE(LevelManager::Instance);
+    EXPECT_EQ(LevelManager::Instance->ChangeLevel->name(), "Gate") << "the scene was loaded again";
+    EXPECT_FALSE(LevelManager::Instance->ChangeLevel->activeSelf()) << "with its gate hidden";
+    EXPECT_EQ(DataManager::LoadData<std::vector<int>>("L0Towers"), std::vector<int>{1}) << "and its towers whole";
+
+    // The new copy's gate leads on again.
+    world().run(40);
+    openGate();
     movePlayer(0.f);
     movePlayer(10.f);
     world().run(60);

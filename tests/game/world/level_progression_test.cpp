@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <map>
 #include <optional>
 #include <string>
@@ -197,6 +199,23 @@ TEST_F(LevelProgressionTest, QuittingSavesTheCarriedOverValues) {
     EXPECT_EQ(savedInt(SaveKeys::Diamante), 2);
     EXPECT_TRUE(DataManager::LoadData<bool>(SaveKeys::SaleGemDesbloqueada));
     EXPECT_EQ(savedInt(SaveKeys::LevelIndex), 0);
+}
+
+// Hand-edited values the level cannot use are brought into range with one log line each, before play counts on.
+TEST_F(LevelProgressionTest, SavedCountsOutsideWhatTheLevelHoldsAreClampedWhenLoaded) {
+    addLevel("L0", {.towerHeights = {3, 2}, .finalTiles = 1});
+    DataManager::SaveData(SaveKeys::DestroyedTiles, std::numeric_limits<int>::max());
+    DataManager::SaveData(SaveKeys::Money, -5);
+    DataManager::SaveData(SaveKeys::Rubi, -1);
+    start();
+    EXPECT_EQ(level().CountDestroyedTiles, 6) << "no more than the level's tiles";
+    EXPECT_EQ(EconomyManager::Instance->_money, 0);
+    EXPECT_EQ(EconomyManager::Instance->ruby, 0);
+    EXPECT_EQ(log_.countContaining("saved \"DestroyedTiles\" 2147483647 is outside 0..6; using 6"), 1);
+    EXPECT_EQ(log_.countContaining("saved \"Money\" -5 is outside"), 1);
+    game_test::breakTop(tower(0));  // counting on from the clamped value
+    frames();
+    EXPECT_EQ(savedInt(SaveKeys::DestroyedTiles), 7);
 }
 
 TEST_F(LevelProgressionTest, StartingWithASavedLevelWhoseSceneIsNotOpenLoadsItAtOnce) {
