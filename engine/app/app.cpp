@@ -97,6 +97,10 @@ int runGame(AppOptions& o) {
     const FrameLoop& loop = selectFrameLoop(o);
     int rc = loop.run(world, o);
     world.quit();  // a no-op when the loop already quit
+    if (rc == 0 && !world.sceneLoadFailure().empty()) {
+        std::cerr << "stackmine: " << world.sceneLoadFailure() << "\n";
+        return 1;
+    }
     return rc != 0 ? rc : hooks().exitCode;
 }
 

@@ -284,8 +284,11 @@ void World::step(float dt) {
         name.swap(pendingScene_);
         try {
             loadSceneNow(name);
+            sceneLoadFailure_.clear();
         } catch (const std::exception& e) {
-            log::error("loading scene " + name + " failed: " + e.what());
+            sceneLoadFailure_ = "loading scene " + name + " failed: " + e.what();
+            log::error(sceneLoadFailure_);
+            quitRequested_ = true;
         }
     }
     compactLists();

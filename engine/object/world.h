@@ -95,6 +95,9 @@ public:
     void loadSceneNow(const std::string& name);
     const std::string& sceneName() const { return sceneName_; }
     bool sceneLoadPending() const { return !pendingScene_.empty(); }
+    /// Why the last scene requested with loadScene could not be loaded ("" when it loaded). A failed load leaves
+    /// no scene to play, so it also asks the run to quit.
+    const std::string& sceneLoadFailure() const { return sceneLoadFailure_; }
 
     // --- the frame ---
     /// Runs one frame of `dt` seconds.
@@ -181,6 +184,7 @@ private:
     SceneLoader loader_;
     std::string sceneName_;
     std::string pendingScene_;
+    std::string sceneLoadFailure_;
     bool inFrame_ = false;
     bool quitRequested_ = false;
     bool tearingDown_ = false;

@@ -133,8 +133,10 @@ void AutoplayBot::readInput() {
     now_ = world_.clock().time();
     SceneView view = observeScene(world_);
     if (!view.hasPlayer) {
-        // Between scenes (the first scene only starts the game): nothing to steer.
+        // Between scenes (the first scene only starts the game): nothing to steer. A scene that never brings a
+        // player is no progress either.
         if (steering_) stand();
+        checkStall(view.scene);
         return;
     }
     if (view.scene != scene_) {
@@ -156,7 +158,7 @@ void AutoplayBot::readInput() {
     if (signatureOf(view.obstacles) != obstacleSignature_) rebuildGrid(view);
     decide(view);
     previous_ = std::move(view);
-    checkStall();
+    checkStall(scene_);
 }
 
 // --- what a player notices ------------------------------------------------------------------------------------
@@ -316,7 +318,7 @@ void AutoplayBot::endLevelTally() {
     level_ = Tally{};
 }
 
-void AutoplayBot::checkStall() {
+void AutoplayBot::checkStall(const std::string& scene) {
     if (now_ - lastProgress_ <= settings_.stallSeconds) return;
     const char* goals[] = {"nothing",           "fetching bombs", "mining ",
                            "fetching a pick-up", "walking to the gate", "collecting drops",
@@ -325,7 +327,7 @@ void AutoplayBot::checkStall() {
     if (goal_ == Goal::Tower) doing += towerName_;
     char why[200];
     std::snprintf(why, sizeof why, "stuck: no progress for %.0f s of game time in %s (%s)", settings_.stallSeconds,
-                  scene_.c_str(), doing.c_str());
+                  scene.c_str(), doing.c_str());
     finish(kStuckExitCode, why);
 }
 

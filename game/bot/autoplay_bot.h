@@ -71,7 +71,7 @@ private:
     void tileBroken();
     void endLevelTally();
     void decide(const SceneView& view);
-    void checkStall();
+    void checkStall(const std::string& scene);
     void finish(int exitCode, const std::string& why = {});
     void printSummary();
     void say(const std::string& line);

@@ -235,12 +235,16 @@ TEST_F(Autoplay, AGameKilledRightAfterAPurchaseKeepsTheMoneyAndTheLevelOfThatPur
 }
 
 TEST_F(Autoplay, ABotThatCannotMakeProgressEndsTheRunWithAFailureAndSaysWhy) {
-    // A miner with nothing to mine and no factory: nothing ever moves on.
-    std::string out;
-    EXPECT_EQ(e2e::runGame(play({"--content", std::string(STACKMINE_FIXTURES) + "/e2e/stuck", "--stall", "5"}), out), 3)
-        << out;
-    EXPECT_NE(out.find("stuck: no progress for 5 s"), std::string::npos) << out;
-    EXPECT_NE(out.find("autoplay: summary"), std::string::npos) << out;
+    // A miner with nothing to mine and no factory, and a scene without a miner at all: nothing ever moves on.
+    const std::string stuck = std::string(STACKMINE_FIXTURES) + "/e2e/stuck";
+    for (const char* scene : {"Stuck", "Empty"}) {
+        SCOPED_TRACE(scene);
+        std::string out;
+        EXPECT_EQ(e2e::runGame(play({"--content", stuck, "--scene", scene, "--stall", "5"}), out), 3) << out;
+        EXPECT_NE(out.find("stuck: no progress for 5 s of game time in " + std::string(scene)), std::string::npos)
+            << out;
+        EXPECT_NE(out.find("autoplay: summary"), std::string::npos) << out;
+    }
 }
 
 }  // namespace
