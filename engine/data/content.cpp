@@ -205,11 +205,16 @@ std::optional<nlohmann::json> parseJsonText(std::string_view text, const std::st
     return result;
 }
 
+std::string notAReadableFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(file, ec)) return "";
+    return std::filesystem::exists(file, ec) ? "not a file" : "no such file";
+}
+
 std::optional<nlohmann::json> readJsonFile(const std::filesystem::path& file, const std::string& display,
                                            std::vector<LoadError>& errors) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(file, ec)) {
-        errors.push_back(LoadError{display, "", std::filesystem::exists(file, ec) ? "not a file" : "no such file"});
+    if (std::string why = notAReadableFile(file); !why.empty()) {
+        errors.push_back(LoadError{display, "", why});
         return std::nullopt;
     }
     std::ifstream in(file, std::ios::binary);

@@ -34,6 +34,9 @@ std::string contentDisplayPath(const std::filesystem::path& relative);
 /// Called after every openContent (caches of loaded content register here at start-up).
 void onContentOpened(std::function<void()> listener);
 
+/// Why `file` cannot be read as a content file ("no such file", "not a file": a folder, a device), or "".
+std::string notAReadableFile(const std::filesystem::path& file);
+
 /// Reads and parses a JSON file. On failure (missing, unreadable, invalid JSON, a key repeated in one object)
 /// appends an error naming `display` and returns nullopt.
 std::optional<nlohmann::json> readJsonFile(const std::filesystem::path& file, const std::string& display,

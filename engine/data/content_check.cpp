@@ -43,11 +43,18 @@ ContentReport checkContent() {
     for (auto& p : registry::problems()) report.errors.push_back(LoadError{"field registry", "", p});
 
     const ProjectSettings& settings = project();
+    // Each listed scene by the loader's own rules: a name that stays inside scenes/, and a plain file there (the
+    // files themselves are checked below with every other scene file).
     for (std::size_t i = 0; i < settings.scenes.size(); ++i) {
-        std::filesystem::path relative = std::filesystem::path("scenes") / (settings.scenes[i] + ".json");
-        if (!std::filesystem::exists(contentDir() / relative))
-            report.errors.push_back(LoadError{contentDisplayPath("project.json"), "/scenes/" + std::to_string(i),
-                                              "no scene file " + contentDisplayPath(relative)});
+        LoadError at{contentDisplayPath("project.json"), "/scenes/" + std::to_string(i), ""};
+        try {
+            std::filesystem::path relative = sceneFilePath(settings.scenes[i]);
+            if (std::string why = notAReadableFile(contentDir() / relative); !why.empty())
+                at.message = "scene file " + contentDisplayPath(relative) + ": " + why;
+        } catch (const LoadFailure& e) {
+            at.message = e.errors().front().message;
+        }
+        if (!at.message.empty()) report.errors.push_back(std::move(at));
     }
     for (auto& name : jsonFilesIn(contentDir() / "scenes")) {
         std::filesystem::path relative = std::filesystem::path("scenes") / (name + ".json");

@@ -611,10 +611,14 @@ std::vector<GameObject*> loadSceneFile(World& world, const std::filesystem::path
     return loadSceneJson(world, *json, display);
 }
 
-std::vector<GameObject*> loadSceneByName(World& world, const std::string& name) {
-    std::filesystem::path relative = std::filesystem::path("scenes") / (name + ".json");
+std::filesystem::path sceneFilePath(const std::string& name) {
     if (name.empty() || name.find('/') != std::string::npos || name.find('\\') != std::string::npos)
         throw LoadFailure({LoadError{contentDisplayPath("scenes"), "", "bad scene name \"" + name + "\""}});
+    return std::filesystem::path("scenes") / (name + ".json");
+}
+
+std::vector<GameObject*> loadSceneByName(World& world, const std::string& name) {
+    std::filesystem::path relative = sceneFilePath(name);
     return loadSceneFile(world, contentDir() / relative, contentDisplayPath(relative));
 }
 

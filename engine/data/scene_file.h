@@ -26,6 +26,9 @@ class World;
 std::vector<GameObject*> loadSceneFile(World& world, const std::filesystem::path& file, const std::string& display);
 /// Same for JSON already parsed.
 std::vector<GameObject*> loadSceneJson(World& world, const nlohmann::json& scene, const std::string& display);
+/// The file of scene `name`, content/scenes/<name>.json; throws LoadFailure for a name that would reach outside
+/// the scenes folder (empty, or with a path separator).
+std::filesystem::path sceneFilePath(const std::string& name);
 /// Loads content/scenes/<name>.json.
 std::vector<GameObject*> loadSceneByName(World& world, const std::string& name);
 /// Makes World::loadScene / loadSceneNow build scenes from content/scenes/<name>.json.
