@@ -4,12 +4,15 @@
 #include "engine/app/window_app.h"
 #include "engine/register_types.h"
 #include "game/bot/install_bot.h"
+#include "game/core/save_keys.h"
 #include "game/register_types.h"
 
 int main(int argc, char** argv) {
     // What scene data can name: the engine's components, enums and asset kinds, then the game's.
     engine::registerTypes();
     game::registerTypes();
+    // The game's saved keys and their types, which the save tool keeps to.
+    engine::declareSaveKeys(SaveKeys::All);
 
     // Back ends: the window frame loop and --screenshot (headless frames are built in), sound and vibration
     // (silent headless), and the bot behind --autoplay.

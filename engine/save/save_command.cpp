@@ -9,6 +9,11 @@
 namespace engine {
 namespace {
 
+std::vector<KnownSaveKey>& knownKeys() {
+    static std::vector<KnownSaveKey> keys;
+    return keys;
+}
+
 constexpr std::string_view kUsage =
     "usage: stackmine save dump\n"
     "       stackmine save set KEY TYPE VALUE   (TYPE: bool, int, list<int>, list<bool>)\n"
@@ -160,6 +165,12 @@ int set(std::span<const std::string> args, std::ostream& out, std::ostream& err)
         err << "save set: unknown type '" << args[1] << "' (use bool, int, list<int> or list<bool>)\n";
         return 2;
     }
+    for (const KnownSaveKey& known : knownKeys()) {
+        if (known.name != key || known.type == *type) continue;
+        err << "save set: " << formatKey(key) << " is saved as " << saveTypeName(known.type) << ", not "
+            << saveTypeName(*type) << "; nothing was written\n";
+        return 2;
+    }
     // A list typed with spaces ("[1, 2, 3]") reaches us as several words: read them as one value.
     std::string text = args[2];
     for (std::size_t i = 3; i < args.size(); ++i) text += " " + args[i];
@@ -193,6 +204,8 @@ int reset(std::ostream& out, std::ostream& err) {
 }
 
 }  // namespace
+
+void declareSaveKeys(std::span<const KnownSaveKey> keys) { knownKeys().assign(keys.begin(), keys.end()); }
 
 int runSaveCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     std::span<const std::string> words(args);

@@ -5,32 +5,51 @@
 #include <array>
 #include <string_view>
 
+#include "engine/save/save_command.h"
+
 namespace SaveKeys {
 
-inline constexpr std::string_view LevelIndex = "LevelIndex";                    // int
-inline constexpr std::string_view Money = "Money";                              // int
-inline constexpr std::string_view Topazio = "Topazio";                          // int
-inline constexpr std::string_view Esmeralda = "Esmeralda";                      // int
-inline constexpr std::string_view Rubi = "Rubi";                                // int
-inline constexpr std::string_view Diamante = "Diamante";                        // int
-inline constexpr std::string_view SaleGemDesbloqueada = "SaleGemDesbloqueada";  // bool
-inline constexpr std::string_view GemDeposit = "GemDeposit";                    // int
-inline constexpr std::string_view DestroyedTiles = "DestroyedTiles";            // int
-inline constexpr std::string_view UpgradeBomb = "UpgradeBomb";                  // int
-inline constexpr std::string_view UpgradeBag = "UpgradeBag";                    // int
-inline constexpr std::string_view UpgradeBelt = "UpgradeBelt";                  // int
-inline constexpr std::string_view NpcIsHired = "NpcIsHired";                    // bool, true = helper still locked
-inline constexpr std::string_view AnimalIsHired = "AnimalIsHired";              // bool, true = animal still caged
-inline constexpr std::string_view AnimalsCollected = "AnimalsCollected";        // list of bool
-inline constexpr std::string_view Tutorial = "Tutorial";                        // bool
-inline constexpr std::string_view TutorialStep = "TutorialStep";                // int
-inline constexpr std::string_view TutorialSafari = "TutorialSafari";            // bool
-inline constexpr std::string_view TutorialGem = "TutorialGem";                  // bool
+inline constexpr std::string_view LevelIndex = "LevelIndex";
+inline constexpr std::string_view Money = "Money";
+inline constexpr std::string_view Topazio = "Topazio";
+inline constexpr std::string_view Esmeralda = "Esmeralda";
+inline constexpr std::string_view Rubi = "Rubi";
+inline constexpr std::string_view Diamante = "Diamante";
+inline constexpr std::string_view SaleGemDesbloqueada = "SaleGemDesbloqueada";
+inline constexpr std::string_view GemDeposit = "GemDeposit";
+inline constexpr std::string_view DestroyedTiles = "DestroyedTiles";
+inline constexpr std::string_view UpgradeBomb = "UpgradeBomb";
+inline constexpr std::string_view UpgradeBag = "UpgradeBag";
+inline constexpr std::string_view UpgradeBelt = "UpgradeBelt";
+inline constexpr std::string_view NpcIsHired = "NpcIsHired";        // true = helper still locked
+inline constexpr std::string_view AnimalIsHired = "AnimalIsHired";  // true = animal still caged
+inline constexpr std::string_view AnimalsCollected = "AnimalsCollected";
+inline constexpr std::string_view Tutorial = "Tutorial";
+inline constexpr std::string_view TutorialStep = "TutorialStep";
+inline constexpr std::string_view TutorialSafari = "TutorialSafari";
+inline constexpr std::string_view TutorialGem = "TutorialGem";
 
-/// Every fixed key above, for tools and checks.
-inline constexpr std::array<std::string_view, 19> All = {
-    LevelIndex, Money,       Topazio,       Esmeralda,     Rubi,     Diamante,     SaleGemDesbloqueada,
-    GemDeposit, DestroyedTiles, UpgradeBomb, UpgradeBag,   UpgradeBelt, NpcIsHired, AnimalIsHired,
-    AnimalsCollected, Tutorial, TutorialStep, TutorialSafari, TutorialGem};
+/// Every fixed key above with the one type it is saved with, for the save tool and checks.
+inline constexpr std::array<engine::KnownSaveKey, 19> All = {{
+    {LevelIndex, engine::SaveType::Int},
+    {Money, engine::SaveType::Int},
+    {Topazio, engine::SaveType::Int},
+    {Esmeralda, engine::SaveType::Int},
+    {Rubi, engine::SaveType::Int},
+    {Diamante, engine::SaveType::Int},
+    {SaleGemDesbloqueada, engine::SaveType::Bool},
+    {GemDeposit, engine::SaveType::Int},
+    {DestroyedTiles, engine::SaveType::Int},
+    {UpgradeBomb, engine::SaveType::Int},
+    {UpgradeBag, engine::SaveType::Int},
+    {UpgradeBelt, engine::SaveType::Int},
+    {NpcIsHired, engine::SaveType::Bool},
+    {AnimalIsHired, engine::SaveType::Bool},
+    {AnimalsCollected, engine::SaveType::BoolList},
+    {Tutorial, engine::SaveType::Bool},
+    {TutorialStep, engine::SaveType::Int},
+    {TutorialSafari, engine::SaveType::Bool},
+    {TutorialGem, engine::SaveType::Bool},
+}};
 
 }  // namespace SaveKeys

@@ -2,10 +2,12 @@
 // usage. Runs the built program as a user would.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 namespace {
@@ -49,6 +51,57 @@ TEST(App, CheckListsEveryErrorOfABrokenFolderWithFileAndPath) {
     EXPECT_NE(r.output.find("4 errors"), std::string::npos) << r.output;
 }
 
+// A content folder made for one test, removed afterwards.
+struct TempContent {
+    std::filesystem::path dir;
+    explicit TempContent(const std::string& name) : dir(std::filesystem::temp_directory_path() / name) {
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "scenes");
+    }
+    ~TempContent() { std::filesystem::remove_all(dir); }
+    void write(const std::string& relative, const std::string& text) const {
+        std::ofstream(dir / relative) << text;
+    }
+};
+
+TEST(App, CheckRefusesListedScenesTheLoaderWouldRefuse) {
+    TempContent content("stackmine-check-scene-rules-" + std::to_string(getpid()));
+    content.write("project.json", R"({"scenes": ["Folder", "Device", "../project", "Fine"]})");
+    std::filesystem::create_directory(content.dir / "scenes" / "Folder.json");
+    std::filesystem::create_symlink("/dev/null", content.dir / "scenes" / "Device.json");
+    content.write("scenes/Fine.json", R"({"objects": []})");
+    Outcome r = stackmine("--check --content " + content.dir.string());
+    EXPECT_EQ(r.code, 1) << r.output;
+    const std::string project = content.dir.string() + "/project.json: /scenes/";
+    for (const std::string& line : {
+             project + "0: scene file " + content.dir.string() + "/scenes/Folder.json: not a file",
+             project + "1: scene file " + content.dir.string() + "/scenes/Device.json: not a file",
+             project + "2: bad scene name \"../project\"",
+         })
+        EXPECT_NE(r.output.find(line), std::string::npos) << "missing: " << line << "\n" << r.output;
+    EXPECT_NE(r.output.find("3 errors"), std::string::npos) << r.output;
+}
+
+// The first scene loads and asks for a level that cannot be built: the run fails with the loader's message.
+TEST(App, ALevelThatFailsToLoadEndsTheRunWithExitCode1NamingTheFile) {
+    TempContent content("stackmine-failed-level-" + std::to_string(getpid()));
+    content.write("project.json", R"({"scenes": ["Boot", "Level1"], "firstScene": "Boot"})");
+    content.write("scenes/Boot.json",
+                  R"({"objects": [{"components": [{"type": "LevelSystem", "_levelName": ["Level1"]}]}]})");
+    content.write("scenes/Level1.json", R"({"objects": [{"transform": {"scale": 1e400}}]})");
+    std::filesystem::path save = content.dir / "save";
+    for (const char* mode : {"--frames 300", "--autoplay"}) {
+        SCOPED_TRACE(mode);
+        Outcome r = stackmine("--headless " + std::string(mode) + " --content " + content.dir.string() +
+                              " --save-dir " + save.string());
+        EXPECT_EQ(r.code, 1) << r.output;
+        EXPECT_NE(r.output.find("loading scene Level1 failed: " + content.dir.string() +
+                                "/scenes/Level1.json: invalid JSON: number overflow"),
+                  std::string::npos)
+            << r.output;
+    }
+}
+
 TEST(App, HeadlessRunOfAFixtureSceneEndsCleanly) {
     std::filesystem::path save = std::filesystem::temp_directory_path() / "stackmine-app-test";
     std::filesystem::remove_all(save);
@@ -70,6 +123,9 @@ TEST(App, SaveSubcommandReachesTheSaveTool) {
     Outcome dump = stackmine("save --save-dir " + save.string() + " dump");
     EXPECT_EQ(dump.code, 0) << dump.output;
     EXPECT_NE(dump.output.find("Money int -5"), std::string::npos) << dump.output;
+    Outcome wrongType = stackmine("save set Money bool true --save-dir " + save.string());
+    EXPECT_EQ(wrongType.code, 2) << "the game's own keys keep their type";
+    EXPECT_NE(wrongType.output.find("Money is saved as int, not bool"), std::string::npos) << wrongType.output;
     std::filesystem::remove_all(save);
 }
 

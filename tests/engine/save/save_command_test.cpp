@@ -89,6 +89,18 @@ TEST_F(SaveCommandTest, BadInputIsRejectedWithExitCode2AndWritesNothing) {
     EXPECT_FALSE(SaveStore::current().fileExists());
 }
 
+TEST_F(SaveCommandTest, ADeclaredKeyTakesOnlyItsOwnType) {
+    static constexpr KnownSaveKey kKeys[] = {{"Money", SaveType::Int}, {"AnimalsCollected", SaveType::BoolList}};
+    declareSaveKeys(kKeys);
+    EXPECT_EQ(run({"set", "Money", "bool", "true"}), 2);
+    EXPECT_EQ(err_.str(), "save set: Money is saved as int, not bool; nothing was written\n");
+    EXPECT_EQ(run({"set", "AnimalsCollected", "list<int>", "[1]"}), 2);
+    EXPECT_FALSE(SaveStore::current().fileExists());
+    EXPECT_EQ(run({"set", "Money", "int", "5"}), 0);
+    EXPECT_EQ(run({"set", "Level1Towers", "list<int>", "[1,2]"}), 0) << "an undeclared key takes any type";
+    declareSaveKeys({});
+}
+
 TEST_F(SaveCommandTest, ResetDeletesTheSaveFile) {
     ASSERT_EQ(run({"set", "Money", "int", "5"}), 0);
     EXPECT_EQ(run({"reset"}), 0);

@@ -37,7 +37,7 @@ TEST_F(DataManagerTest, AnEmptyStoreLoadsDefaultsAndHasNothing) {
     EXPECT_EQ(DataManager::LoadData<std::vector<bool>>("k"), std::nullopt);
     EXPECT_FALSE(DataManager::HasData("k"));
     // A fresh install: the helper and the animal count as locked only because their readers see no key.
-    for (auto key : SaveKeys::All) EXPECT_FALSE(DataManager::HasData(key)) << key;
+    for (auto [key, type] : SaveKeys::All) EXPECT_FALSE(DataManager::HasData(key)) << key;
     EXPECT_FALSE(saveFileExists()) << "loading must not create the save file";
 }
 
@@ -81,9 +81,9 @@ TYPED_TEST(DataManagerTypedTest, SaveThenLoadGivesTheValueAndASecondSaveReplaces
 
 TEST_F(DataManagerTest, EverySavedKeyIsItsOwnEntry) {
     int n = 0;
-    for (auto key : SaveKeys::All) DataManager::SaveData(key, n++);
+    for (auto [key, type] : SaveKeys::All) DataManager::SaveData(key, n++);
     n = 0;
-    for (auto key : SaveKeys::All) EXPECT_EQ(DataManager::LoadData<int>(key), n++) << key;
+    for (auto [key, type] : SaveKeys::All) EXPECT_EQ(DataManager::LoadData<int>(key), n++) << key;
 }
 
 TEST_F(DataManagerTest, ResetAllSaveDataWithoutAFileDoesNothing) {
