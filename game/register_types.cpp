@@ -61,6 +61,7 @@ void game::registerTypes() {
     registerEnum<MyFragment>();
     registerEnum<GemToDrop>();
     registerEnum<MyGemType>();
+    registerEnum<TypeGem::MyGemType>("TypeGem.MyGemType");
 
     // core
     registerComponent<GameManager>();

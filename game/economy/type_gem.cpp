@@ -9,6 +9,13 @@
 
 using Orvel::Utilities::DataManager;
 
+void describe(engine::EnumType<TypeGem::MyGemType>& type) {
+    type.value("Topazio", TypeGem::MyGemType::Topazio);
+    type.value("Esmeralda", TypeGem::MyGemType::Esmeralda);
+    type.value("Rubi", TypeGem::MyGemType::Rubi);
+    type.value("Diamante", TypeGem::MyGemType::Diamante);
+}
+
 void TypeGem::describe(engine::ComponentType<TypeGem>& type) {
     STACKMINE_FIELD(type, SelectmyGemType);
     type.method("SetTopazio", &TypeGem::SetTopazio);

@@ -36,3 +36,6 @@ protected:
 private:
     engine::Event<>::Token levelChanged_ = 0;
 };
+
+/// Value names of a token's kind (the same four as a dropped gem's).
+void describe(engine::EnumType<TypeGem::MyGemType>& type);

@@ -66,4 +66,13 @@ TEST_F(DropContentRulesTest, PoolsWithoutTemplatesGemKindsInTheWrongPoolAndMissi
     EXPECT_NE(errorAt(wrongType, "/objects/4/components/0/_tileFragPrefab").find("has no TileFrag"), std::string::npos);
 }
 
+TEST_F(DropContentRulesTest, ATokenKindIsNamedLikeAGemKind) {
+    auto token = [](const char* kind) {
+        json scene = {{"objects", {{{"components", {{{"type", "TypeGem"}, {"SelectmyGemType", kind}}}}}}}};
+        return engine::checkSceneJson(scene, "rules.json");
+    };
+    EXPECT_TRUE(token("Rubi").empty());
+    EXPECT_FALSE(errorAt(token("Ruby"), "/SelectmyGemType").empty());
+}
+
 }  // namespace
