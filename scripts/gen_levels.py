@@ -280,7 +280,7 @@ def pickup_object(i, pickup):
 
 def hud_template():
     stretch = STRETCH
-    hud = {"comment": "A level's HUD, written by scripts/gen_levels.py: the joystick zone over the lower screen, the "
+    hud = {"comment": "A level's HUD, written by scripts/gen_levels.py: the joystick zone over the whole screen, the "
                       "title, money, progress and gem rows, the bag-full sign, the dynamite button and the upgrade "
                       "panel, the level-complete banner, with the UIManager that drives them. Scenes set the title (overrides/title), name the "
                       "joystick, the sign and the button for the miner (an override's id) and bind the button to the "
@@ -293,7 +293,8 @@ def hud_template():
                            "_audioSource": "@hud/AudioSource", "_chime": "clip:level_complete"}],
            "children": [
                {"id": "joystick", "name": "JoystickZone", "layer": "UI",
-                "components": [rect(anchorMin=[0, 0], anchorMax=[1, 0.62], sizeDelta=[0, 0]),
+                # The whole screen: a finger anywhere steers, except on a button or panel drawn after it.
+                "components": [rect(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
                                {"type": "Joystick", "deadZone": 0.1, "background": "@joystickRing/RectTransform",
                                 "handle": "@joystickKnob/RectTransform", "hideWhenIdle": True}],
                 "children": [

@@ -1,11 +1,14 @@
-// The miner in the real levels, as a player meets it: it slides along towers instead of sticking to them, and
-// every bomb it throws lands before the next one leaves.
+// The miner in the real levels, as a player meets it: the joystick answers a finger anywhere but on a button or
+// panel, the miner slides along towers instead of sticking to them, and every bomb it throws lands before the
+// next one leaves.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
 #include "engine/data/scene_file.h"
 #include "engine/ui/input.h"
+#include "engine/ui/joystick.h"
+#include "engine/ui/ui_system.h"
 #include "game/player/automatic_atack.h"
 #include "game/player/check_tile.h"
 #include "game/player/player.h"
@@ -19,6 +22,42 @@ namespace {
 using engine::Vec3;
 
 using LevelPlayTest = game_test::GameFixture;
+
+TEST_F(LevelPlayTest, TheJoystickAnswersAFingerAnywhereButOnAButtonOrAPanel) {
+    engine::loadSceneByName(world(), "Level1");
+    world().run(2);
+    auto* stick = world().findFirst<engine::Joystick>();
+    ASSERT_NE(stick, nullptr);
+    engine::Input& input = world().service<engine::Input>();
+    // Canvas units of the 1080 × 1920 screen, from the bottom left: low, middle, high and under the title plate.
+    for (engine::Vec2 touch : {engine::Vec2{540.f, 300.f}, {300.f, 1000.f}, {700.f, 1500.f}, {540.f, 1820.f}}) {
+        input.pointerDownCanvas(touch);
+        input.pointerMoveCanvas(touch + engine::Vec2(200.f, 0.f));
+        world().step(1 / 60.f);
+        EXPECT_GT(stick->Horizontal(), 0.9f) << "a finger at " << touch.x << ", " << touch.y;
+        input.pointerUpCanvas(touch + engine::Vec2(200.f, 0.f));
+        world().step(1 / 60.f);
+    }
+
+    // On the dynamite button or the upgrade panel a finger is theirs.
+    for (const char* name : {"DynamiteButton", "UpgradePanel"}) {
+        engine::GameObject* control = world().findObject(name, true);
+        ASSERT_NE(control, nullptr) << name;
+        control->setActive(true);
+        world().step(1 / 60.f);
+        auto rect = world().service<engine::UiSystem>().screenRect(*control);
+        ASSERT_TRUE(rect) << name;
+        const engine::Vec2 centre = rect->center();
+        input.pointerDown(centre.x, centre.y);
+        input.pointerMove(centre.x + 100.f, centre.y);
+        world().step(1 / 60.f);
+        EXPECT_FALSE(stick->held()) << name;
+        EXPECT_EQ(stick->Horizontal(), 0.f) << name;
+        input.pointerUp(centre.x + 100.f, centre.y);
+        control->setActive(false);
+        world().step(1 / 60.f);
+    }
+}
 
 TEST_F(LevelPlayTest, WalkedDiagonallyIntoATowerCornerTheMinerSlidesPastIt) {
     engine::loadSceneByName(world(), "Level1");
