@@ -266,6 +266,8 @@ void World::step(float dt) {
     // Services are visited by index: a hook may create another service (a physics event spawning an effect).
     currentWorld = this;
     inFrame_ = true;
+    if (sceneJustLoaded_) dt = std::min(dt, clock_.targetFrameLength());
+    sceneJustLoaded_ = false;
     clock_.beginFrame(dt);
     runStarts();
     for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->readInput();
@@ -415,6 +417,7 @@ void World::loadSceneNow(const std::string& name) {
     currentWorld = this;
     unloadScene();
     sceneName_ = name;
+    sceneJustLoaded_ = true;
     if (!loader_) throw std::runtime_error("no scene loader is set (scene " + name + ")");
     Batch batch(*this);
     loader_(*this, name);

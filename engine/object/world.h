@@ -12,6 +12,8 @@
 //   7. onLateUpdate hooks, then services' lateFrame (rendering)
 //   8. end of frame: requested destructions (onDisable then onDestroy, children with parents; refs go null),
 //      then a requested scene load (old scene destroyed except kept objects; new scene created and enabled)
+// The frame after a scene load lasts at most one target frame, however long the load took: the new scene's
+// first frame (its fade-in, its first tween steps) does not jump ahead by the loading time.
 #pragma once
 
 #include <functional>
@@ -186,6 +188,7 @@ private:
     std::string pendingScene_;
     std::string sceneLoadFailure_;
     bool inFrame_ = false;
+    bool sceneJustLoaded_ = false;
     bool quitRequested_ = false;
     bool tearingDown_ = false;
     World* previousCurrent_ = nullptr;

@@ -23,6 +23,8 @@ public:
     /// Frames per second the window loop aims for; <= 0 means as fast as the display allows.
     int targetFrameRate() const { return targetFrameRate_; }
     void setTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+    /// Seconds of one frame at the target frame rate (1/60 when there is none).
+    float targetFrameLength() const { return targetFrameRate_ > 0 ? 1.f / float(targetFrameRate_) : 1.f / 60.f; }
 
     // --- driven by World ---
     void beginFrame(float dt);

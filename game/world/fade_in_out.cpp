@@ -36,7 +36,8 @@ void FadeInOut::Fade(float alpha, std::function<void()> callback) {
     }
     engine::Color target = image->color;
     target.a = alpha;
-    float duration = _fadeSpeed * world().clock().deltaTime();
+    // The frame's time, also when a physics event (the gate) starts the fade: it lasts _fadeSpeed frames.
+    float duration = _fadeSpeed * world().clock().frameDelta();
     auto tween = engine::fadeColor(world().tweens(), *image, target, duration);
     tween.setEase(engine::Ease::InOutSine);
     if (callback) tween.onComplete(std::move(callback));

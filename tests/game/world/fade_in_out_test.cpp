@@ -41,4 +41,46 @@ TEST_F(FadeInOutTest, FadesInBeforeTheFirstFrameAndOutOnRequestWithItsCallback) 
     EXPECT_EQ(done, 1);
 }
 
+// What a gate does: it starts the fade-out from a physics event, where frame time is the physics step.
+struct FadeOutFromPhysics : engine::Component {
+    FadeInOut* fade = nullptr;
+    int* done = nullptr;
+    void onFixedUpdate() override {
+        if (fade) fade->FadeOut([d = done] { ++*d; });
+        fade = nullptr;
+    }
+};
+
+TEST_F(FadeInOutTest, AFadeStartedFromAPhysicsEventLastsItsFramesToo) {
+    world().run(10);
+    int done = 0;
+    auto* starter = make<FadeOutFromPhysics>("Gate");
+    starter->fade = fade_;
+    starter->done = &done;
+    int frames = 0;
+    while (done == 0 && frames < 60) {
+        world().step(1 / 60.f);
+        ++frames;
+    }
+    EXPECT_EQ(frames, 10) << "_fadeSpeed frames, not _fadeSpeed physics steps";
+}
+
+TEST(FadeAfterLoad, TheFadeInAfterASlowSceneLoadLastsItsFramesNotTheLoadsTime) {
+    engine::World world;
+    world.setSceneLoader([](engine::World& w, const std::string&) {
+        auto* fade = w.createObject("Fade")->addComponent<FadeInOut>();
+        fade->_fadeSpeed = 10.f;
+        w.createObject("Overlay", &fade->transform())->addComponent<engine::Image>()->color = {0.f, 0.f, 0.f, 1.f};
+    });
+    world.loadSceneNow("Level");
+    world.run(20);
+    world.loadScene("Level");
+    world.step(1 / 60.f);  // the load happens at the end of this frame
+    world.step(3.f);       // and took three seconds of the next one
+    EXPECT_FLOAT_EQ(world.clock().frameDelta(), 1 / 60.f) << "the frame after a load counts as one frame";
+    world.run(9);
+    EXPECT_NEAR(world.findFirst<engine::Image>()->color.a, 0.f, 1e-4f) << "faded in after its 10 frames";
+}
+
 }  // namespace
+
