@@ -3,15 +3,19 @@
 // created and enabled at once, and started before its first frame. Parsed files are cached for the process.
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/data/field_types.h"
 #include "engine/data/load_error.h"
-#include "engine/data/registry.h"
 #include "engine/object/math.h"
 
 namespace engine {
+
+class GameObject;
+class Transform;
 
 /// A copy of the template with its root at world `position` and `rotation` (its scale from the file), under
 /// `parent` if given, in the parent's world (else the current world). Throws LoadFailure when the ref is empty or

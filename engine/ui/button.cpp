@@ -1,5 +1,6 @@
 #include "engine/ui/button.h"
 
+#include "engine/data/registry.h"
 #include "engine/object/game_object.h"
 
 void engine::Button::describe(ComponentType<Button>& type) {

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "engine/data/registry.h"
+#include "engine/data/field_types.h"
 #include "engine/object/component.h"
 #include "engine/object/event.h"
 #include "engine/object/math.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "engine/data/registry.h"
+#include "engine/data/field_types.h"
 #include "engine/object/component.h"
 #include "engine/object/transform.h"
 #include "engine/render/mesh_renderer.h"

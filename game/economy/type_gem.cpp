@@ -1,5 +1,6 @@
 #include "game/economy/type_gem.h"
 
+#include "engine/data/registry.h"
 #include "game/core/data_manager.h"
 #include "game/core/save_keys.h"
 #include "game/economy/economy_manager.h"

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "engine/data/registry.h"
+#include "engine/data/field_types.h"
 #include "engine/object/component.h"
 #include "engine/object/event.h"
 

@@ -1,5 +1,6 @@
 #include "game/player/automatic_atack.h"
 
+#include "engine/data/registry.h"
 #include "engine/object/world.h"
 #include "engine/time/clock.h"
 #include "game/core/spawn_template.h"

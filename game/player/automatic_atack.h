@@ -8,7 +8,7 @@
 #include "engine/anim/animator.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
-#include "engine/data/registry.h"
+#include "engine/data/field_types.h"
 #include "engine/object/component.h"
 #include "engine/object/game_object.h"
 #include "engine/time/sequence.h"

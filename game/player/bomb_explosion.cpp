@@ -1,6 +1,7 @@
 #include "game/player/bomb_explosion.h"
 
 #include "engine/audio/vibration.h"
+#include "engine/data/registry.h"
 #include "engine/object/world.h"
 #include "engine/physics/collider.h"
 #include "engine/time/random.h"

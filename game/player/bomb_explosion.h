@@ -9,7 +9,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
-#include "engine/data/registry.h"
+#include "engine/data/field_types.h"
 #include "engine/object/component.h"
 
 class BombExplosion : public engine::Component {

@@ -1,5 +1,6 @@
 #include "game/player/check_tile.h"
 
+#include "engine/data/registry.h"
 #include "engine/object/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/audio/vibration.h"
+#include "engine/data/registry.h"
 #include "engine/object/world.h"
 #include "engine/physics/collider.h"
 #include "engine/time/clock.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/registry.h"
+#include "engine/data/field_types.h"
 #include "engine/object/component.h"
 
 class TileStates;

@@ -1,5 +1,6 @@
 #include "game/player/dynamite_prop.h"
 
+#include "engine/data/registry.h"
 #include "engine/object/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"

@@ -2,7 +2,7 @@
 // also keeps a picked-up dynamite and the button that places it.
 #pragma once
 
-#include "engine/data/registry.h"
+#include "engine/data/field_types.h"
 #include "engine/object/transform.h"
 #include "game/resources/bag_properties.h"
 

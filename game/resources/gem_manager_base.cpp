@@ -1,5 +1,6 @@
 #include "game/resources/gem_manager_base.h"
 
+#include "engine/data/registry.h"
 #include "engine/object/game_object.h"
 #include "game/economy/gem.h"
 #include "game/resources/pooled_drop.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/data/registry.h"
+#include "engine/data/field_types.h"
 #include "engine/object/component.h"
 #include "engine/object/object_pool.h"
 #include "engine/object/transform.h"

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/data/load_error.h"
+#include "engine/data/registry.h"
 #include "engine/data/template.h"
 
 const nlohmann::json* TemplateComponentJson(const engine::TemplateRef& prefab, std::string_view component) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/data/registry.h"
+#include "engine/data/field_types.h"
 #include "engine/object/object_pool.h"
 #include "engine/object/world.h"
 #include "game/core/spawn_template.h"

@@ -4,7 +4,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
-#include "engine/data/registry.h"
+#include "engine/data/field_types.h"
 #include "engine/object/transform.h"
 #include "engine/render/material.h"
 #include "game/resources/bag_properties.h"

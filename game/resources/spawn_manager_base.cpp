@@ -1,5 +1,6 @@
 #include "game/resources/spawn_manager_base.h"
 
+#include "engine/data/registry.h"
 #include "engine/object/game_object.h"
 #include "game/resources/pooled_drop.h"
 #include "game/resources/tile_frag.h"

@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "engine/data/registry.h"
 #include "engine/object/game_object.h"
 #include "engine/object/log.h"
 #include "engine/object/world.h"

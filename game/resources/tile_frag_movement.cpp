@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/data/registry.h"
 #include "engine/object/world.h"
 #include "engine/time/random.h"
 

@@ -2,7 +2,7 @@
 // the bag that claimed it, closing a fixed share of the remaining way each second.
 #pragma once
 
-#include "engine/data/registry.h"
+#include "engine/data/field_types.h"
 #include "engine/object/component.h"
 #include "engine/object/transform.h"
 

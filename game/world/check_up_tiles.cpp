@@ -1,5 +1,6 @@
 #include "game/world/check_up_tiles.h"
 
+#include "engine/data/registry.h"
 #include "engine/object/game_object.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"

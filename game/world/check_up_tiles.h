@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "engine/data/registry.h"
+#include "engine/data/field_types.h"
 #include "engine/object/component.h"
 
 class CheckUpTiles : public engine::Component {
