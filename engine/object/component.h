@@ -10,8 +10,9 @@
 //   onDisable      each time it stops being enabled and active (also right before onDestroy).
 //   onDestroy      once, at the end of the frame in which it or its object was destroyed (only if it was created).
 //   onQuit         when the application quits, before anything is destroyed.
-// Only components that override onUpdate / onFixedUpdate / onLateUpdate are visited for them: the base versions
-// mark themselves unused on the first call and the world drops the component from that list.
+// Only components that override onUpdate / onFixedUpdate / onLateUpdate are visited for them, and only those that
+// override a trigger or contact hook hear those events: the base versions mark themselves unused on their first
+// call, and the engine skips the component for that hook from then on.
 #pragma once
 
 #include <cstdint>
@@ -61,13 +62,19 @@ public:
     virtual void onUpdate() { hooks_ &= ~kUpdateHook; }
     virtual void onFixedUpdate() { hooks_ &= ~kFixedHook; }
     virtual void onLateUpdate() { hooks_ &= ~kLateHook; }
-    virtual void onTriggerEnter(Collider& other) {}
-    virtual void onTriggerStay(Collider& other) {}
-    virtual void onTriggerExit(Collider& other) {}
-    virtual void onContact(Collider& other) {}
+    virtual void onTriggerEnter(Collider& other) { hooks_ &= ~kTriggerEnterHook; }
+    virtual void onTriggerStay(Collider& other) { hooks_ &= ~kTriggerStayHook; }
+    virtual void onTriggerExit(Collider& other) { hooks_ &= ~kTriggerExitHook; }
+    virtual void onContact(Collider& other) { hooks_ &= ~kContactHook; }
     virtual void onDisable() {}
     virtual void onDestroy() {}
     virtual void onQuit() {}
+
+    /// The hooks the engine visits only where they are implemented.
+    static constexpr std::uint8_t kUpdateHook = 1, kFixedHook = 2, kLateHook = 4, kTriggerEnterHook = 8,
+                                  kTriggerStayHook = 16, kTriggerExitHook = 32, kContactHook = 64;
+    /// False once the engine found that this component leaves `hook` (one of the k...Hook bits) to the base.
+    bool mayHandle(std::uint8_t hook) const { return (hooks_ & hook) != 0; }
 
 protected:
     Component() = default;
@@ -76,8 +83,6 @@ private:
     friend class GameObject;
     friend class World;
 
-    static constexpr std::uint8_t kUpdateHook = 1, kFixedHook = 2, kLateHook = 4;
-
     GameObject* gameObject_ = nullptr;
     bool enabled_ = true;
     bool created_ = false;
@@ -85,7 +90,7 @@ private:
     bool running_ = false;       // onEnable ran and onDisable did not yet
     bool destroyRequested_ = false;
     bool queuedForStart_ = false;
-    std::uint8_t hooks_ = kUpdateHook | kFixedHook | kLateHook;
+    std::uint8_t hooks_ = 0x7F;  // every k...Hook bit
     std::int32_t listIndex_[3] = {-1, -1, -1};
 };
 

@@ -6,19 +6,26 @@
 #include "engine/object/world.h"
 
 namespace engine {
-namespace {
-std::uint64_t transformChanges = 0;
-}  // namespace
+
+Transform::~Transform() {
+    if (movedIndex_ >= 0) world().forgetMoved(*this);
+}
 
 void Transform::touch() {
-    ++transformChanges;
     ++version_;
+    noteChanged();
     for (Transform* c : children_) c->touch();
 }
 
-std::uint64_t Transform::version() const { return version_; }
+void Transform::noteChanged() {
+    if (followers_ > 0 && movedIndex_ < 0) world().noteMoved(*this);
+}
 
-std::uint64_t Transform::changeCount() { return transformChanges; }
+void Transform::unfollow() {
+    if (followers_ > 0 && --followers_ == 0 && movedIndex_ >= 0) world().forgetMoved(*this);
+}
+
+std::uint64_t Transform::version() const { return version_; }
 
 void Transform::setParent(Transform* parent, bool keepWorldPose) {
     if (parent == parent_) return;

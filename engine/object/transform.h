@@ -13,6 +13,7 @@ namespace engine {
 class Transform final : public Component {
 public:
     Transform() = default;
+    ~Transform() override;
 
     Transform* parent() const { return parent_; }
     const std::vector<Transform*>& children() const { return children_; }
@@ -53,13 +54,19 @@ public:
 
     /// Bumped on every change of this transform or an ancestor's; lets services skip unchanged objects.
     std::uint64_t version() const;
-    /// Bumped on every change of any transform; lets services skip a whole scan when nothing moved.
-    static std::uint64_t changeCount();
+
+    /// A service that mirrors transforms elsewhere (the physics world) follows the ones it mirrors: while followed,
+    /// a change of this transform or an ancestor's, or of its object's layer, puts it once on the world's list of
+    /// moved transforms (World::takeMovedTransforms), so the service never scans the ones that stayed put.
+    /// Counted: every follow() is matched by an unfollow().
+    void follow() { ++followers_; }
+    void unfollow();
 
 private:
     friend class World;
     friend class GameObject;
     void touch();
+    void noteChanged();
 
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
@@ -67,6 +74,8 @@ private:
     Quat localRotation_{1.f, 0.f, 0.f, 0.f};
     Vec3 localScale_{1.f};
     std::uint64_t version_ = 1;
+    std::uint32_t followers_ = 0;
+    std::int32_t movedIndex_ = -1;  // place on the world's moved list, or -1
 };
 
 }  // namespace engine

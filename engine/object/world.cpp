@@ -402,6 +402,28 @@ void World::detachFromParent(GameObject& object) {
     }
 }
 
+// --- transforms followed by services ---
+
+void World::noteMoved(Transform& t) {
+    t.movedIndex_ = static_cast<std::int32_t>(moved_.size());
+    moved_.push_back(&t);
+}
+
+void World::forgetMoved(Transform& t) {
+    moved_[static_cast<std::size_t>(t.movedIndex_)] = nullptr;
+    t.movedIndex_ = -1;
+}
+
+void World::takeMovedTransforms(std::vector<Transform*>& out) {
+    out.clear();
+    for (Transform* t : moved_) {
+        if (!t) continue;
+        t->movedIndex_ = -1;
+        out.push_back(t);
+    }
+    moved_.clear();
+}
+
 // --- scenes ---
 
 void World::loadScene(const std::string& name) { pendingScene_ = name; }

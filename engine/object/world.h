@@ -138,6 +138,10 @@ public:
         return *raw;
     }
 
+    /// Moves `out` the followed transforms (Transform::follow) that changed since the last call, each once, in the
+    /// order of their first change, and empties the list. One service takes it: the physics world.
+    void takeMovedTransforms(std::vector<Transform*>& out);
+
     /// Counts of what the frame visits (for the debug overlay and benchmarks).
     std::size_t objectCount() const { return objects_.size(); }
     std::size_t updateHookCount() const;
@@ -168,10 +172,13 @@ private:
     void destroyComponentNow(Component& c);
     void unloadScene();
     void detachFromParent(GameObject& object);
+    void noteMoved(Transform& t);
+    void forgetMoved(Transform& t);
 
     Clock clock_;
     SequenceScheduler sequences_;
     Tweens tweens_;
+    std::vector<Transform*> moved_;  // declared before objects_: transforms leave it as they die
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
     std::vector<Component*> lists_[3];

@@ -205,6 +205,8 @@ PhysicsState::PhysicsState(World& world)
     gContactAddedCallback = &combineMaterials;
     gCompoundChildShapePairCallback = &childPairAllowed;
     gCompoundCompoundChildShapePairCallback = &childPairAllowed;
+    boxSphere_.m_swapped = true;
+    setDedicatedSphereBox(true);
 }
 
 PhysicsState::~PhysicsState() {
@@ -212,10 +214,12 @@ PhysicsState::~PhysicsState() {
     // before the Bullet world (which still refers to its objects) is destroyed.
     for (auto& b : bodies_) {
         dynamics_.removeRigidBody(b->body.get());
+        b->rigidbody->transform().unfollow();
         b->rigidbody->entry_ = nullptr;
     }
     for (auto& e : colliders_) {
         if (e->object) dynamics_.removeCollisionObject(e->object.get());
+        e->collider->transform().unfollow();
         e->collider->entry_ = nullptr;
     }
 }
@@ -240,8 +244,10 @@ void PhysicsState::addCollider(Collider& c) {
     e->slot = colliders_.size();
     e->trigger = c.isTrigger_;
     c.entry_ = e.get();
+    ColliderEntry& entry = *e;
     colliders_.push_back(std::move(e));
-    dirty_ = true;
+    follow(c.transform(), &entry, nullptr);
+    queue(entry);
 }
 
 void PhysicsState::removeCollider(Collider& c) {
@@ -249,6 +255,8 @@ void PhysicsState::removeCollider(Collider& c) {
     if (!e) return;
     purgePairs(e);
     unplace(*e);
+    unfollow(c.transform(), e, nullptr);
+    if (e->pending) pendingColliders_.erase(std::find(pendingColliders_.begin(), pendingColliders_.end(), e));
     c.entry_ = nullptr;
     std::size_t slot = e->slot;
     if (slot != colliders_.size() - 1) {
@@ -259,9 +267,7 @@ void PhysicsState::removeCollider(Collider& c) {
 }
 
 void PhysicsState::colliderChanged(Collider& c) {
-    if (!c.entry_) return;
-    c.entry_->dirty = true;
-    dirty_ = true;
+    if (c.entry_) markDirty(*c.entry_);
 }
 
 void PhysicsState::addBody(Rigidbody& r) {
@@ -284,7 +290,7 @@ void PhysicsState::addBody(Rigidbody& r) {
     r.entry_ = b.get();
     BodyEntry* raw = b.get();
     bodies_.push_back(std::move(b));
-    bodyByTransform_[&t] = raw;
+    follow(t, nullptr, raw);
     rebuildBody(*raw);
     if (!r.isKinematic_) {
         raw->body->setLinearVelocity(toBt(r.velocity_));
@@ -292,8 +298,7 @@ void PhysicsState::addBody(Rigidbody& r) {
     }
     // Colliders below may now belong to this body.
     for (Collider* c : r.gameObject().getComponentsInChildren<Collider>())
-        if (c->entry_) c->entry_->dirty = true;
-    dirty_ = true;
+        if (c->entry_) markDirty(*c->entry_);
 }
 
 void PhysicsState::removeBody(Rigidbody& r) {
@@ -311,10 +316,11 @@ void PhysicsState::removeBody(Rigidbody& r) {
         e->body = nullptr;
         e->placed = false;
         e->childIndex = -1;
-        e->dirty = true;
+        markDirty(*e);
     }
     rb->setCollisionShape(&placeholder_);
-    bodyByTransform_.erase(&r.transform());
+    unfollow(r.transform(), nullptr, b);
+    if (b->pending) pendingBodies_.erase(std::find(pendingBodies_.begin(), pendingBodies_.end(), b));
     r.entry_ = nullptr;
     std::size_t slot = b->slot;
     if (slot != bodies_.size() - 1) {
@@ -322,7 +328,6 @@ void PhysicsState::removeBody(Rigidbody& r) {
         bodies_[slot]->slot = slot;
     }
     bodies_.pop_back();
-    dirty_ = true;
 }
 
 void PhysicsState::bodyChanged(Rigidbody& r, bool kinematicSwitched) {
@@ -344,10 +349,10 @@ void PhysicsState::bodyChanged(Rigidbody& r, bool kinematicSwitched) {
 // --- placing colliders in Bullet ---
 
 BodyEntry* PhysicsState::findBody(const Transform& t) const {
-    if (bodyByTransform_.empty()) return nullptr;
+    if (bodies_.empty()) return nullptr;
     for (const Transform* p = &t; p; p = p->parent()) {
-        auto it = bodyByTransform_.find(p);
-        if (it != bodyByTransform_.end()) return it->second;
+        auto it = followers_.find(p);
+        if (it != followers_.end() && it->second.body) return it->second.body;
     }
     return nullptr;
 }
@@ -496,13 +501,67 @@ void PhysicsState::applyBodySettings(BodyEntry& b) {
 
 // --- sync: transforms and changed colliders into Bullet ---
 
-void PhysicsState::sync(bool force) {
-    if (!force && !dirty_ && Transform::changeCount() == syncedChangeCount_) return;
-    for (auto& b : bodies_) syncBody(*b);
-    // Index loop: placing never adds or removes entries.
-    for (std::size_t i = 0; i < colliders_.size(); ++i) syncCollider(*colliders_[i]);
-    dirty_ = false;
-    syncedChangeCount_ = Transform::changeCount();
+void PhysicsState::follow(Transform& t, ColliderEntry* collider, BodyEntry* body) {
+    Followers& f = followers_[&t];
+    if (collider) f.colliders.push_back(collider);
+    if (body) f.body = body;
+    t.follow();
+}
+
+void PhysicsState::unfollow(Transform& t, ColliderEntry* collider, BodyEntry* body) {
+    auto it = followers_.find(&t);
+    if (it == followers_.end()) return;
+    Followers& f = it->second;
+    if (collider) f.colliders.erase(std::remove(f.colliders.begin(), f.colliders.end(), collider), f.colliders.end());
+    if (body && f.body == body) f.body = nullptr;
+    if (!f.body && f.colliders.empty()) followers_.erase(it);
+    t.unfollow();
+}
+
+void PhysicsState::markDirty(ColliderEntry& e) {
+    e.dirty = true;
+    queue(e);
+}
+
+void PhysicsState::queue(ColliderEntry& e) {
+    if (e.pending) return;
+    e.pending = true;
+    pendingColliders_.push_back(&e);
+}
+
+void PhysicsState::queue(BodyEntry& b) {
+    if (b.pending) return;
+    b.pending = true;
+    pendingBodies_.push_back(&b);
+}
+
+void PhysicsState::sync() {
+    world_.takeMovedTransforms(moved_);
+    for (Transform* t : moved_) {
+        auto it = followers_.find(t);
+        if (it == followers_.end()) continue;
+        if (it->second.body) queue(*it->second.body);
+        for (ColliderEntry* e : it->second.colliders) queue(*e);
+    }
+    // Bodies first, then colliders, each in slot order: Bullet's results depend on the order objects are placed.
+    auto bySlot = [](const auto* x, const auto* y) { return x->slot < y->slot; };
+    if (!pendingBodies_.empty()) {
+        std::sort(pendingBodies_.begin(), pendingBodies_.end(), bySlot);
+        for (BodyEntry* b : pendingBodies_) {
+            b->pending = false;
+            syncBody(*b);
+        }
+        pendingBodies_.clear();
+    }
+    if (!pendingColliders_.empty()) {
+        // Placing never adds or removes entries.
+        std::sort(pendingColliders_.begin(), pendingColliders_.end(), bySlot);
+        for (ColliderEntry* e : pendingColliders_) {
+            e->pending = false;
+            syncCollider(*e);
+        }
+        pendingColliders_.clear();
+    }
 }
 
 void PhysicsState::syncBody(BodyEntry& b) {
@@ -559,7 +618,7 @@ void PhysicsState::syncCollider(ColliderEntry& e) {
 // --- the step ---
 
 void PhysicsState::step(float dt) {
-    sync(true);
+    sync();
     dynamics_.stepSimulation(dt, 0);
     writeBack();
     collectPairs();
@@ -567,8 +626,6 @@ void PhysicsState::step(float dt) {
 }
 
 void PhysicsState::writeBack() {
-    std::uint64_t before = Transform::changeCount();
-    bool childless = true;
     for (auto& b : bodies_) {
         Rigidbody& r = *b->rigidbody;
         if (r.isKinematic_) continue;
@@ -579,13 +636,10 @@ void PhysicsState::writeBack() {
         } else {
             t.setPositionAndRotation(toVec3(pose.getOrigin()), toQuat(pose.getRotation()));
         }
-        b->version = t.version();
-        if (t.childCount() > 0) childless = false;
+        b->version = t.version();  // in sync already; its colliders (moving triggers among them) get a look
         // Queries between steps test bounding boxes: bring them to the new pose.
         dynamics_.updateSingleAabb(b->body.get());
     }
-    // Written-back bodies are in sync already; only their children (moving triggers) would need a look.
-    if (childless && syncedChangeCount_ == before) syncedChangeCount_ = Transform::changeCount();
 }
 
 void PhysicsState::purgePairs(const ColliderEntry* e) {
@@ -679,11 +733,15 @@ void PhysicsState::deliverSide(const Event& ev, bool fromA) {
     if (BodyEntry* b = self->entry_->body)
         if (&b->rigidbody->gameObject() != own) bodyObject = Ref<GameObject>(&b->rigidbody->gameObject());
     Ref<GameObject> targets[2] = {Ref<GameObject>(own), bodyObject};
+    static constexpr std::uint8_t hooks[] = {Component::kTriggerExitHook, Component::kTriggerEnterHook,
+                                             Component::kTriggerStayHook, Component::kContactHook};
+    std::uint8_t hook = hooks[static_cast<int>(ev.kind)];
     for (const Ref<GameObject>& target : targets) {
         GameObject* g = target.get();
         if (!g) continue;
         receivers_.clear();
-        for (const auto& c : g->components()) receivers_.emplace_back(c.get());
+        for (const auto& c : g->components())
+            if (c->mayHandle(hook)) receivers_.emplace_back(c.get());
         std::vector<Ref<Component>> receivers;
         receivers.swap(receivers_);
         for (const Ref<Component>& ref : receivers) {
@@ -710,7 +768,7 @@ std::vector<RaycastHit> PhysicsState::raycastAll(Vec3 origin, Vec3 direction, fl
     std::vector<RaycastHit> hits;
     float len = glm::length(direction);
     if (!finite(origin) || !std::isfinite(len) || len < 1e-12f || !(maxDistance > 0.f)) return hits;
-    sync(false);
+    sync();
     Vec3 dir = direction / len;
     float maxT = std::min(maxDistance, PhysicsWorld::kMaxRayLength);
 
@@ -744,7 +802,7 @@ std::vector<Collider*> PhysicsState::overlapSphere(Vec3 center, float radius, La
                                                    QueryTriggers triggers) {
     std::vector<Collider*> found;
     if (!finite(center) || !std::isfinite(radius) || radius < 0.f) return found;
-    sync(false);
+    sync();
     auto cb = queryCollector<btBroadphaseAabbCallback>(
         mask, triggers, [&](Collider& c, const BuiltShape& shape, const btTransform& tr) {
             if (sphereTouchesShape(shape, toVec3(tr.invXform(toBt(center))), radius)) found.push_back(&c);
@@ -767,6 +825,14 @@ void PhysicsState::setGravity(Vec3 g) {
     gravity_ = g;
     dynamics_.setGravity(toBt(g));
     for (auto& b : bodies_) applyBodySettings(*b);
+}
+
+void PhysicsState::setDedicatedSphereBox(bool on) {
+    // Pairs that already met keep the routine they started with.
+    btCollisionAlgorithmCreateFunc* general = config_.getCollisionAlgorithmCreateFunc(CONVEX_SHAPE_PROXYTYPE,
+                                                                                       CONVEX_SHAPE_PROXYTYPE);
+    dispatcher_.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, on ? &sphereBox_ : general);
+    dispatcher_.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, on ? &boxSphere_ : general);
 }
 
 void PhysicsState::setCollisionMatrix(const std::array<std::uint32_t, 32>& rows) {

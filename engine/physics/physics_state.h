@@ -8,6 +8,7 @@
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 #endif
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 #if defined(__GNUC__) && !defined(__clang__)
 #pragma GCC diagnostic pop
@@ -53,6 +54,7 @@ struct ColliderEntry {
     std::size_t slot = 0;     // index in PhysicsState::colliders_
     bool placed = false;
     bool dirty = true;        // fields changed: re-examine at the next sync
+    bool pending = false;     // on PhysicsState::pendingColliders_
     bool trigger = false;
     int layer = 0;
     std::uint64_t version = 0;  // transform version last pushed
@@ -76,6 +78,13 @@ struct BodyEntry {
     std::uint32_t layerBits = 0;           // layers of the solids
     std::uint32_t collidesWith = 0;        // union of their matrix rows
     std::uint64_t version = 0;
+    bool pending = false;  // on PhysicsState::pendingBodies_
+};
+
+/// What follows one transform: the body on its object and its colliders.
+struct Followers {
+    BodyEntry* body = nullptr;
+    std::vector<ColliderEntry*> colliders;
 };
 
 struct PairRecord {
@@ -98,13 +107,16 @@ struct PhysicsState {
     void bodyChanged(Rigidbody& r, bool kinematicSwitched);
 
     // --- running ---
-    void sync(bool force);
+    /// Pushes what changed since the last sync into Bullet: transforms that moved (and their layers), colliders
+    /// whose fields changed, and colliders whose body came or went.
+    void sync();
     void step(float dt);
     std::vector<RaycastHit> raycastAll(Vec3 origin, Vec3 direction, float maxDistance, LayerMask mask,
                                        QueryTriggers triggers);
     std::vector<Collider*> overlapSphere(Vec3 center, float radius, LayerMask mask, QueryTriggers triggers);
 
     void setGravity(Vec3 g);
+    void setDedicatedSphereBox(bool on);
     void setCollisionMatrix(const std::array<std::uint32_t, 32>& rows);
     bool layersCollide(int a, int b) const {
         return (matrix_[a] >> b & 1u) != 0 && (matrix_[b] >> a & 1u) != 0;
@@ -117,6 +129,7 @@ struct PhysicsState {
     std::array<std::string, 32> names_;
 
     btDefaultCollisionConfiguration config_;
+    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox_, boxSphere_;
     btCollisionDispatcher dispatcher_;
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
@@ -130,13 +143,11 @@ struct PhysicsState {
 
     std::vector<std::unique_ptr<ColliderEntry>> colliders_;
     std::vector<std::unique_ptr<BodyEntry>> bodies_;
-    std::unordered_map<const Transform*, BodyEntry*> bodyByTransform_;
+    std::unordered_map<const Transform*, Followers> followers_;
     std::vector<PairRecord> triggerPairs_;  // overlapping after the last step, sorted
     std::vector<PairRecord> contactPairs_;  // touching after the last step, sorted
     std::uint32_t nextId_ = 1;
     std::uint64_t nextEpoch_ = 1;
-    std::uint64_t syncedChangeCount_ = ~std::uint64_t{0};
-    bool dirty_ = true;
 
 private:
     enum class EventKind { Exit, Enter, Stay, Contact };
@@ -146,6 +157,11 @@ private:
         std::uint64_t epochA, epochB;
     };
 
+    void follow(Transform& t, ColliderEntry* collider, BodyEntry* body);
+    void unfollow(Transform& t, ColliderEntry* collider, BodyEntry* body);
+    void markDirty(ColliderEntry& e);
+    void queue(ColliderEntry& e);
+    void queue(BodyEntry& b);
     void syncBody(BodyEntry& b);
     void syncCollider(ColliderEntry& e);
     void place(ColliderEntry& e, BodyEntry* body, const BuiltShape& shape, int layer);
@@ -163,6 +179,9 @@ private:
     void deliverSide(const Event& ev, bool fromA);
     bool eventLive(const Event& ev) const;
 
+    std::vector<Transform*> moved_;
+    std::vector<BodyEntry*> pendingBodies_;
+    std::vector<ColliderEntry*> pendingColliders_;
     std::vector<PairRecord> curTriggers_, curContacts_;
     std::vector<Event> events_;
     std::vector<Ref<Component>> receivers_;

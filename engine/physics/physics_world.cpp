@@ -47,7 +47,9 @@ std::vector<Collider*> PhysicsWorld::overlapSphere(Vec3 center, float radius, La
     return state_->overlapSphere(center, radius, mask, triggers);
 }
 
-void PhysicsWorld::syncTransforms() { state_->sync(true); }
+void PhysicsWorld::syncTransforms() { state_->sync(); }
+
+void PhysicsWorld::setDedicatedSphereBox(bool on) { state_->setDedicatedSphereBox(on); }
 
 std::size_t PhysicsWorld::colliderCount() const { return state_->colliders_.size(); }
 

@@ -4,13 +4,15 @@
 // appears outside engine/physics.
 //
 // One physics step (physicsStep, after the components' onFixedUpdate):
-//   1. transforms changed since the last step (code, tweens, parents) are pushed into the simulation;
+//   1. what changed since the last sync is pushed into the simulation: transforms moved by code, tweens or parents,
+//      objects' layers, colliders switched on or off or edited (only those: a still scene costs nothing here);
 //   2. Bullet advances exactly one step of `step` seconds;
 //   3. dynamic bodies write their pose back to their transforms;
 //   4. events are delivered: trigger exits, then enters, then stays, then first contacts; within each kind,
 //      pairs in order of their colliders' ids (physicsId, lower first). A pair's event goes first to the lower
-//      id's object, then to the other's; each gets it on every enabled component, with the other collider. A
-//      collider that belongs to a body on another object reports to that object too, after its own.
+//      id's object, then to the other's; each gets it on every enabled component that implements the hook, with
+//      the other collider. A collider that belongs to a body on another object reports to that object too, after
+//      its own.
 // Events describe contacts as found at the start of the step, after the code moves of step 1 (a body moved by
 // physics reports one step after it moved; a transform set by code reports in the very next step).
 //
@@ -89,6 +91,11 @@ public:
 
     /// Pushes moved transforms and changed colliders into the simulation now (queries and steps do it anyway).
     void syncTransforms();
+
+    /// Sphere–box pairs go through Bullet's dedicated routine (on by default), which finds the same contacts as
+    /// its general convex one (against the box rounded by its margin) in a fraction of the time. Off sends them
+    /// to the general one, for comparison; pairs that already met keep the routine they started with.
+    void setDedicatedSphereBox(bool on);
 
     /// Colliders and bodies currently in the world.
     std::size_t colliderCount() const;

@@ -1,6 +1,7 @@
 // Small scene builders and an event journal shared by the physics tests.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ struct Heard {
     std::string other;
     bool operator==(const Heard&) const = default;
 };
+// Failure messages read "step 12: b enter a".
+inline void PrintTo(const Heard& h, std::ostream* os) {
+    *os << "step " << h.step << ": " << h.receiver << " " << h.kind << " " << h.other;
+}
 
 /// Writes every physics event its object receives into a shared journal.
 struct Listener : Component {
