@@ -1,14 +1,22 @@
 // Cost of the physics world against bare Bullet doing the same work in the same run:
-//   - one physics step with event delivery: 500 static boxes, 50 triggers moved by code through them, one dynamic
-//     body resting on a box (bare: the same objects in a default Bullet world, moved and stepped, manifolds read);
+//   - the physics scene: 500 static boxes in 50 towers, 50 sphere triggers moved by code through them, one steered
+//     capsule body on the ground, and per step two rays (along a row of towers, down a tower) and a sphere query.
+//     Ours: PhysicsWorld::physicsStep with events delivered to components, then the queries. Bare: the same objects
+//     in a Bullet world, moved, stepped, its manifolds read for trigger pairs (stale trigger points cleared before
+//     each step, as Bullet needs for exact exits), btCollisionWorld::rayTest with all hits and contactTest with a
+//     sphere; "plain" is Bullet as it comes, "tuned" adds the dedicated sphere–box routine and leaves the static
+//     boxes' bounding boxes alone. All three must count the same trigger pairs, ray hits and overlaps, step by
+//     step: the ours benchmark checks that first and fails if they differ;
 //   - ray cast all against 2,000 static boxes, a long ray crossing 50 of them and a short one meeting 2
 //     (bare: btCollisionWorld::rayTest with AllHitsRayResultCallback, hits sorted by distance).
 #include <benchmark/benchmark.h>
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "engine/object/game_object.h"
@@ -21,60 +29,292 @@ namespace {
 
 using engine::Vec3;
 
-constexpr int kBoxes = 500;  // a 25 × 20 grid of 0.9-unit boxes, one unit apart
-constexpr int kGridX = 25;
+// --- the physics scene ---
+
+constexpr int kTowersX = 10;  // 10 × 5 towers, 2 units apart, of 10 boxes of 0.9 stacked 1 unit apart
+constexpr int kTowersZ = 5;
+constexpr int kTowerHeight = 10;
+constexpr int kBoxes = kTowersX * kTowersZ * kTowerHeight;
 constexpr int kTriggers = 50;
-constexpr int kRayBoxesX = 50;  // 50 × 40 = 2,000 boxes
-constexpr int kRayBoxesZ = 40;
+constexpr int kCheckSteps = 400;  // steps compared for equal counts before timing
+constexpr float kStep = 0.02f;
+constexpr float kTriggerRadius = 0.3f;
+constexpr float kQueryRadius = 0.7f;
+const Vec3 kCapsuleStart(9.f, 0.9f, -4.f);  // in a lane in front of the towers, clear of rays and triggers
 
-Vec3 boxAt(int i) { return Vec3(static_cast<float>(i % kGridX), 0.5f, static_cast<float>(i / kGridX)); }
-
-// Trigger i runs along row i % 20 at its own speed, wrapping around the grid.
-Vec3 triggerAt(int i, int step) {
-    float x = std::fmod(0.37f * static_cast<float>(i) + 0.05f * static_cast<float>(step) * (1.f + 0.02f * i), 25.f);
-    return Vec3(x - 0.5f, 0.5f, static_cast<float>(i % 20));
+Vec3 boxAt(int i) {
+    int tower = i / kTowerHeight;
+    return Vec3(2.f * static_cast<float>(tower % kTowersX), 0.5f + static_cast<float>(i % kTowerHeight),
+                2.f * static_cast<float>(tower / kTowersX));
 }
 
-struct Counter : engine::Component {
-    long* events = nullptr;
-    void onTriggerEnter(engine::Collider&) override { ++*events; }
-    void onTriggerStay(engine::Collider&) override { ++*events; }
-    void onTriggerExit(engine::Collider&) override { ++*events; }
-    void onContact(engine::Collider&) override { ++*events; }
+// Trigger i runs along its own line (a row of towers, one box height) at its own speed, wrapping around.
+Vec3 triggerAt(int i, int step) {
+    float speed = 1.f + 0.37f * static_cast<float>(i % 7);
+    float x = std::fmod(1.3f * static_cast<float>(i) + speed * kStep * static_cast<float>(step), 22.f);
+    return Vec3(x - 1.5f, 0.5f + static_cast<float>(i % kTowerHeight), 2.f * static_cast<float>(i / kTowerHeight));
+}
+
+// The capsule walks to and fro along its lane.
+Vec3 capsuleVelocity(int step) { return Vec3((step / 150) % 2 ? -3.f : 3.f, 0.f, 0.f); }
+
+struct Queries {
+    Vec3 rowOrigin, downOrigin, sphereCenter;
+};
+// One ray along a row of towers at some height, one down a tower from above, a sphere around one tower's box.
+Queries queriesAt(int step) {
+    int row = step % kTowersZ, level = step % kTowerHeight, tower = (step * 7) % (kTowersX * kTowersZ);
+    Vec3 top = boxAt(tower * kTowerHeight + kTowerHeight - 1);
+    return Queries{Vec3(-2.f, 0.5f + static_cast<float>(level), 2.f * static_cast<float>(row)),
+                   Vec3(top.x + 0.1f, 12.f, top.z - 0.1f), boxAt(tower * kTowerHeight + level)};
+}
+constexpr float kRowRayLength = 24.f;
+constexpr float kDownRayLength = 11.5f;  // stops short of the ground
+
+/// What a step found: pairs with a trigger overlapping after it, ray hits and sphere overlaps.
+struct Counts {
+    long triggerPairs = 0, rayHits = 0, overlaps = 0;
+    bool operator==(const Counts&) const = default;
+    Counts& operator+=(const Counts& o) {
+        triggerPairs += o.triggerPairs;
+        rayHits += o.rayHits;
+        overlaps += o.overlaps;
+        return *this;
+    }
 };
 
-void PhysicsWorldStep(benchmark::State& state) {
+void report(benchmark::State& state, const Counts& total, int steps) {
+    state.counters["trigger_pairs"] = static_cast<double>(total.triggerPairs) / steps;
+    state.counters["ray_hits"] = static_cast<double>(total.rayHits) / steps;
+    state.counters["overlaps"] = static_cast<double>(total.overlaps) / steps;
+}
+
+// Counts pairs on the box's side (every box pair has a trigger); triggers hear everything, as game code would.
+struct BoxHits : engine::Component {
+    long* pairs = nullptr;
+    void onTriggerEnter(engine::Collider&) override { ++*pairs; }
+    void onTriggerStay(engine::Collider&) override { ++*pairs; }
+};
+struct TriggerEvents : engine::Component {
+    long heard = 0;
+    void onTriggerEnter(engine::Collider&) override { ++heard; }
+    void onTriggerStay(engine::Collider&) override { ++heard; }
+    void onTriggerExit(engine::Collider&) override { ++heard; }
+};
+
+struct OurScene {
     engine::World world;
-    auto& physics = world.service<engine::PhysicsWorld>();
-    long events = 0;
-    for (int i = 0; i < kBoxes; ++i) {
-        engine::GameObject* g = world.createObject("box");
-        g->transform().setPosition(boxAt(i));
-        g->addComponent<engine::BoxCollider>()->setSize(Vec3(0.9f));
-        g->addComponent<Counter>()->events = &events;
-    }
+    engine::PhysicsWorld& physics = world.service<engine::PhysicsWorld>();
     std::vector<engine::Transform*> triggers;
-    for (int i = 0; i < kTriggers; ++i) {
-        engine::GameObject* g = world.createObject("trigger");
-        g->transform().setPosition(triggerAt(i, 0));
-        auto* c = g->addComponent<engine::SphereCollider>();
-        c->setRadius(0.3f);
-        c->setIsTrigger(true);
-        g->addComponent<Counter>()->events = &events;
-        triggers.push_back(&g->transform());
-    }
-    engine::GameObject* ball = world.createObject("ball");
-    ball->transform().setPosition(Vec3(3.f, 1.4f, 3.f));
-    ball->addComponent<engine::SphereCollider>()->setRadius(0.4f);
-    ball->addComponent<engine::Rigidbody>();
+    engine::Rigidbody* capsule = nullptr;
+    long pairs = 0;
     int step = 0;
-    for (auto _ : state) {
+
+    OurScene() {
+        engine::GameObject* ground = world.createObject("ground");
+        ground->transform().setPosition(Vec3(9.f, -0.5f, 2.f));
+        ground->addComponent<engine::BoxCollider>()->setSize(Vec3(40.f, 1.f, 24.f));
+        for (int i = 0; i < kBoxes; ++i) {
+            engine::GameObject* g = world.createObject("box");
+            g->transform().setPosition(boxAt(i));
+            g->addComponent<engine::BoxCollider>()->setSize(Vec3(0.9f));
+            g->addComponent<BoxHits>()->pairs = &pairs;
+        }
+        for (int i = 0; i < kTriggers; ++i) {
+            engine::GameObject* g = world.createObject("trigger");
+            g->transform().setPosition(triggerAt(i, 0));
+            auto* c = g->addComponent<engine::SphereCollider>();
+            c->setRadius(kTriggerRadius);
+            c->setIsTrigger(true);
+            g->addComponent<TriggerEvents>();
+            triggers.push_back(&g->transform());
+        }
+        engine::GameObject* walker = world.createObject("walker");
+        walker->transform().setPosition(kCapsuleStart - Vec3(0.f, 0.9f, 0.f));
+        auto* shape = walker->addComponent<engine::CapsuleCollider>();
+        shape->setCenter(Vec3(0.f, 0.85f, 0.f));
+        shape->setRadius(0.4f);
+        shape->setHeight(1.7f);
+        capsule = walker->addComponent<engine::Rigidbody>();
+        capsule->setFreezeRotation(true);
+        physics.syncTransforms();
+    }
+
+    Counts advance() {
         ++step;
         for (int i = 0; i < kTriggers; ++i) triggers[static_cast<std::size_t>(i)]->setPosition(triggerAt(i, step));
-        physics.physicsStep(0.02f);
+        Vec3 v = capsuleVelocity(step);
+        capsule->setVelocity(Vec3(v.x, capsule->velocity().y, v.z));
+        long before = pairs;
+        physics.physicsStep(kStep);
+        Queries q = queriesAt(step);
+        Counts c;
+        c.triggerPairs = pairs - before;
+        c.rayHits = static_cast<long>(physics.raycastAll(q.rowOrigin, engine::kRight, kRowRayLength).size() +
+                                      physics.raycastAll(q.downOrigin, -engine::kUp, kDownRayLength).size());
+        c.overlaps = static_cast<long>(physics.overlapSphere(q.sphereCenter, kQueryRadius).size());
+        return c;
     }
-    state.counters["events/step"] = static_cast<double>(events) / static_cast<double>(step);
+};
+
+struct BareScene {
+    btDefaultCollisionConfiguration config;
+    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    std::vector<std::unique_ptr<btCollisionShape>> shapes;
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+    std::vector<btCollisionObject*> triggers;
+    btCompoundShape capsuleShape;
+    btCapsuleShape capsulePart{0.4f, 0.9f};
+    std::unique_ptr<btRigidBody> capsule;
+    btSphereShape queryShape{kQueryRadius};
+    btCollisionObject query;
+    int step = 0;
+
+    explicit BareScene(bool tuned) {
+        if (tuned) {
+            boxSphere.m_swapped = true;
+            dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+            dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
+            world.setForceUpdateAllAabbs(false);
+        }
+        world.setGravity(btVector3(0.f, -9.81f, 0.f));
+        // Bullet keeps stale points on trigger manifolds; clear them so each step measures afresh.
+        world.setInternalTickCallback(
+            [](btDynamicsWorld* w, btScalar) {
+                btDispatcher* d = w->getDispatcher();
+                for (int i = 0, n = d->getNumManifolds(); i < n; ++i) {
+                    btPersistentManifold* m = d->getManifoldByIndexInternal(i);
+                    if (!m->getBody0()->hasContactResponse() || !m->getBody1()->hasContactResponse()) m->clearManifold();
+                }
+            },
+            nullptr, true);
+        auto addStatic = [&](btCollisionShape* shape, Vec3 at) {
+            btCollisionObject* o = add(shape, at, btCollisionObject::CF_STATIC_OBJECT);
+            world.addCollisionObject(o, btBroadphaseProxy::StaticFilter,
+                                     btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
+            // Tuned: statics sleep, so only code that moves them refreshes their bounding boxes.
+            if (tuned) o->forceActivationState(ISLAND_SLEEPING);
+        };
+        addStatic(new btBoxShape(btVector3(20.f, 0.5f, 12.f)), Vec3(9.f, -0.5f, 2.f));
+        for (int i = 0; i < kBoxes; ++i) addStatic(new btBoxShape(btVector3(0.45f, 0.45f, 0.45f)), boxAt(i));
+        for (int i = 0; i < kTriggers; ++i) {
+            btCollisionObject* o = add(new btSphereShape(kTriggerRadius), triggerAt(i, 0),
+                                       btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+            o->forceActivationState(DISABLE_DEACTIVATION);
+            world.addCollisionObject(o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+            triggers.push_back(o);
+        }
+        capsuleShape.addChildShape(btTransform(btQuaternion::getIdentity(), btVector3(0.f, 0.85f, 0.f)), &capsulePart);
+        btRigidBody::btRigidBodyConstructionInfo info(1.f, nullptr, &capsuleShape, btVector3(0.f, 0.f, 0.f));
+        info.m_friction = 0.5f;
+        capsule = std::make_unique<btRigidBody>(info);
+        Vec3 at = kCapsuleStart - Vec3(0.f, 0.9f, 0.f);
+        capsule->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(at.x, at.y, at.z)));
+        capsule->setAngularFactor(0.f);
+        capsule->setActivationState(DISABLE_DEACTIVATION);
+        world.addRigidBody(capsule.get());
+        query.setCollisionShape(&queryShape);
+    }
+    btCollisionObject* add(btCollisionShape* shape, Vec3 at, int flags) {
+        shapes.emplace_back(shape);
+        auto o = std::make_unique<btCollisionObject>();
+        o->setCollisionShape(shape);
+        o->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(at.x, at.y, at.z)));
+        o->setCollisionFlags(flags);
+        objects.push_back(std::move(o));
+        return objects.back().get();
+    }
+    ~BareScene() {
+        for (int i = world.getNumCollisionObjects() - 1; i >= 0; --i)
+            world.removeCollisionObject(world.getCollisionObjectArray()[i]);
+    }
+
+    long rayHits(Vec3 origin, Vec3 direction, float length) {
+        btVector3 from(origin.x, origin.y, origin.z);
+        btVector3 to = from + btVector3(direction.x, direction.y, direction.z) * length;
+        btCollisionWorld::AllHitsRayResultCallback cb(from, to);
+        cb.m_collisionFilterGroup = -1;
+        world.rayTest(from, to, cb);
+        return cb.m_collisionObjects.size();
+    }
+    long overlaps(Vec3 center) {
+        struct Collect : btCollisionWorld::ContactResultCallback {
+            std::vector<const btCollisionObject*> found;
+            btScalar addSingleResult(btManifoldPoint& p, const btCollisionObjectWrapper* a, int, int,
+                                     const btCollisionObjectWrapper* b, int, int) override {
+                if (p.getDistance() <= 0.f) found.push_back(b->getCollisionObject());
+                return 0.f;
+            }
+        } cb;
+        query.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(center.x, center.y, center.z)));
+        world.contactTest(&query, cb);
+        std::sort(cb.found.begin(), cb.found.end());
+        return std::unique(cb.found.begin(), cb.found.end()) - cb.found.begin();
+    }
+
+    Counts advance() {
+        ++step;
+        for (int i = 0; i < kTriggers; ++i) {
+            Vec3 p = triggerAt(i, step);
+            triggers[static_cast<std::size_t>(i)]->setWorldTransform(
+                btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
+        }
+        Vec3 v = capsuleVelocity(step);
+        capsule->setLinearVelocity(btVector3(v.x, capsule->getLinearVelocity().y(), v.z));
+        world.stepSimulation(kStep, 0);
+        Counts c;
+        for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
+            btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+            if (manifold->getBody0()->hasContactResponse() && manifold->getBody1()->hasContactResponse()) continue;
+            for (int j = 0; j < manifold->getNumContacts(); ++j)
+                if (manifold->getContactPoint(j).getDistance() <= 0.f) {
+                    ++c.triggerPairs;
+                    break;
+                }
+        }
+        Queries q = queriesAt(step);
+        c.rayHits = rayHits(q.rowOrigin, engine::kRight, kRowRayLength) +
+                    rayHits(q.downOrigin, -engine::kUp, kDownRayLength);
+        c.overlaps = overlaps(q.sphereCenter);
+        return c;
+    }
+};
+
+// The step-by-step counts of a fresh scene.
+template <class Scene, class... Args>
+std::vector<Counts> countSteps(Args... args) {
+    Scene scene(args...);
+    std::vector<Counts> out;
+    for (int i = 0; i < kCheckSteps; ++i) out.push_back(scene.advance());
+    return out;
 }
+
+template <class Scene, class... Args>
+void timeSteps(benchmark::State& state, Args... args) {
+    Scene scene(args...);
+    Counts total;
+    for (auto _ : state) total += scene.advance();
+    report(state, total, scene.step);
+}
+
+void PhysicsSceneStep(benchmark::State& state) {
+    std::vector<Counts> ours = countSteps<OurScene>();
+    if (ours != countSteps<BareScene>(false) || ours != countSteps<BareScene>(true)) {
+        state.SkipWithError("our counts differ from bare Bullet's");
+        return;
+    }
+    timeSteps<OurScene>(state);
+}
+
+void BareBulletPlainStep(benchmark::State& state) { timeSteps<BareScene>(state, false); }
+
+void BareBulletTunedStep(benchmark::State& state) { timeSteps<BareScene>(state, true); }
+
+// --- ray casts against many boxes ---
 
 struct BareWorld {
     btDefaultCollisionConfiguration config;
@@ -85,22 +325,15 @@ struct BareWorld {
     std::vector<std::unique_ptr<btCollisionShape>> shapes;
     std::vector<std::unique_ptr<btCollisionObject>> objects;
 
-    // Static boxes do not meet each other; triggers meet everything (Bullet's default filter would put them with
-    // the boxes and never test a trigger–box pair).
-    btCollisionObject* add(btCollisionShape* shape, Vec3 at, int flags) {
-        shapes.emplace_back(shape);
+    void addBox(Vec3 at) {
+        shapes.emplace_back(new btBoxShape(btVector3(0.45f, 0.45f, 0.45f)));
         auto o = std::make_unique<btCollisionObject>();
-        o->setCollisionShape(shape);
+        o->setCollisionShape(shapes.back().get());
         o->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(at.x, at.y, at.z)));
-        o->setCollisionFlags(flags);
-        if (flags & btCollisionObject::CF_NO_CONTACT_RESPONSE) {
-            world.addCollisionObject(o.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-        } else {
-            world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
-                                     btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
-        }
+        o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+        world.addCollisionObject(o.get(), btBroadphaseProxy::StaticFilter,
+                                 btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::StaticFilter);
         objects.push_back(std::move(o));
-        return objects.back().get();
     }
     ~BareWorld() {
         for (int i = world.getNumCollisionObjects() - 1; i >= 0; --i)
@@ -108,43 +341,8 @@ struct BareWorld {
     }
 };
 
-void BareBulletStep(benchmark::State& state) {
-    BareWorld bare;
-    for (int i = 0; i < kBoxes; ++i)
-        bare.add(new btBoxShape(btVector3(0.45f, 0.45f, 0.45f)), boxAt(i), btCollisionObject::CF_STATIC_OBJECT);
-    std::vector<btCollisionObject*> triggers;
-    for (int i = 0; i < kTriggers; ++i)
-        triggers.push_back(bare.add(new btSphereShape(0.3f), triggerAt(i, 0),
-                                    btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE));
-    auto* sphere = new btSphereShape(0.4f);
-    bare.shapes.emplace_back(sphere);
-    btVector3 inertia;
-    sphere->calculateLocalInertia(1.f, inertia);
-    btRigidBody ball(1.f, nullptr, sphere, inertia);
-    ball.setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(3.f, 1.4f, 3.f)));
-    bare.world.addRigidBody(&ball);
-    int step = 0;
-    long touching = 0;  // pairs with a point at distance <= 0, as a game would read them
-    for (auto _ : state) {
-        ++step;
-        for (int i = 0; i < kTriggers; ++i) {
-            Vec3 p = triggerAt(i, step);
-            triggers[static_cast<std::size_t>(i)]->setWorldTransform(
-                btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
-        }
-        bare.world.stepSimulation(0.02f, 0);
-        for (int m = 0; m < bare.dispatcher.getNumManifolds(); ++m) {
-            btPersistentManifold* manifold = bare.dispatcher.getManifoldByIndexInternal(m);
-            for (int j = 0; j < manifold->getNumContacts(); ++j)
-                if (manifold->getContactPoint(j).getDistance() <= 0.f) {
-                    ++touching;
-                    break;
-                }
-        }
-    }
-    bare.world.removeRigidBody(&ball);
-    state.counters["touching/step"] = static_cast<double>(touching) / static_cast<double>(step);
-}
+constexpr int kRayBoxesX = 50;  // 50 × 40 = 2,000 boxes
+constexpr int kRayBoxesZ = 40;
 
 Vec3 rayBoxAt(int i) { return Vec3(static_cast<float>(i % kRayBoxesX), 0.5f, static_cast<float>(i / kRayBoxesX)); }
 
@@ -183,8 +381,7 @@ void PhysicsWorldRaycastAll(benchmark::State& state) {
 void BareBulletRaycastAll(benchmark::State& state) {
     bool longRay = state.range(0) != 0;
     BareWorld bare;
-    for (int i = 0; i < kRayBoxesX * kRayBoxesZ; ++i)
-        bare.add(new btBoxShape(btVector3(0.45f, 0.45f, 0.45f)), rayBoxAt(i), btCollisionObject::CF_STATIC_OBJECT);
+    for (int i = 0; i < kRayBoxesX * kRayBoxesZ; ++i) bare.addBox(rayBoxAt(i));
     bare.world.updateAabbs();
     int n = 0;
     std::size_t hits = 0;
@@ -208,8 +405,9 @@ void BareBulletRaycastAll(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(PhysicsWorldStep);
-BENCHMARK(BareBulletStep);
+BENCHMARK(PhysicsSceneStep);
+BENCHMARK(BareBulletPlainStep);
+BENCHMARK(BareBulletTunedStep);
 BENCHMARK(PhysicsWorldRaycastAll)->Arg(1)->ArgName("long");
 BENCHMARK(BareBulletRaycastAll)->Arg(1)->ArgName("long");
 BENCHMARK(PhysicsWorldRaycastAll)->Arg(0)->ArgName("long");
