@@ -6,6 +6,7 @@
 #include "engine/anim/scroll_texture.h"
 #include "engine/anim/squash_on_trigger.h"
 #include "engine/anim/throw_on_trigger.h"
+#include "engine/anim/spin.h"
 #include "engine/anim/walk_bob.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -76,6 +77,7 @@ void engine::registerTypes() {
     // anim
     registerComponent<Animator>();
     registerComponent<WalkBob>();
+    registerComponent<Spin>();
     registerComponent<SquashOnTrigger>();
     registerComponent<ThrowOnTrigger>();
     registerComponent<PopOnState>();

@@ -37,7 +37,11 @@
 #include "game/resources/gem_bag.h"
 #include "game/resources/gem_manager.h"
 #include "game/resources/gem_manager_base.h"
+#include "game/resources/money_area.h"
+#include "game/resources/money_properties.h"
 #include "game/resources/rock_bag.h"
+#include "game/resources/sale_gem.h"
+#include "game/resources/sale_upgrade.h"
 #include "game/resources/spawn_manager.h"
 #include "game/resources/spawn_manager_base.h"
 #include "game/resources/tile_frag.h"
@@ -100,6 +104,10 @@ void game::registerTypes() {
     registerComponent<FabricBomb>();
     registerComponent<BombFromFabric>();
     registerComponent<FragmentSell>();
+    registerComponent<SaleUpgrade>();
+    registerComponent<SaleGem>();
+    registerComponent<MoneyArea>();
+    registerComponent<MoneyProperties>();
     registerComponent<TileFrag>();
     registerComponent<TileFragMovement>();
     registerComponent<SpawnManagerBase>();

@@ -75,6 +75,7 @@ LEVELS = [
         "player": [0, -5],
         "factory": [-7, -7.5],
         "upgradeArea": [7, -7.5],
+        "sale": [-2.5, -8],
         "towers": [
             (-6, 2, ["Red:1", "Red:1", "Orange:1"]),
             (0, 2.5, ["Yellow:1", "Yellow:1", "LightYellow:1", "Yellow:1+Topazio"]),
@@ -108,6 +109,7 @@ LEVELS = [
         "player": [0, -6],
         "factory": [-10, -8.5],
         "upgradeArea": [10, -8.5],
+        "sale": [-4, -9],
         "towers": [
             (-9, 1.5, ["DarkBlue:2", "DarkBlue:1", "LightBlue:2", "DarkBlue:1"]),
             (-3, 2, ["Orange:1", "Orange:2", "Red:2", "Orange:1", "Yellow:1+Topazio"]),
@@ -495,6 +497,52 @@ def upgrade_area_template():
                                  "castShadow": False}]}]}
 
 
+# Sale area: the pad takes fragments out of the bag; they glide to the sale point inside the money area beside it
+# and become coins at the spawn points around it, close enough that coins notice a miner on the pad.
+SALE_POINT = [2.6, 1.0, 0]
+COIN_SPAWNS = [[1.9, 0.6, -1.4], [1.9, 0.6, 1.4], [3.3, 0.6, -1.4], [3.3, 0.6, 1.4]]
+
+
+def sale_area_template():
+    money = {"id": "moneyArea", "name": "MoneyArea", "layer": "Trigger",
+             "transform": {"position": [SALE_POINT[0], 0, SALE_POINT[2]]},
+             "components": [{"type": "BoxCollider", "center": [0, 1, 0], "size": [1.6, 2, 1.6], "isTrigger": True},
+                            {"type": "MoneyArea", "_money": "template:coin",
+                             "_moneySpawnPoint": ["@coinSpawn%d" % i for i in range(len(COIN_SPAWNS))]}],
+             "children": [{"name": "MoneyPad", "transform": {"position": [0, 0.03, 0], "scale": [1.6, 0.06, 1.6]},
+                           "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": ["material:money_pad"],
+                                           "castShadow": False}]}]}
+    spawns = [{"id": "coinSpawn%d" % i, "name": "CoinSpawn%d" % i, "transform": {"position": p}}
+              for i, p in enumerate(COIN_SPAWNS)]
+    return {"comment": "The sale area, written by scripts/gen_levels.py; scenes place it. The pad empties the rock "
+                       "bag one fragment at a time; fragments glide to the sale point in the money area and become "
+                       "coins.",
+            "name": "SaleArea", "layer": "Trigger",
+            "components": [{"type": "BoxCollider", "center": [0, 1, 0], "size": [3, 2, 3], "isTrigger": True},
+                           {"type": "SaleUpgrade", "_myPSellPoint": "@sellPoint", "TimeRate": 0.25},
+                           {"type": "AudioSource", "clip": "clip:sale", "volume": 0.5}],
+            "children": [
+                {"name": "Pad", "transform": {"position": [0, 0.03, 0], "scale": [3, 0.06, 3]},
+                 "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": ["material:sale_pad"],
+                                 "castShadow": False}]},
+                {"id": "sellPoint", "name": "SellPoint", "transform": {"position": SALE_POINT}},
+                money] + spawns}
+
+
+def coin_template():
+    return {"comment": "A coin from a sold fragment, written by scripts/gen_levels.py: it waits until the miner comes "
+                       "near, flies to them and is credited on touch; the money area gives it its value.",
+            "name": "Coin", "layer": "Pickup", "tag": "Coin",
+            "components": [{"type": "SphereCollider", "center": [0, 0.3, 0], "radius": 4.5, "isTrigger": True},
+                           {"type": "SphereCollider", "center": [0, 0.3, 0], "radius": 0.35},
+                           {"type": "MoneyProperties", "_velocity": 6}],
+            "children": [{"name": "Model", "transform": {"position": [0, 0.3, 0]},
+                          "components": [{"type": "Spin", "degreesPerSecond": 240}],
+                          "children": [{"name": "Disc", "transform": {"rotation": [90, 0, 0], "scale": [0.6, 0.08, 0.6]},
+                                        "components": [{"type": "MeshRenderer", "mesh": "Cylinder",
+                                                        "materials": ["material:coin_gold"]}]}]}]}
+
+
 # --- the economy's HUD: money, progress, gem rows and the upgrade panel -----------------------------------------
 
 def rect(**kw):
@@ -651,6 +699,8 @@ def level_scene(level):
                     "components": [{"type": "ChangeLevel", "_fadeInOut": "@fade/FadeInOut"}]})
     ux, uz = level["upgradeArea"]
     objects.append({"template": "template:upgrade_area", "transform": {"position": [ux, 0, uz]}})
+    sx, sz = level["sale"]
+    objects.append({"template": "template:sale_area", "transform": {"position": [sx, 0, sz]}})
     objects += [pickup_object(i, p) for i, p in enumerate(level["pickups"])]
     objects += [tree_object(i, x, z) for i, (x, z) in enumerate(level["trees"])]
     objects.append({"id": "player", "template": "template:player", "name": "Player",
@@ -668,7 +718,8 @@ def level_scene(level):
 
 def level_templates():
     """The parts every level has alike; levels copy them."""
-    return {"level_hud": hud_template(), "pools": pools_template(), "upgrade_area": upgrade_area_template()}
+    return {"level_hud": hud_template(), "pools": pools_template(), "upgrade_area": upgrade_area_template(),
+            "sale_area": sale_area_template(), "coin": coin_template()}
 
 
 def materials():
@@ -686,6 +737,9 @@ def materials():
         out["gem_" + kind.lower()] = {"color": gem["color"]}
     out["upgrade_pad"] = {"color": "#3b6fd0"}
     out["upgrade_mark"] = {"color": "#ffe27a"}
+    out["sale_pad"] = {"color": "#3f9a52"}
+    out["money_pad"] = {"color": "#e0b43a"}
+    out["coin_gold"] = {"color": "#ffcc33"}
     out["final_block"] = {"color": "#3c3f4a", "texture": {"kind": "checker", "tiling": [2, 2], "color": "#2f323b"}}
     out["final_block_top"] = {"color": "#e7b93a"}
     return out

@@ -1,5 +1,6 @@
 // FragmentSell: the sale item on every object a bag carries (fragments and gem tokens): what it brings when sold,
-// how it looks, and the sale point it glides to once a bag gives it up.
+// how it looks, and the sale point it glides to once a bag gives it up. A fragment is sold when it enters the money
+// area (a coin appears there), a gem token when it enters the gem sale point (its price is credited at once).
 #pragma once
 
 #include <cstdint>
@@ -29,8 +30,19 @@ public:
     std::int32_t ReturnValue() const { return _myPrice; }
     const engine::Ref<engine::Transform>& PointToGo() const { return _pointToGo; }
 
+    /// Within this distance of the sale point the glide has ended.
+    static constexpr float kArrivalDistance = 0.05f;
+
+protected:
+    void onUpdate() override;
+    void onTriggerEnter(engine::Collider& other) override;
+
 
 private:
+    // A fragment whose glide ended at the sale point without entering a money area: sold at the nearest one, so
+    // nothing taken from the bag is lost to a misplaced sale point.
+    void SellAtSalePoint();
+
     std::int32_t _myPrice = 0;
     engine::Ref<engine::Transform> _pointToGo;
 };

@@ -159,11 +159,11 @@ TEST_F(BagsTest, FragmentsStackUntilTheBagIsFullAndLeaveNewestFirst) {
     engine::GameObject* salePoint = world().createObject("SalePoint");
     engine::Vec3 before = items[1]->transform().position();
     rockBag_->RemoveTile(&salePoint->transform());
+    EXPECT_EQ(items[1]->transform().position(), before) << "it glides off from where it was on the stack";
     start();
     EXPECT_FALSE(sign_->activeSelf()) << "hidden as soon as one fragment leaves";
     EXPECT_EQ(rockBag_->OpenSpacesInBag, 1);
     EXPECT_EQ(items[1]->transform().parent(), nullptr) << "the newest fragment goes first";
-    EXPECT_EQ(items[1]->transform().position(), before) << "from where it was on the stack";
     EXPECT_EQ(items[1]->getComponent<FragmentSell>()->PointToGo().get(), &salePoint->transform());
     EXPECT_EQ(items[0]->transform().parent(), &rockStack_->transform());
 
