@@ -208,7 +208,8 @@ void UiSystem::visit(GameObject& object, const CanvasView& view, const UiRect& p
     node.toCanvas = parentAffine;
     // One pass with exact type checks (the UI types are final): this runs for every UI object every frame.
     for (auto& c : object.components()) {
-        const std::type_info& type = typeid(*c);
+        Component& component = *c;
+        const std::type_info& type = typeid(component);
         if (type == typeid(RectTransform)) node.rect = node.rect ? node.rect : static_cast<RectTransform*>(c.get());
         else if (type == typeid(Image)) node.image = node.image ? node.image : static_cast<Image*>(c.get());
         else if (type == typeid(Text)) node.text = node.text ? node.text : static_cast<Text*>(c.get());
