@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <csignal>
 #include <iostream>
+#include <memory>
 #include <vector>
 
 #include "engine/app/frame_loop.h"
@@ -84,24 +85,38 @@ int runGame(AppOptions& o) {
     }
     hooks().exitCode = 0;
     SignalGuard signals;
-    World world;
+    // The world lives on the heap: a loop driven from outside (a web page) outlasts this call.
+    struct Run {
+        explicit Run(const AppOptions& o) : options(o) {}
+        AppOptions options;
+        World world;
+    };
+    auto run = std::make_shared<Run>(o);
+    World& world = run->world;
     useSceneFiles(world);
-    for (auto& hook : hooks().worldCreated) hook(world, o);
+    for (auto& hook : hooks().worldCreated) hook(world, run->options);
     try {
         world.loadSceneNow(scene);
     } catch (const std::exception& e) {
         std::cerr << "stackmine: cannot open scene " << scene << ": " << e.what() << "\n";
         return 1;
     }
-    if (o.autoplay) hooks().autoplay(world, o);
+    if (o.autoplay) hooks().autoplay(world, run->options);
+    auto finish = [run](int rc) {
+        World& ended = run->world;
+        ended.quit();  // a no-op when the loop already quit
+        if (rc == 0 && !ended.sceneLoadFailure().empty()) {
+            std::cerr << "stackmine: " << ended.sceneLoadFailure() << "\n";
+            return 1;
+        }
+        return rc != 0 ? rc : hooks().exitCode;
+    };
     const FrameLoop& loop = selectFrameLoop(o);
-    int rc = loop.run(world, o);
-    world.quit();  // a no-op when the loop already quit
-    if (rc == 0 && !world.sceneLoadFailure().empty()) {
-        std::cerr << "stackmine: " << world.sceneLoadFailure() << "\n";
-        return 1;
+    if (loop.start) {
+        loop.start(world, run->options, finish);
+        return 0;
     }
-    return rc != 0 ? rc : hooks().exitCode;
+    return finish(loop.run(world, run->options));
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ std::vector<FrameLoop>& loops() {
 }
 
 const FrameLoop& headlessLoop() {
-    static const FrameLoop loop{"headless", [](const AppOptions&) { return true; }, runHeadless};
+    static const FrameLoop loop{"headless", [](const AppOptions&) { return true; }, runHeadless, nullptr};
     return loop;
 }
 
@@ -32,7 +32,7 @@ void registerFrameLoop(FrameLoop loop) { loops().push_back(std::move(loop)); }
 const FrameLoop& selectFrameLoop(const AppOptions& options) {
     if (options.headless) return headlessLoop();
     for (const FrameLoop& loop : loops())
-        if (loop.accepts && loop.run && loop.accepts(options)) return loop;
+        if (loop.accepts && (loop.run || loop.start) && loop.accepts(options)) return loop;
     return headlessLoop();
 }
 

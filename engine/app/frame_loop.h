@@ -17,6 +17,10 @@ struct FrameLoop {
     std::function<bool(const AppOptions&)> accepts;
     /// Runs frames until done; returns the exit code. The app calls World::quit() afterwards if the loop did not.
     std::function<int(World&, const AppOptions&)> run;
+    /// Set instead of `run` by a loop that something outside drives (a web page's animation frames): it returns at
+    /// once, and after the last frame calls `finished` with its result, which gives back the run's exit code. The
+    /// world and options it was given live until then.
+    std::function<void(World&, const AppOptions&, std::function<int(int)> finished)> start;
 };
 
 /// Registers a loop; loops registered earlier are asked first. --headless always picks the headless loop.

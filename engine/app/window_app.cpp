@@ -1,8 +1,13 @@
 #include "engine/app/window_app.h"
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
+
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 
 #include "engine/app/app.h"
 #include "engine/app/frame_loop.h"
@@ -18,6 +23,9 @@ namespace {
 constexpr int kScreenshotFrames = 30;
 
 bool displayAvailable() {
+#if defined(__EMSCRIPTEN__)
+    return true;  // the page's canvas
+#endif
     for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
         const char* value = std::getenv(name);
         if (value && *value) return true;
@@ -25,29 +33,59 @@ bool displayAvailable() {
     return false;
 }
 
+/// What the window options asked for.
+struct WindowOptions {
+    std::string screenshotPath;
+    double fastFrames = 0;
+
+    engine::WindowSettings settings(const engine::AppOptions& options) const {
+        engine::WindowSettings settings;
+        settings.screenshotPath = screenshotPath;
+        settings.frames = options.frames >= 0 ? options.frames : (screenshotPath.empty() ? 0 : kScreenshotFrames);
+        settings.fastFrames = static_cast<int>(fastFrames);
+        return settings;
+    }
+};
+
 }  // namespace
 
 void engine::installWindowBackEnd() {
-    auto screenshotPath = std::make_shared<std::string>();
+    auto chosen = std::make_shared<WindowOptions>();
     engine::AppOption screenshot;
     screenshot.name = "--screenshot";
     screenshot.help = "Render --frames frames (default 30) at 1/60 s each, write the last to FILE (PNG) and quit; "
                       "needs no display (SDL_VIDEODRIVER=offscreen)";
-    screenshot.text = screenshotPath.get();
+    screenshot.text = &chosen->screenshotPath;
     screenshot.valueName = "FILE";
     screenshot.excludes = "--headless";
     engine::addAppOption(std::move(screenshot));
 
+    engine::AppOption fast;
+    fast.name = "--fast";
+    fast.help = "In a window: every shown frame runs N fixed 1/60 s frames and draws the last (fast-forward)";
+    fast.number = &chosen->fastFrames;
+    fast.valueName = "N";
+    fast.positive = true;
+    engine::addAppOption(std::move(fast));
+
     engine::registerFrameLoop(engine::FrameLoop{
         "window",
-        [screenshotPath](const engine::AppOptions&) { return !screenshotPath->empty() || displayAvailable(); },
-        [screenshotPath](engine::World& world, const engine::AppOptions& options) {
-            engine::WindowSettings settings;
-            settings.screenshotPath = *screenshotPath;
-            settings.frames = options.frames >= 0 ? options.frames : (settings.screenshotPath.empty() ? 0 : kScreenshotFrames);
-            if (options.frames == 0 && settings.screenshotPath.empty()) return 0;  // --frames 0: nothing to run
-            return engine::runWindowed(world, settings);
+        [chosen](const engine::AppOptions&) { return !chosen->screenshotPath.empty() || displayAvailable(); },
+#if defined(__EMSCRIPTEN__)
+        nullptr,
+        [chosen](engine::World& world, const engine::AppOptions& options, std::function<int(int)> finished) {
+            engine::startWindowed(world, chosen->settings(options), [finished](int rc) {
+                // The page learns how the run ended (Module.onExit).
+                emscripten_force_exit(finished(rc));
+            });
         }});
+#else
+        [chosen](engine::World& world, const engine::AppOptions& options) {
+            if (options.frames == 0 && chosen->screenshotPath.empty()) return 0;  // --frames 0: nothing to run
+            return engine::runWindowed(world, chosen->settings(options));
+        },
+        nullptr});
+#endif
 
     engine::onWorldCreated([](engine::World& world, const engine::AppOptions&) {
         // World canvases (labels over objects) are placed, and hit, where the camera shows their objects: in

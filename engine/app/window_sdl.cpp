@@ -2,6 +2,10 @@
 
 #include <SDL.h>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
 #include <link.h>
@@ -9,11 +13,14 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/app/frame_loop.h"
+#include "engine/object/game_object.h"
 #include "engine/object/log.h"
 #include "engine/object/world.h"
 #include "engine/render/gl_device.h"
@@ -151,7 +158,8 @@ private:
 /// Turns SDL events into the Input service's plain events.
 class EventPump {
 public:
-    EventPump(World& world, Renderer& renderer, SdlWindow& window) : world_(world), renderer_(renderer), window_(window) {}
+    EventPump(World& world, Renderer& renderer, SdlWindow& window, bool& hidden)
+        : world_(world), renderer_(renderer), window_(window), hidden_(hidden) {}
 
     void poll() {
         SDL_Event e;
@@ -160,6 +168,13 @@ public:
 
 private:
     void send(const InputEvent& event) { world_.service<Input>().handle(event); }
+
+    void focusLost() {
+        InputEvent ev;
+        ev.type = InputEventType::FocusLost;
+        send(ev);
+        fingers_.clear();
+    }
 
     void pointer(InputEventType type, int id, float x, float y) {
         InputEvent ev;
@@ -198,10 +213,12 @@ private:
                     ev.height = h;
                     send(ev);
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                    InputEvent ev;
-                    ev.type = InputEventType::FocusLost;
-                    send(ev);
-                    fingers_.clear();
+                    focusLost();
+                } else if (e.window.event == SDL_WINDOWEVENT_HIDDEN || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                    hidden_ = true;
+                    focusLost();
+                } else if (e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                    hidden_ = false;
                 }
                 break;
             case SDL_KEYDOWN:
@@ -251,91 +268,220 @@ private:
     World& world_;
     Renderer& renderer_;
     SdlWindow& window_;
+    bool& hidden_;
     std::map<SDL_FingerID, int> fingers_;
+};
+
+/// One windowed run, a frame at a time: the desktop calls frame() in a loop, a web page from its animation frames.
+class WindowRun {
+public:
+    WindowRun(World& world, const WindowSettings& settings)
+        : world_(world),
+          settings_(settings),
+          screenshot_(!settings.screenshotPath.empty()),
+          frameLimit_(screenshot_ ? std::max(settings.frames, 1) : std::max(settings.frames, 0)) {}
+
+    /// Opens the window and attaches the renderer; false (logged) if there is no window or GL ES 3 context.
+    bool open() {
+        if (!window_.open(settings_)) return false;
+        renderer_ = &world_.service<Renderer>();
+        auto device = createGlDevice();
+        if (!device) return false;
+        renderer_->attachDevice(std::move(device));
+        events_.emplace(world_, *renderer_, window_, hidden_);
+        int w = 0, h = 0;
+        window_.drawableSize(w, h);
+        renderer_->setViewportSize(w, h);
+        InputEvent size;
+        size.type = InputEventType::WindowSize;
+        size.width = w;
+        size.height = h;
+        world_.service<Input>().handle(size);
+        // A closing web page (or a phone app being killed) gets no more frames: the game's quit hooks, which save,
+        // run right inside the event.
+        SDL_AddEventWatch(onTerminating, this);
+        watching_ = true;
+        frequency_ = double(SDL_GetPerformanceFrequency());
+        last_ = SDL_GetPerformanceCounter();
+        deadline_ = double(last_) / frequency_;
+        return true;
+    }
+
+    /// Runs one frame; false when the run is over (quit asked, window closed, frame limit, screenshot written).
+    bool frame() {
+        if (terminating_) return false;
+        events_->poll();
+        // Ctrl-C or a kill ends the run like closing the window, so the game still saves on quit.
+        if (world_.quitRequested() || appInterrupted()) return false;
+        const std::uint64_t now = SDL_GetPerformanceCounter();
+        const double elapsed = double(now - last_) / frequency_;
+        last_ = now;
+        // A hidden window (a minimised one, a background tab) stands still; it goes on as if no time had passed.
+        if (hidden_) return true;
+        // Screenshots use a fixed frame so the same scene gives the same picture.
+        const float dt = screenshot_ ? 1.f / 60.f : float(std::min(elapsed, 1.0 / 3.0));
+
+        int w = 0, h = 0;
+        window_.drawableSize(w, h);
+        renderer_->setViewportSize(w, h);
+        if (settings_.fastFrames > 0) {
+            // Fast-forward: fixed frames as headless runs have them, only the last one drawn.
+            for (int i = 1; i <= settings_.fastFrames && !world_.quitRequested(); ++i) {
+                renderer_->setDrawing(i == settings_.fastFrames);
+                world_.step(1.f / 60.f);
+            }
+            renderer_->setDrawing(true);
+        } else {
+            world_.step(dt);
+        }
+        ++frames_;
+
+        if (screenshot_ && frames_ >= frameLimit_) {
+            std::vector<std::uint8_t> pixels;
+            if (!renderer_->readPixels(pixels) ||
+                !writePng(settings_.screenshotPath, renderer_->viewportWidth(), renderer_->viewportHeight(), pixels)) {
+                log::error("window: the screenshot " + settings_.screenshotPath + " was not written");
+                result_ = 1;
+            }
+            return false;
+        }
+#if !defined(__EMSCRIPTEN__)
+        const int target = world_.clock().targetFrameRate();
+        window_.setSwapInterval(screenshot_ || target > 0 ? 0 : 1);
+        window_.swap();
+#endif
+        if (frameLimit_ > 0 && frames_ >= frameLimit_) return false;
+#if !defined(__EMSCRIPTEN__)
+        pace(target);
+#endif
+        return true;
+    }
+
+    /// Ends the run (the game's quit hooks run while the window is still open); returns the exit code.
+    int finish() {
+        if (watching_) SDL_DelEventWatch(onTerminating, this);
+        watching_ = false;
+        world_.quit();
+        if (renderer_) renderer_->detachDevice();  // GL resources go while their context is still current
+        events_.reset();
+        window_.close();
+        return result_;
+    }
+
+private:
+    static int onTerminating(void* self, SDL_Event* e) {
+        auto* run = static_cast<WindowRun*>(self);
+        if (e->type == SDL_APP_TERMINATING && !run->terminating_) {
+            run->terminating_ = true;
+            run->world_.quit();
+        }
+        return 1;
+    }
+
+    // Paces to the game's target frame rate, or to 60 when the display cannot wait for vsync. (A web page is paced
+    // by the browser's animation frames.)
+    void pace(int target) {
+        int rate = target > 0 ? target : (window_.vsync() || screenshot_ ? 0 : 60);
+        if (rate <= 0) {
+            deadline_ = double(SDL_GetPerformanceCounter()) / frequency_;
+            return;
+        }
+        deadline_ += 1.0 / rate;
+        double t = double(SDL_GetPerformanceCounter()) / frequency_;
+        if (deadline_ < t - 0.1) deadline_ = t;  // far behind: do not rush to catch up
+        while (t < deadline_) {
+            double wait = deadline_ - t;
+            if (wait > 0.002) SDL_Delay(static_cast<Uint32>((wait - 0.001) * 1000.0));
+            t = double(SDL_GetPerformanceCounter()) / frequency_;
+        }
+    }
+
+    World& world_;
+    WindowSettings settings_;
+    const bool screenshot_;
+    const int frameLimit_;
+    SdlWindow window_;
+    Renderer* renderer_ = nullptr;
+    bool hidden_ = false;
+    bool terminating_ = false;
+    bool watching_ = false;
+    std::optional<EventPump> events_;
+    double frequency_ = 1.0;
+    std::uint64_t last_ = 0;
+    double deadline_ = 0.0;
+    int frames_ = 0;
+    int result_ = 0;
 };
 
 }  // namespace
 
 int runWindowed(World& world, const WindowSettings& settings) {
-    const bool screenshot = !settings.screenshotPath.empty();
-    const int frameLimit = screenshot ? std::max(settings.frames, 1) : std::max(settings.frames, 0);
-    int result = 0;
-    {
-        SdlWindow window;
-        if (!window.open(settings)) {
-            world.quit();
-            return 1;
-        }
-        Renderer& renderer = world.service<Renderer>();
-        auto device = createGlDevice();
-        if (!device) {
-            world.quit();
-            return 1;
-        }
-        renderer.attachDevice(std::move(device));
-        EventPump events(world, renderer, window);
-
-        int w = 0, h = 0;
-        window.drawableSize(w, h);
-        renderer.setViewportSize(w, h);
-        InputEvent size;
-        size.type = InputEventType::WindowSize;
-        size.width = w;
-        size.height = h;
-        world.service<Input>().handle(size);
-
-        const double frequency = double(SDL_GetPerformanceFrequency());
-        std::uint64_t last = SDL_GetPerformanceCounter();
-        double deadline = double(last) / frequency;
-        int frames = 0;
-        while (!world.quitRequested()) {
-            events.poll();
-            // Ctrl-C or a kill ends the run like closing the window, so the game still saves on quit.
-            if (world.quitRequested() || appInterrupted()) break;
-            const std::uint64_t now = SDL_GetPerformanceCounter();
-            const double elapsed = double(now - last) / frequency;
-            last = now;
-            // Screenshots use a fixed frame so the same scene gives the same picture.
-            const float dt = screenshot ? 1.f / 60.f : float(std::min(elapsed, 1.0 / 3.0));
-
-            window.drawableSize(w, h);
-            renderer.setViewportSize(w, h);
-            world.step(dt);
-            ++frames;
-
-            if (screenshot && frames >= frameLimit) {
-                std::vector<std::uint8_t> pixels;
-                if (!renderer.readPixels(pixels) ||
-                    !writePng(settings.screenshotPath, renderer.viewportWidth(), renderer.viewportHeight(), pixels)) {
-                    log::error("window: the screenshot " + settings.screenshotPath + " was not written");
-                    result = 1;
-                }
-                break;
-            }
-            const int target = world.clock().targetFrameRate();
-            window.setSwapInterval(screenshot || target > 0 ? 0 : 1);
-            window.swap();
-            if (frameLimit > 0 && frames >= frameLimit) break;
-
-            // Pace to the game's target frame rate, or to 60 when the display cannot wait for vsync.
-            int pace = target > 0 ? target : (window.vsync() || screenshot ? 0 : 60);
-            if (pace > 0) {
-                deadline += 1.0 / pace;
-                double t = double(SDL_GetPerformanceCounter()) / frequency;
-                if (deadline < t - 0.1) deadline = t;  // far behind: do not rush to catch up
-                while (t < deadline) {
-                    double wait = deadline - t;
-                    if (wait > 0.002) SDL_Delay(static_cast<Uint32>((wait - 0.001) * 1000.0));
-                    t = double(SDL_GetPerformanceCounter()) / frequency;
-                }
-            } else {
-                deadline = double(SDL_GetPerformanceCounter()) / frequency;
-            }
-        }
-        world.quit();
-        renderer.detachDevice();  // GL resources go while their context is still current
+    WindowRun run(world, settings);
+    if (!run.open()) {
+        run.finish();
+        return 1;
     }
-    return result;
+    while (run.frame()) {
+    }
+    return run.finish();
 }
+
+#if defined(__EMSCRIPTEN__)
+namespace {
+World* pageWorld = nullptr;  // the world a page is running, for the probes below
+}  // namespace
+
+// Probes the page's console (and the browser test) can call, as a developer would look into a running game:
+// Module.ccall('stackmine_scene', 'string') and Module.ccall('stackmine_position', 'string', ['string'], [name]).
+extern "C" {
+EMSCRIPTEN_KEEPALIVE const char* stackmine_scene() {
+    static std::string name;
+    name = pageWorld ? pageWorld->sceneName() : "";
+    return name.c_str();
+}
+
+/// "x y z" world position of the first active object of that name, or "" when there is none.
+EMSCRIPTEN_KEEPALIVE const char* stackmine_position(const char* objectName) {
+    static std::string text;
+    text.clear();
+    GameObject* object = pageWorld && objectName ? pageWorld->findObject(objectName) : nullptr;
+    if (object) {
+        Vec3 p = object->transform().position();
+        text = std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.z);
+    }
+    return text.c_str();
+}
+}
+
+void startWindowed(World& world, const WindowSettings& settings, std::function<void(int)> finished) {
+    struct PageRun {
+        WindowRun run;
+        std::function<void(int)> finished;
+    };
+    auto* page = new PageRun{WindowRun(world, settings), std::move(finished)};
+    if (!page->run.open()) {
+        page->run.finish();
+        auto done = std::move(page->finished);
+        delete page;
+        done(1);
+        return;
+    }
+    pageWorld = &world;
+    // The browser calls us once per animation frame; this returns at once (no simulated endless loop), so the
+    // caller's world must outlive the run, until `finished`.
+    emscripten_set_main_loop_arg(
+        [](void* arg) {
+            auto* page = static_cast<PageRun*>(arg);
+            if (page->run.frame()) return;
+            emscripten_cancel_main_loop();
+            int rc = page->run.finish();
+            pageWorld = nullptr;
+            auto done = std::move(page->finished);
+            delete page;
+            done(rc);
+        },
+        page, 0, 0);
+}
+#endif
 
 }  // namespace engine

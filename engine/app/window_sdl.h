@@ -3,6 +3,7 @@
 // events, F1 for the debug overlay, and screenshots. SDL and GL types stay inside window_sdl.cpp and render/.
 #pragma once
 
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -17,11 +18,20 @@ struct WindowSettings {
     /// Non-empty: render `frames` frames (at least 1) at a fixed 1/60 s each, as fast as possible, write the last
     /// one to this PNG file and stop. Works with SDL's offscreen driver (SDL_VIDEODRIVER=offscreen), no display.
     std::string screenshotPath;
+    /// Above 0: every shown frame runs this many fixed 1/60 s frames and draws the last, whatever the clock says
+    /// (to watch a bot play a level in seconds, also where drawing is slow).
+    int fastFrames = 0;
 };
 
 /// Runs `world` (its scene already loaded) in a window until it asks to quit, the window closes or `frames` ran;
 /// then calls World::quit() and closes the window. Returns 0, or 1 when no window / GL ES 3 context could be made
 /// or the screenshot could not be written (the reason is logged).
 int runWindowed(World& world, const WindowSettings& settings);
+
+#if defined(__EMSCRIPTEN__)
+/// The same run in a web page: returns at once, and the browser's animation frames drive it
+/// (emscripten_set_main_loop). `finished` gets the exit code after the last frame; `world` must live until then.
+void startWindowed(World& world, const WindowSettings& settings, std::function<void(int)> finished);
+#endif
 
 }  // namespace engine

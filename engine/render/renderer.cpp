@@ -445,7 +445,7 @@ void Renderer::lateFrame(float dt) {
     frameTime_ = dt;
     updateCameras(dt);
     buildRenderList();
-    if (!device_) return;
+    if (!device_ || !drawing_) return;
     const OverlayDrawList* overlay = nullptr;
     if (auto* o = world_.findService<Overlay>()) overlay = &o->build(width_, height_);
     const OverlayDrawList* debug = nullptr;

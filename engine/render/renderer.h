@@ -56,6 +56,10 @@ public:
     int viewportWidth() const { return width_; }
     int viewportHeight() const { return height_; }
 
+    /// Off: frames still move the cameras and build the render list, but draw nothing (frames run faster than
+    /// they are shown). On by default.
+    void setDrawing(bool on) { drawing_ = on; }
+
     /// Moves the virtual cameras by `dt` seconds and places the camera from the live one (part of lateFrame).
     void updateCameras(float dt);
     /// Builds the render list of the current state (part of lateFrame); valid until the next build.
@@ -121,6 +125,7 @@ private:
 
     World& world_;
     int width_ = 540, height_ = 960;
+    bool drawing_ = true;
     RenderList list_;
     /// A renderer in view, between the two passes of a build.
     struct Seen {
