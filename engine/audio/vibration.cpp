@@ -4,6 +4,10 @@
 
 #include <SDL.h>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+
 #include "engine/object/log.h"
 #include "engine/object/world.h"
 
@@ -12,7 +16,17 @@ namespace {
 
 VibrationOutput gDefaultOutput = VibrationOutput::Record;
 
+#if defined(__EMSCRIPTEN__)
+// A web page vibrates through the browser's Vibration API (phones' browsers; desktop ones and iOS have none).
+EM_JS(int, pageCanVibrate, (), { return typeof navigator.vibrate === 'function' ? 1 : 0; });
+// A new pattern replaces one still running.
+EM_JS(void, pageVibrate, (int milliseconds), { navigator.vibrate(milliseconds); });
+#endif
+
 SDL_Haptic* openRumble() {
+#if defined(__EMSCRIPTEN__)
+    return nullptr;  // the page's Vibration API instead
+#endif
     if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) {
         log::info(std::string("vibration: haptics unavailable (") + SDL_GetError() + "); recording only");
         return nullptr;
@@ -35,7 +49,11 @@ VibrationOutput Vibration::defaultOutput() { return gDefaultOutput; }
 Vibration::Vibration(World& world) : Vibration(world, gDefaultOutput) {}
 
 Vibration::Vibration(World& world, VibrationOutput requested) : world_(world) {
-    if (requested == VibrationOutput::Device) haptic_ = openRumble();
+    if (requested != VibrationOutput::Device) return;
+#if defined(__EMSCRIPTEN__)
+    pageVibrates_ = pageCanVibrate() != 0;
+#endif
+    haptic_ = openRumble();
 }
 
 Vibration::~Vibration() {
@@ -57,6 +75,9 @@ void Vibration::heavyClick() {
         SDL_HapticRumbleStop(h);
         SDL_HapticRumblePlay(h, kHeavyClickStrength, Uint32(kHeavyClickSeconds * 1000.f));
     }
+#if defined(__EMSCRIPTEN__)
+    if (pageVibrates_) pageVibrate(int(kHeavyClickSeconds * 1000.f));
+#endif
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // Vibration: the device-feedback service. heavyClick() is the short, strong tap the game gives on impacts and
 // sales; a new one cancels any still running. Every call is recorded (count, game time) so tests and headless
-// runs can check them; a haptic device, when the application enabled haptics and one exists, also rumbles.
+// runs can check them; a haptic device, when the application enabled haptics and one exists, also rumbles, and in a
+// web page the browser's Vibration API vibrates.
 #pragma once
 
 #include <cstdint>
@@ -30,8 +31,8 @@ public:
     /// window mode).
     static void setDefaultOutput(VibrationOutput output);
     static VibrationOutput defaultOutput();
-    /// A haptic device is open and rumbles.
-    bool hasDevice() const { return haptic_ != nullptr; }
+    /// A haptic device is open and rumbles (in a web page: the browser can vibrate).
+    bool hasDevice() const { return haptic_ != nullptr || pageVibrates_; }
 
     /// Cancels a running vibration, then starts the heavy-click effect (kHeavyClickSeconds long).
     void heavyClick();
@@ -47,6 +48,7 @@ public:
 private:
     World& world_;
     void* haptic_ = nullptr;  // SDL_Haptic*, kept out of the header
+    bool pageVibrates_ = false;
     int count_ = 0;
     int cancelled_ = 0;
     double lastTime_ = -1.0;

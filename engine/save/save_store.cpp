@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "engine/object/log.h"
+#include "engine/save/save_sync.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -28,6 +29,16 @@ constexpr const char* kSelect = "SELECT type, value FROM save WHERE key = ?1";
 constexpr const char* kExists = "SELECT 1 FROM save WHERE key = ?1";
 constexpr const char* kRemove = "DELETE FROM save WHERE key = ?1";
 constexpr const char* kList = "SELECT key, type, value FROM save ORDER BY key";
+
+#if defined(__EMSCRIPTEN__)
+// In a web page the folder is in memory and reaches IndexedDB whole after each write (save_sync.h), which is what
+// keeps a write atomic there; a WAL would only make every copy bigger.
+constexpr const char* kJournalMode = "PRAGMA journal_mode=DELETE";
+constexpr const char* kJournalName = "delete";
+#else
+constexpr const char* kJournalMode = "PRAGMA journal_mode=WAL";
+constexpr const char* kJournalName = "wal";
+#endif
 
 // The files SQLite keeps beside the database; they belong to it and move or go with it.
 constexpr std::string_view kCompanions[] = {"-wal", "-shm", "-journal"};
@@ -286,14 +297,14 @@ SaveStore::Outcome SaveStore::openDatabase() {
     // The file is ours: from here on it is written, and closing checkpoints as usual.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     std::vector<std::string> mode;
-    if (Outcome o = classify(query("PRAGMA journal_mode=WAL", &mode), "set up the save file"); o != Outcome::Ok)
-        return o;
+    if (Outcome o = classify(query(kJournalMode, &mode), "set up the save file"); o != Outcome::Ok) return o;
     if (Outcome o = classify(query("PRAGMA synchronous=NORMAL", nullptr), "set up the save file"); o != Outcome::Ok)
         return o;
     if (Outcome o = classify(query(kCreateTable, nullptr), "set up the save file"); o != Outcome::Ok) return o;
-    if (mode != std::vector<std::string>{"wal"}) {
-        // Still atomic with a rollback journal, only slower.
-        log::warning("save: the save file could not use a WAL journal (" + filePath().string() + ")");
+    if (mode != std::vector<std::string>{kJournalName}) {
+        // Still atomic with another journal, only slower.
+        log::warning("save: the save file could not use the " + std::string(kJournalName) + " journal (" +
+                     filePath().string() + ")");
     }
     return prepareStatements();
 }
@@ -345,6 +356,11 @@ void SaveStore::moveAside(std::string_view reason) {
     }
     log::warning("save: " + original.string() + " is unreadable (" + std::string(reason) + "); moved it aside to " +
                  target.filename().string() + " and starting with an empty save");
+    changed();
+}
+
+void SaveStore::changed() {
+    if (groupDepth_ == 0) saveFolderChanged(folder_);
 }
 
 bool SaveStore::fileReplaced() const {
@@ -412,7 +428,10 @@ bool SaveStore::commit() {
     if (--groupDepth_ > 0) return inTransaction_;
     if (!inTransaction_ || db_ == nullptr) return false;
     inTransaction_ = false;
-    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        changed();
+        return true;
+    }
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     reportFailure("commit a group of writes");
     return false;
@@ -449,7 +468,10 @@ bool SaveStore::set(std::string_view key, const SaveValue& value) {
         }
         if (rc == SQLITE_OK) rc = sqlite3_step(upsert_);
         outcome = classify(rc, "write \"" + std::string(key) + "\"");
-        if (outcome == Outcome::Ok) failureLogged_ = false;
+        if (outcome == Outcome::Ok) {
+            failureLogged_ = false;
+            changed();
+        }
         return outcome == Outcome::Ok;
     });
 }
@@ -553,6 +575,7 @@ bool SaveStore::remove(std::string_view key) {
         int rc = bindKey(remove_, key);
         if (rc == SQLITE_OK) rc = sqlite3_step(remove_);
         outcome = classify(rc, "remove \"" + std::string(key) + "\"");
+        if (outcome == Outcome::Ok && sqlite3_changes(db_) > 0) changed();
         return outcome == Outcome::Ok;
     });
 }
@@ -588,6 +611,7 @@ bool SaveStore::deleteFile() {
             ok = false;
         }
     }
+    changed();
     return ok;
 }
 

@@ -128,6 +128,8 @@ private:
     template <typename T>
     std::optional<T> getTyped(std::string_view key, SaveType wanted);
     void reportFailure(std::string_view what);
+    // Tells the platform the folder changed (save_sync.h), once a write stands: not inside a group of writes.
+    void changed();
     void logOncePerKey(std::string_view key, std::string_view line);
 
     std::filesystem::path folder_;
