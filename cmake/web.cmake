@@ -40,9 +40,10 @@ add_link_options(-fexceptions)
 
 # Turns the executable into the page: web/index.html beside index.js, index.wasm and index.data (the content
 # folder and the fonts, preloaded).
-function(stackmine_web_page target content_dir)
+function(stackmine_web_page target)
   set(fonts /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
-  set(preload "SHELL:--preload-file ${content_dir}@${content_dir}")
+  # The page's program lives in "/", and finds its content/ beside itself like every build.
+  set(preload "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content")
   foreach(font ${fonts})
     list(APPEND preload "SHELL:--preload-file ${font}@${font}")
   endforeach()
