@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <csignal>
 #include <iostream>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -58,6 +59,21 @@ private:
     void (*term_)(int);
 };
 
+// CLI11's own range checks print their bounds in full (hundreds of digits); this says plainly what is wanted.
+CLI::Validator atLeast(int least, std::string wanted) {
+    return CLI::Validator(
+        [least, wanted](std::string& value) -> std::string {
+            try {
+                std::size_t used = 0;
+                long long n = std::stoll(value, &used);
+                if (used == value.size() && n >= least && n <= std::numeric_limits<int>::max()) return {};
+            } catch (const std::exception&) {
+            }
+            return value + " is not " + wanted;
+        },
+        "");
+}
+
 int runCheck() {
     ContentReport report = checkContent();
     for (auto& e : report.errors) std::cerr << e.text() << "\n";
@@ -73,6 +89,7 @@ int runCheck() {
 int runGame(AppOptions& o) {
     Random::seed(o.seed);
     if (!o.saveDir.empty()) SaveStore::setDefaultFolder(o.saveDir);
+    log::setVerbose(o.verbose);
     std::string scene = o.scene.empty() ? project().startScene() : o.scene;
     if (scene.empty()) {
         std::cerr << "stackmine: no scene to open: list scenes in " << contentDisplayPath("project.json")
@@ -82,6 +99,13 @@ int runGame(AppOptions& o) {
     if (o.autoplay && !hooks().autoplay) {
         std::cerr << "stackmine: --autoplay: this build has no bot\n";
         return 2;
+    }
+    const FrameLoop* loop = selectFrameLoop(o);
+    if (!loop) {
+        std::cerr << "stackmine: there is no display to open a window on (DISPLAY is not set).\n"
+                     "  Run it with --headless (add --autoplay to let the bot play), or use scripts/play, which\n"
+                     "  plays in a window when there is a display and lets the bot play headless when not.\n";
+        return 1;
     }
     hooks().exitCode = 0;
     SignalGuard signals;
@@ -111,12 +135,11 @@ int runGame(AppOptions& o) {
         }
         return rc != 0 ? rc : hooks().exitCode;
     };
-    const FrameLoop& loop = selectFrameLoop(o);
-    if (loop.start) {
-        loop.start(world, run->options, finish);
+    if (loop->start) {
+        loop->start(world, run->options, finish);
         return 0;
     }
-    return finish(loop.run(world, run->options));
+    return finish(loop->run(world, run->options));
 }
 
 }  // namespace
@@ -125,7 +148,7 @@ int runApp(int argc, char** argv) {
     AppOptions o;
     CLI::App cli{"stackmine: a 3D mining game", "stackmine"};
     cli.add_flag("--headless", o.headless, "Run without window, GPU or audio at a fixed 1/60 s frame");
-    cli.add_option("--frames", o.frames, "Stop after N frames")->check(CLI::NonNegativeNumber);
+    cli.add_option("--frames", o.frames, "Stop after N frames")->check(atLeast(0, "a number of frames (0 or more)"));
     cli.add_option("--scene", o.scene, "Scene to open (default: the project's first scene)");
     cli.add_option("--seed", o.seed, "Seed of the random numbers (default 1)");
     cli.add_option("--save-dir", o.saveDir, "Folder of the save file (default $XDG_DATA_HOME/stackmine)");
@@ -134,8 +157,9 @@ int runApp(int argc, char** argv) {
     cli.add_option("--content", content, "Content folder (default: the source tree's content/)");
     auto* autoplay = cli.add_flag("--autoplay", o.autoplay, "Let the bot play, through the on-screen controls");
     cli.add_option("--levels", o.levels, "With --autoplay: levels to finish before quitting")
-        ->check(CLI::PositiveNumber)
+        ->check(atLeast(1, "a number of level changes (1 or more)"))
         ->needs(autoplay);
+    cli.add_flag("--verbose", o.verbose, "Also print the diagnostic lines (the level checks after every broken tile)");
     for (const AppOption& added : hooks().options) {
         CLI::Option* option = added.text ? cli.add_option(added.name, *added.text, added.help)
                                          : cli.add_option(added.name, *added.number, added.help);

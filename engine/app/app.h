@@ -30,6 +30,8 @@ struct AppOptions {
     bool autoplay = false;
     /// With --autoplay: levels to finish before quitting; -1 for no limit.
     int levels = -1;
+    /// Print diagnostic (debug) log lines on stderr too.
+    bool verbose = false;
 };
 
 /// Parses the command line and runs: `save ...`, `--check`, or the game. Returns the process exit code

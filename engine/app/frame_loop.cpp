@@ -29,11 +29,11 @@ void setInterrupted(bool on) { interrupted = on ? 1 : 0; }
 
 void registerFrameLoop(FrameLoop loop) { loops().push_back(std::move(loop)); }
 
-const FrameLoop& selectFrameLoop(const AppOptions& options) {
-    if (options.headless) return headlessLoop();
+const FrameLoop* selectFrameLoop(const AppOptions& options) {
+    if (options.headless) return &headlessLoop();
     for (const FrameLoop& loop : loops())
-        if (loop.accepts && (loop.run || loop.start) && loop.accepts(options)) return loop;
-    return headlessLoop();
+        if (loop.accepts && (loop.run || loop.start) && loop.accepts(options)) return &loop;
+    return nullptr;
 }
 
 int runHeadless(World& world, const AppOptions& options) {

@@ -26,8 +26,8 @@ struct FrameLoop {
 /// Registers a loop; loops registered earlier are asked first. --headless always picks the headless loop.
 void registerFrameLoop(FrameLoop loop);
 /// The loop for these options: the headless one with --headless, else the first registered loop that accepts
-/// them, else the headless one.
-const FrameLoop& selectFrameLoop(const AppOptions& options);
+/// them (a window needs a display), else none: the game never runs unseen unless asked to.
+const FrameLoop* selectFrameLoop(const AppOptions& options);
 /// The built-in loop: fixed 1/60 s frames for options.frames frames (or until the world asks to quit, or the
 /// process is interrupted).
 int runHeadless(World& world, const AppOptions& options);

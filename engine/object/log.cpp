@@ -15,6 +15,7 @@ struct LogState {
     std::vector<SinkEntry> sinks;
     int nextId = 1;
     bool stderrEnabled = true;
+    bool verbose = false;
 };
 
 LogState& state() {
@@ -24,6 +25,7 @@ LogState& state() {
 
 const char* prefix(LogLevel level) {
     switch (level) {
+        case LogLevel::Debug: return "";
         case LogLevel::Info: return "";
         case LogLevel::Warning: return "warning: ";
         case LogLevel::Error: return "error: ";
@@ -37,7 +39,7 @@ namespace log {
 
 void write(LogLevel level, std::string_view line) {
     auto& s = state();
-    if (s.stderrEnabled) {
+    if (s.stderrEnabled && (level != LogLevel::Debug || s.verbose)) {
         std::fprintf(stderr, "%s%.*s\n", prefix(level), static_cast<int>(line.size()), line.data());
     }
     // Copy so a sink may add or remove sinks while we deliver.
@@ -58,6 +60,7 @@ void removeSink(int id) {
 }
 
 void setStderrEnabled(bool enabled) { state().stderrEnabled = enabled; }
+void setVerbose(bool verbose) { state().verbose = verbose; }
 
 }  // namespace log
 

@@ -9,7 +9,8 @@
 
 namespace engine {
 
-enum class LogLevel { Info, Warning, Error };
+/// Debug lines are diagnostics (sinks always get them; stderr only when verbose).
+enum class LogLevel { Debug, Info, Warning, Error };
 
 namespace log {
 
@@ -17,6 +18,7 @@ using Sink = std::function<void(LogLevel, std::string_view)>;
 
 /// Sends one line to every sink. Main thread only.
 void write(LogLevel level, std::string_view line);
+inline void debug(std::string_view line) { write(LogLevel::Debug, line); }
 inline void info(std::string_view line) { write(LogLevel::Info, line); }
 inline void warning(std::string_view line) { write(LogLevel::Warning, line); }
 inline void error(std::string_view line) { write(LogLevel::Error, line); }
@@ -26,6 +28,8 @@ int addSink(Sink sink);
 void removeSink(int id);
 /// Turns the default stderr sink on or off (tests and tools keep stdout/stderr quiet with it).
 void setStderrEnabled(bool enabled);
+/// Whether debug lines go to stderr too (--verbose); off by default.
+void setVerbose(bool verbose);
 
 }  // namespace log
 

@@ -52,7 +52,7 @@ void LevelManager::IncreaseDestroyedTiles() {
 
 void LevelManager::CheckDestroyAllNormalTiles() {
     bool minedDown = _towers && _towers->CheckDestroyLastTile();
-    engine::log::info(std::string("Next Level Check: ") + (minedDown ? "True" : "False"));
+    engine::log::debug(std::string("Next Level Check: ") + (minedDown ? "True" : "False"));
     if (minedDown && _finalTower) _finalTower->SetTilesToBeDestroyable();
 }
 

@@ -99,7 +99,7 @@ protected:
 
 TEST_F(Autoplay, FromAFreshSaveBothLevelsAreFinishedAndTheGameWrapsToTheFirstKeepingMoney) {
     std::string out;
-    ASSERT_EQ(e2e::runGame(play({"--levels", "1"}), out), 0) << out;
+    ASSERT_EQ(e2e::runGame(play({"--levels", "1", "--verbose"}), out), 0) << out;
 
     // Level1 opens whole and closed, and is played to its gate in the order a player sees it.
     auto levels = levelLines(out);
@@ -132,6 +132,7 @@ TEST_F(Autoplay, FromAFreshSaveBothLevelsAreFinishedAndTheGameWrapsToTheFirstKee
     setKey("UpgradeBomb", "int", "2");
     setKey("UpgradeBelt", "int", "1");
     ASSERT_EQ(e2e::runGame(play({"--levels", "1"}), out), 0) << out;
+    EXPECT_EQ(out.find("Next Level Check"), std::string::npos) << "diagnostics only with --verbose";
     levels = levelLines(out);
     ASSERT_EQ(levels.size(), 2u) << out;
     EXPECT_EQ(levels[0].scene, "Level2") << "the game starts at the saved level";

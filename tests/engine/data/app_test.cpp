@@ -17,8 +17,8 @@ struct Outcome {
     std::string output;  // stdout and stderr
 };
 
-Outcome stackmine(const std::string& args) {
-    std::string command = std::string(STACKMINE_BINARY) + " " + args + " 2>&1";
+Outcome stackmine(const std::string& args, const std::string& prefix = "") {
+    std::string command = prefix + " " + std::string(STACKMINE_BINARY) + " " + args + " 2>&1";
     Outcome run{-1, {}};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
@@ -134,6 +134,18 @@ TEST(App, BadUsageExitsWithTwo) {
         SCOPED_TRACE(args);
         EXPECT_EQ(stackmine(args).code, 2);
     }
+    Outcome negative = stackmine("--frames -3");
+    EXPECT_EQ(negative.code, 2);
+    EXPECT_NE(negative.output.find("-3 is not a number of frames (0 or more)"), std::string::npos) << negative.output;
+    EXPECT_LT(negative.output.size(), 200u) << "a plain message, no range bound in full:\n" << negative.output;
+}
+
+TEST(App, WithoutADisplayAndWithoutHeadlessItSaysHowToPlayInsteadOfRunningUnseen) {
+    Outcome r = stackmine("--frames 1", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_NE(r.output.find("no display"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("scripts/play"), std::string::npos) << r.output;
 }
 
 }  // namespace
