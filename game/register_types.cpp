@@ -30,6 +30,7 @@
 #include "game/player/special_bomb_movement.h"
 #include "game/player/triple_bomb.h"
 #include "game/resources/bag_properties.h"
+#include "game/resources/belt.h"
 #include "game/resources/bomb_bag.h"
 #include "game/resources/bomb_from_fabric.h"
 #include "game/resources/fabric_bomb.h"
@@ -108,6 +109,7 @@ void game::registerTypes() {
     registerComponent<SaleGem>();
     registerComponent<MoneyArea>();
     registerComponent<MoneyProperties>();
+    registerComponent<Belt>();
     registerComponent<TileFrag>();
     registerComponent<TileFragMovement>();
     registerComponent<SpawnManagerBase>();

@@ -76,6 +76,7 @@ LEVELS = [
         "factory": [-7, -7.5],
         "upgradeArea": [7, -7.5],
         "sale": [-2.5, -8],
+        "belt": [-2.5, -6.4],
         "towers": [
             (-6, 2, ["Red:1", "Red:1", "Orange:1"]),
             (0, 2.5, ["Yellow:1", "Yellow:1", "LightYellow:1", "Yellow:1+Topazio"]),
@@ -110,6 +111,7 @@ LEVELS = [
         "factory": [-10, -8.5],
         "upgradeArea": [10, -8.5],
         "sale": [-4, -9],
+        "belt": [-4, -7.4],
         "towers": [
             (-9, 1.5, ["DarkBlue:2", "DarkBlue:1", "LightBlue:2", "DarkBlue:1"]),
             (-3, 2, ["Orange:1", "Orange:2", "Red:2", "Orange:1", "Yellow:1+Topazio"]),
@@ -529,6 +531,23 @@ def sale_area_template():
                 money] + spawns}
 
 
+BELT_SCALE = [1.6, 0.08, 1.5]  # width, thickness, length at belt level 1; the upgrade multiplies the length
+
+
+def belt_template():
+    # The belt starts at its object and runs along +z, so a longer belt grows away from the sale pad it leads to.
+    return {"comment": "The belt by the sale area, written by scripts/gen_levels.py; scenes place its start. The "
+                       "belt-length upgrade stretches it; on it the miner walks at twice the speed.",
+            "name": "Belt", "layer": "Trigger", "transform": {"scale": BELT_SCALE},
+            "components": [{"type": "BoxCollider", "center": [0, 10, 0.5], "size": [1, 20, 1], "isTrigger": True},
+                           {"type": "Animator"},
+                           {"type": "Belt", "_meshRenderer": "@surface/MeshRenderer"}],
+            "children": [{"id": "surface", "name": "Surface", "transform": {"position": [0, 0.5, 0.5]},
+                          "components": [{"type": "MeshRenderer", "mesh": "Box", "castShadow": False,
+                                          "materials": ["material:belt_side", "material:belt_stripes"]},
+                                         {"type": "ScrollTexture", "material": 1, "speed": [0, 0.8]}]}]}
+
+
 def coin_template():
     return {"comment": "A coin from a sold fragment, written by scripts/gen_levels.py: it waits until the miner comes "
                        "near, flies to them and is credited on touch; the money area gives it its value.",
@@ -701,6 +720,8 @@ def level_scene(level):
     objects.append({"template": "template:upgrade_area", "transform": {"position": [ux, 0, uz]}})
     sx, sz = level["sale"]
     objects.append({"template": "template:sale_area", "transform": {"position": [sx, 0, sz]}})
+    bx, bz = level["belt"]
+    objects.append({"template": "template:belt", "transform": {"position": [bx, 0, bz], "scale": BELT_SCALE}})
     objects += [pickup_object(i, p) for i, p in enumerate(level["pickups"])]
     objects += [tree_object(i, x, z) for i, (x, z) in enumerate(level["trees"])]
     objects.append({"id": "player", "template": "template:player", "name": "Player",
@@ -719,7 +740,8 @@ def level_scene(level):
 def level_templates():
     """The parts every level has alike; levels copy them."""
     return {"level_hud": hud_template(), "pools": pools_template(), "upgrade_area": upgrade_area_template(),
-            "sale_area": sale_area_template(), "coin": coin_template()}
+            "sale_area": sale_area_template(), "coin": coin_template(),
+            "belt": belt_template()}
 
 
 def materials():
@@ -740,6 +762,8 @@ def materials():
     out["sale_pad"] = {"color": "#3f9a52"}
     out["money_pad"] = {"color": "#e0b43a"}
     out["coin_gold"] = {"color": "#ffcc33"}
+    out["belt_side"] = {"color": "#2f3136"}
+    out["belt_stripes"] = {"color": "#3a3d44", "texture": {"kind": "stripes", "tiling": [12, 4.5], "color": "#d8d8d8"}}
     out["final_block"] = {"color": "#3c3f4a", "texture": {"kind": "checker", "tiling": [2, 2], "color": "#2f323b"}}
     out["final_block_top"] = {"color": "#e7b93a"}
     return out

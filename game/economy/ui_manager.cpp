@@ -10,6 +10,7 @@
 #include "game/economy/economy_manager.h"
 #include "game/economy/upgrade_manager.h"
 #include "game/guidance/tutorial.h"
+#include "game/resources/belt.h"
 #include "game/resources/bomb_bag.h"
 #include "game/resources/rock_bag.h"
 #include "game/world/level_manager.h"
@@ -171,6 +172,9 @@ void UIManager::UpgradeBagUI() {
 
 void UIManager::UpgradeBeltUI() {
     if (Purchase(&UpgradeManager::_levelBelt, &UpgradeManager::CheckLengthUpgrade,
-                 &UpgradeManager::UpgradeBeltLenght))
+                 &UpgradeManager::UpgradeBeltLenght)) {
+        // The new length acts at once, not only from the next level scene.
+        for (Belt* belt : world().findAll<Belt>()) belt->GetTransformScale();
         SetVisibleUpdate();
+    }
 }
