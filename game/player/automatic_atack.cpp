@@ -95,7 +95,8 @@ engine::Sequence AutomaticAtack::AtackCycle() {
             _projectil->theBombAtack = bomb;
             _projectil->MoveAtack();
         }
-        if (_bombBag) _bombBag->RemoveBomb();
+        // A launch that made no bomb threw nothing, so it takes nothing from the bag.
+        if (bomb && _bombBag) _bombBag->RemoveBomb();
         if (_getAPowerUp && !_pUpUseTimer) EndPowerUp();
         co_await engine::WaitSeconds{rateAutomaticAtack};
 

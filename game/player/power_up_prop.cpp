@@ -20,6 +20,9 @@ void PowerUpProp::describe(engine::ComponentType<PowerUpProp>& type) {
     STACKMINE_FIELD(type, _myPowerUp);
     STACKMINE_FIELD(type, _haveTime);
     STACKMINE_FIELD(type, _myTime);
+    type.validate([](const PowerUpProp& p, engine::ValidationContext& v) {
+        if (!p._myPowerUp) v.error("_myPowerUp", "needs the power-up bomb template to hand over");
+    });
 }
 
 void PowerUpProp::onContact(engine::Collider& other) {

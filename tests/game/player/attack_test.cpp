@@ -172,6 +172,30 @@ TEST_F(AttackTest, AOneThrowPowerUpIsUsedByExactlyOneLaunch) {
     EXPECT_FALSE(attack_->_getAPowerUp);
 }
 
+TEST_F(AttackTest, ALaunchThatMakesNoBombTakesNoBombFromTheBag) {
+    struct Case {
+        const char* what;
+        bool timed;
+        float seconds;
+    } cases[] = {{"one throw", false, 0.f}, {"timed, ending before the second launch", true, 1.5f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        build(0.5f, 2);
+        check_->ClearReference();
+        attack_->ChangePowerUpState(true, engine::TemplateRef(), c.timed, c.seconds);
+        runFor(1.2f);
+        EXPECT_EQ(bag_->Count, 2) << "the first launch had no template to spawn";
+        EXPECT_EQ(shots(), 1u);
+        runFor(4.f);
+        ASSERT_EQ(thrown_.size(), 2u) << "both bombs still leave, as normal bombs";
+        EXPECT_EQ(thrown_[0].name, "Bomb");
+        EXPECT_EQ(thrown_[1].name, "Bomb");
+        EXPECT_FALSE(attack_->_getAPowerUp);
+    }
+}
+
 TEST_F(AttackTest, TimedPowerUpsEndByTheirTimerOnly) {
     build(0.5f, 0);
     attack_->ChangePowerUpState(true, engine::TemplateRef("double_bomb"), true, 0.f);

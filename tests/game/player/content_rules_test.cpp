@@ -39,6 +39,8 @@ TEST_F(MiningContentRulesTest, SceneDataTheMiningLoopCannotRunWithIsALoadError) 
         {"AutomaticAtack", {{"rateAutomaticAtack", 0.5}}, "/BombTemp"},
         {"CheckTile", {{"distanceToAtack", 0}, {"layerOfTile", 8}}, "/distanceToAtack"},
         {"CheckTile", {{"distanceToAtack", 2}}, "/layerOfTile"},
+        {"PowerUpProp", {{"_haveTime", true}, {"_myTime", 5}}, "/_myPowerUp"},
+        {"PowerUpProp", {{"_myPowerUp", nullptr}}, "/_myPowerUp"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.type << " " << c.fields.dump());
