@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -31,6 +32,13 @@ Outcome stackmine(const std::string& args, const std::string& prefix = "") {
 
 std::string fixture(const std::string& name) { return std::string(STACKMINE_FIXTURES) + "/data/" + name; }
 
+// A new folder of its own under the temp folder: tests run in parallel, also several checkouts at once.
+std::filesystem::path uniqueTempFolder(const std::string& tag) {
+    std::string pattern = (std::filesystem::temp_directory_path() / ("stackmine-" + tag + "-XXXXXX")).string();
+    if (!mkdtemp(pattern.data())) ADD_FAILURE() << "mkdtemp failed for " << pattern;
+    return pattern;
+}
+
 TEST(App, CheckPassesOnTheGamesContent) {
     Outcome r = stackmine("--check");
     EXPECT_EQ(r.code, 0) << r.output;
@@ -54,8 +62,7 @@ TEST(App, CheckListsEveryErrorOfABrokenFolderWithFileAndPath) {
 // A content folder made for one test, removed afterwards.
 struct TempContent {
     std::filesystem::path dir;
-    explicit TempContent(const std::string& name) : dir(std::filesystem::temp_directory_path() / name) {
-        std::filesystem::remove_all(dir);
+    explicit TempContent(const std::string& tag) : dir(uniqueTempFolder(tag)) {
         std::filesystem::create_directories(dir / "scenes");
     }
     ~TempContent() { std::filesystem::remove_all(dir); }
@@ -65,7 +72,7 @@ struct TempContent {
 };
 
 TEST(App, CheckRefusesListedScenesTheLoaderWouldRefuse) {
-    TempContent content("stackmine-check-scene-rules-" + std::to_string(getpid()));
+    TempContent content("check-scene-rules");
     content.write("project.json", R"({"scenes": ["Folder", "Device", "../project", "Fine"]})");
     std::filesystem::create_directory(content.dir / "scenes" / "Folder.json");
     std::filesystem::create_symlink("/dev/null", content.dir / "scenes" / "Device.json");
@@ -84,7 +91,7 @@ TEST(App, CheckRefusesListedScenesTheLoaderWouldRefuse) {
 
 // The first scene loads and asks for a level that cannot be built: the run fails with the loader's message.
 TEST(App, ALevelThatFailsToLoadEndsTheRunWithExitCode1NamingTheFile) {
-    TempContent content("stackmine-failed-level-" + std::to_string(getpid()));
+    TempContent content("failed-level");
     content.write("project.json", R"({"scenes": ["Boot", "Level1"], "firstScene": "Boot"})");
     content.write("scenes/Boot.json",
                   R"({"objects": [{"components": [{"type": "LevelSystem", "_levelName": ["Level1"]}]}]})");
@@ -103,8 +110,7 @@ TEST(App, ALevelThatFailsToLoadEndsTheRunWithExitCode1NamingTheFile) {
 }
 
 TEST(App, HeadlessRunOfAFixtureSceneEndsCleanly) {
-    std::filesystem::path save = std::filesystem::temp_directory_path() / "stackmine-app-test";
-    std::filesystem::remove_all(save);
+    std::filesystem::path save = uniqueTempFolder("app-test");
     Outcome r = stackmine("--headless --frames 30 --content " + fixture("content") + " --scene Plain --save-dir " +
                       save.string());
     EXPECT_EQ(r.code, 0) << r.output;
@@ -116,8 +122,7 @@ TEST(App, HeadlessRunOfAFixtureSceneEndsCleanly) {
 }
 
 TEST(App, SaveSubcommandReachesTheSaveTool) {
-    std::filesystem::path save = std::filesystem::temp_directory_path() / "stackmine-app-save-test";
-    std::filesystem::remove_all(save);
+    std::filesystem::path save = uniqueTempFolder("app-save-test");
     Outcome set = stackmine("--save-dir " + save.string() + " save set Money int -5");
     EXPECT_EQ(set.code, 0) << set.output;
     Outcome dump = stackmine("save --save-dir " + save.string() + " dump");
