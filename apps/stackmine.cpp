@@ -2,10 +2,12 @@
 #include "engine/app/app.h"
 #include "engine/app/audio_outputs.h"
 #include "engine/app/window_app.h"
+#include "engine/data/content_check.h"
 #include "engine/register_types.h"
 #include "game/bot/install_bot.h"
 #include "game/core/save_keys.h"
 #include "game/register_types.h"
+#include "game/world/get_towers.h"
 
 int main(int argc, char** argv) {
     // What scene data can name: the engine's components, enums and asset kinds, then the game's.
@@ -13,6 +15,8 @@ int main(int argc, char** argv) {
     game::registerTypes();
     // The game's saved keys and their types, which the save tool keeps to.
     engine::declareSaveKeys(SaveKeys::All);
+    // --check reports two levels saving their towers under one key.
+    engine::addContentCheckPass(checkTowerSaveKeysAcrossLevels);
 
     // Back ends: the window frame loop and --screenshot (headless frames are built in), sound and vibration
     // (silent headless), and the bot behind --autoplay.

@@ -29,6 +29,11 @@ std::vector<SceneRule>& contentCheckRules() {
     return rules;
 }
 
+std::vector<std::function<SceneRule()>>& contentCheckPasses() {
+    static std::vector<std::function<SceneRule()>> passes;
+    return passes;
+}
+
 }  // namespace
 
 std::string ContentReport::counts() const {
@@ -56,10 +61,11 @@ ContentReport checkContent() {
         }
         if (!at.message.empty()) report.errors.push_back(std::move(at));
     }
+    std::vector<SceneRule> sceneRules = contentCheckRules();
+    for (auto& makeRule : contentCheckPasses()) sceneRules.push_back(makeRule());
     for (auto& name : jsonFilesIn(contentDir() / "scenes")) {
         std::filesystem::path relative = std::filesystem::path("scenes") / (name + ".json");
-        append(report.errors,
-               checkSceneFile(contentDir() / relative, contentDisplayPath(relative), contentCheckRules()));
+        append(report.errors, checkSceneFile(contentDir() / relative, contentDisplayPath(relative), sceneRules));
         ++report.scenes;
     }
     for (auto& name : jsonFilesIn(contentDir() / "templates")) {
@@ -83,5 +89,7 @@ ContentReport checkContent() {
 }
 
 void addContentCheckRule(SceneRule rule) { contentCheckRules().push_back(std::move(rule)); }
+
+void addContentCheckPass(std::function<SceneRule()> makeRule) { contentCheckPasses().push_back(std::move(makeRule)); }
 
 }  // namespace engine

@@ -1,11 +1,17 @@
 #include "game/world/get_towers.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
 
+#include "engine/data/content.h"
+#include "engine/data/load_error.h"
+#include "engine/data/project.h"
 #include "engine/data/registry.h"
 #include "engine/object/game_object.h"
 #include "engine/object/log.h"
 #include "game/core/data_manager.h"
+#include "game/core/save_keys.h"
 #include "game/world/level_manager.h"
 #include "game/world/tower.h"
 
@@ -15,7 +21,39 @@ void GetTowers::describe(engine::ComponentType<GetTowers>& type) {
     STACKMINE_FIELD(type, _saveName);
     type.validate([](const GetTowers& g, engine::ValidationContext& v) {
         if (g._saveName.empty()) v.error("_saveName", "needs the save key of this level's tower progress");
+        // The tower list would overwrite that value (or be overwritten by it) at every save.
+        for (const engine::KnownSaveKey& key : SaveKeys::All)
+            if (g._saveName == key.name)
+                v.error("_saveName", "\"" + g._saveName + "\" is one of the game's own save keys; give the "
+                                     "level a key of its own");
     });
+}
+
+engine::SceneRule checkTowerSaveKeysAcrossLevels() {
+    // Key -> "file: /json/path" of the first GetTowers using it, for this one check.
+    auto firstUse = std::make_shared<std::map<std::string, std::string>>();
+    return [firstUse](engine::ValidationContext& v) {
+        if (v.isTemplate()) return;
+        // Only the listed scenes are played; a file left beside them shares nothing with them.
+        bool listed = false;
+        for (const std::string& name : engine::project().scenes) {
+            try {
+                listed = listed || engine::contentDisplayPath(engine::sceneFilePath(name)) == v.file();
+            } catch (const engine::LoadFailure&) {
+                // A bad name is the project file's own error, reported with it.
+            }
+        }
+        if (!listed) return;
+        for (engine::GameObject* root : v.roots())
+            for (GetTowers* towers : root->getComponentsInChildren<GetTowers>(true)) {
+                if (towers->saveName().empty()) continue;
+                auto [at, fresh] = firstUse->emplace(towers->saveName(), v.locationOf(*towers) + "/_saveName");
+                if (!fresh)
+                    v.errorAt(*towers, "_saveName",
+                              "\"" + towers->saveName() + "\" is also the tower save key of " + at->second +
+                                  "; each level needs a key of its own, or they overwrite each other's progress");
+            }
+    };
 }
 
 void GetTowers::onCreate() {

@@ -7,11 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/scene_file.h"
 #include "engine/object/component.h"
 #include "engine/object/event.h"
 #include "engine/object/ref.h"
 
 class Tower;
+
+/// The content check's pass (engine::addContentCheckPass): two listed scenes that save their towers under one
+/// key would overwrite each other's progress; the second one found is reported, naming the first.
+engine::SceneRule checkTowerSaveKeysAcrossLevels();
 
 class GetTowers : public engine::Component {
 public:

@@ -11,13 +11,20 @@
 
 namespace {
 
-TEST(ContentCheck, ALevelWithoutANameTheBotNeedsIsReportedAtItsFile) {
-    namespace fs = std::filesystem;
+namespace fs = std::filesystem;
+
+/// A copy of the game's content in a new temp folder (content/ inside it).
+fs::path copyOfTheContent() {
     std::string pattern = (fs::path(testing::TempDir()) / "stackmine-check-XXXXXX").string();
     const fs::path folder = mkdtemp(pattern.data());
-    const fs::path content = folder / "content";
-    fs::copy(fs::path(STACKMINE_FIXTURES).parent_path().parent_path() / "content", content,
+    fs::copy(fs::path(STACKMINE_FIXTURES).parent_path().parent_path() / "content", folder / "content",
              fs::copy_options::recursive);
+    return folder;
+}
+
+TEST(ContentCheck, ALevelWithoutANameTheBotNeedsIsReportedAtItsFile) {
+    const fs::path folder = copyOfTheContent();
+    const fs::path content = folder / "content";
     // Level1 without its bomb factory.
     const fs::path level = content / "scenes" / "Level1.json";
     nlohmann::json scene = nlohmann::json::parse(std::ifstream(level));
@@ -36,6 +43,51 @@ TEST(ContentCheck, ALevelWithoutANameTheBotNeedsIsReportedAtItsFile) {
     EXPECT_NE(out.find("1 error"), std::string::npos) << out;
     std::error_code ec;
     fs::remove_all(folder, ec);
+}
+
+// A level's tower key that is another saved value, or another level's tower key: each save would overwrite the
+// other value, so the check reports it where the key is set.
+TEST(ContentCheck, ATowerSaveKeyThatIsNotTheLevelsOwnIsReported) {
+    struct Case {
+        const char* key;
+        const char* message;
+    } cases[] = {
+        {"Money", "\"Money\" is one of the game's own save keys"},
+        {"Level1Towers", "\"Level1Towers\" is also the tower save key of "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        const fs::path folder = copyOfTheContent();
+        const fs::path content = folder / "content";
+        const fs::path level = content / "scenes" / "Level2.json";
+        nlohmann::json scene = nlohmann::json::parse(std::ifstream(level));
+        std::string path;
+        auto& objects = scene["objects"];
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            if (!objects[i].contains("components")) continue;
+            auto& components = objects[i]["components"];
+            for (std::size_t j = 0; j < components.size(); ++j)
+                if (components[j].value("type", "") == "GetTowers") {
+                    components[j]["_saveName"] = c.key;
+                    path = "/objects/" + std::to_string(i) + "/components/" + std::to_string(j) + "/_saveName";
+                }
+        }
+        ASSERT_FALSE(path.empty()) << "Level2 has no GetTowers";
+        std::ofstream(level) << scene.dump(2);
+
+        std::string out;
+        EXPECT_EQ(e2e::runGame({"--check", "--content", content.string()}, out), 1) << out;
+        EXPECT_NE(out.find(content.string() + "/scenes/Level2.json: " + path + ": " + c.message), std::string::npos)
+            << out;
+        if (std::string(c.key) == "Level1Towers") {
+            EXPECT_NE(out.find("tower save key of " + content.string() + "/scenes/Level1.json: /objects/"),
+                      std::string::npos)
+                << "names the first level's file: " << out;
+        }
+        EXPECT_NE(out.find("1 error"), std::string::npos) << out;
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
 }
 
 }  // namespace

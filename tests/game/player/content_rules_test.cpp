@@ -41,6 +41,8 @@ TEST_F(MiningContentRulesTest, SceneDataTheMiningLoopCannotRunWithIsALoadError) 
         {"CheckTile", {{"distanceToAtack", 2}}, "/layerOfTile"},
         {"PowerUpProp", {{"_haveTime", true}, {"_myTime", 5}}, "/_myPowerUp"},
         {"PowerUpProp", {{"_myPowerUp", nullptr}}, "/_myPowerUp"},
+        {"GetTowers", {{"_saveName", "Money"}}, "/_saveName"},
+        {"GetTowers", {{"_saveName", "LevelIndex"}}, "/_saveName"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.type << " " << c.fields.dump());
