@@ -45,6 +45,7 @@ void engine::registerTypes() {
     registerEnum<FillMethod>();
     registerEnum<JoystickAxes>();
     registerEnum<TextAlign>();
+    registerEnum<AudioCategory>();
 
     // physics
     registerComponent<Rigidbody>();

@@ -179,7 +179,9 @@ def tile_templates():
             {"type": "TileStates", "_animator": "@tile/Animator"},
             {"type": "CheckUpTiles", "raycastDistance": 12, "_layer": ["Tile"]},
             {"type": "Animator"},
-            {"type": "TileWear", "_debrisVfx": "template:tile_debris"},
+            {"type": "AudioSource", "volume": 0.7},
+            {"type": "TileWear", "_debrisVfx": "template:tile_debris", "_audioSource": "@tile/AudioSource",
+             "_crackClip": "clip:crack"},
         ],
         "children": [{
             "id": "model", "name": "Model",
@@ -347,7 +349,9 @@ def hud_template():
                                {"type": "Image", "color": "#3a1410", "cornerRadius": 120},
                                {"type": "Button", "onClick": [
                                    {"target": "@dynamiteButton", "method": "SetActive", "argument": False}]},
-                               {"type": "PressPop", "pressedScale": 0.86, "springSeconds": 0.3}],
+                               {"type": "AudioSource", "volume": 0.8},
+                               {"type": "PressPop", "pressedScale": 0.86, "springSeconds": 0.3,
+                                "pressSound": "clip:click"}],
                 "children": [
                     {"name": "Face", "layer": "UI",
                      "components": [rect(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[-20, -20]),

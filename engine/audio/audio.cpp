@@ -23,7 +23,10 @@ Audio::Audio(World& world) : Audio(world, gDefaultOutput) {}
 
 Audio::Audio(World& world, AudioOutput requested) : world_(world) {
     voices_.reserve(kMaxVoices);
-    if (requested == AudioOutput::Device) {
+    if (requested == AudioOutput::Capture) {
+        mixer_ = std::make_unique<Mixer>();
+        output_ = AudioOutput::Capture;
+    } else if (requested == AudioOutput::Device) {
         mixer_ = std::make_unique<Mixer>();
         std::string error;
         if (device_.open(*mixer_, error)) {
@@ -58,16 +61,24 @@ Audio::VoiceId Audio::play(const AudioClip& clip, float volumeScale, bool loop, 
     v.id = nextId_++;
     v.owner = owner;
     v.owned = owner != nullptr;
-    v.samples = clip.samples();
-    v.start = now();
-    v.length = clip.length();
-    v.scale = std::max(volumeScale, 0.f);
     v.loop = loop && clip.sampleCount() > 0;
+    std::size_t pitch = 0;
+    if (!v.loop && clip.variants() > 1) {
+        pitchPick_ ^= pitchPick_ << 13;
+        pitchPick_ ^= pitchPick_ >> 17;
+        pitchPick_ ^= pitchPick_ << 5;
+        pitch = pitchPick_ % clip.variants();
+    }
+    v.samples = clip.samples(pitch);
+    v.start = now();
+    v.length = double(v.samples->size()) / kAudioSampleRate;
+    v.scale = std::max(volumeScale, 0.f);
+    const AudioCategory category = owner ? owner->category : AudioCategory::Sound;
     if (mixer_) {
         AudioClip::Samples previous;
         {
             AudioDeviceLock lock(device_);
-            v.mixer = mixer_->start(v.samples->data(), v.samples->size(), gainOf(v), v.loop);
+            v.mixer = mixer_->start(v.samples->data(), v.samples->size(), gainOf(v), v.loop, category);
             previous = std::move(keep_[v.mixer.slot]);
             keep_[v.mixer.slot] = v.samples;
         }
@@ -120,6 +131,31 @@ void Audio::setMasterVolume(float volume) {
         AudioDeviceLock lock(device_);
         mixer_->setMasterGain(master_);
     }
+}
+
+void Audio::setCategoryVolume(AudioCategory category, float volume) {
+    category_[int(category)] = std::clamp(volume, 0.f, 1.f);
+    if (mixer_) {
+        AudioDeviceLock lock(device_);
+        mixer_->setCategoryGain(category, category_[int(category)]);
+    }
+}
+
+void Audio::setPaused(bool paused) {
+    paused_ = paused;
+    if (mixer_) {
+        AudioDeviceLock lock(device_);
+        mixer_->setPaused(paused);
+    }
+}
+
+void Audio::render(float* out, int frames) {
+    if (frames <= 0) return;
+    if (!mixer_ || output_ != AudioOutput::Capture) {
+        std::fill(out, out + frames, 0.f);
+        return;
+    }
+    mixer_->mix(out, frames);
 }
 
 void Audio::lateFrame(float) {

@@ -23,6 +23,7 @@ class AudioSource;
 enum class AudioOutput {
     Null,    ///< no sound; voices still start, run and end by game time
     Device,  ///< the default SDL output; falls back to Null (one log line) when none opens
+    Capture, ///< a mixer with no device: render() pulls its output (tests, tools)
 };
 
 class Audio final : public Service {
@@ -57,6 +58,14 @@ public:
 
     void setMasterVolume(float volume);
     float masterVolume() const { return master_; }
+    /// Volume (0..1) of every sound of a category, playing ones included (AudioSource::category says which).
+    void setCategoryVolume(AudioCategory category, float volume);
+    float categoryVolume(AudioCategory category) const { return category_[int(category)]; }
+    /// Paused, nothing is heard and every voice waits where it is (the game's clock is paused with it).
+    void setPaused(bool paused);
+    bool paused() const { return paused_; }
+    /// Capture output: mixes the next `frames` samples into `out`, as the device would. Silence otherwise.
+    void render(float* out, int frames);
 
     void lateFrame(float dt) override;
 
@@ -82,6 +91,9 @@ private:
     std::vector<Voice> voices_;
     VoiceId nextId_ = 1;
     float master_ = 1.f;
+    std::array<float, kAudioCategories> category_{1.f, 1.f};
+    bool paused_ = false;
+    std::uint32_t pitchPick_ = 0x2545f491u;  // own sequence: playing sounds must not move the game's random numbers
     // Device side: the mixer reads these samples on the audio thread, so each slot keeps its clip's samples alive
     // until the slot is reused or the device is closed.
     std::unique_ptr<Mixer> mixer_;

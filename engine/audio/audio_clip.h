@@ -19,7 +19,8 @@ class AudioClip final : public Object {
 public:
     using Samples = std::shared_ptr<const std::vector<float>>;
 
-    AudioClip(std::string name, std::vector<float> samples);
+    /// `pitchVariation` (0..0.5): plays pick one of a few copies pitched up or down by up to that share.
+    AudioClip(std::string name, std::vector<float> samples, float pitchVariation = 0.f);
 
     /// Synthesizes a clip from a recipe; throws ClipRecipeError naming `source` and the JSON path.
     static std::unique_ptr<AudioClip> fromRecipe(std::string name, const nlohmann::json& recipe, const std::string& source);
@@ -32,10 +33,15 @@ public:
     std::size_t sampleCount() const { return samples_->size(); }
     /// The samples, shared (the mixer keeps them alive while it plays them).
     const Samples& samples() const { return samples_; }
+    /// The samples at pitch `choice` of variants() (0: as made); out-of-range choices give the original.
+    const Samples& samples(std::size_t choice) const { return choice < variants_.size() ? variants_[choice] : samples_; }
+    /// How many pitches a play may choose from (1 without pitch variation).
+    std::size_t variants() const { return variants_.empty() ? 1 : variants_.size(); }
 
 private:
     std::string name_;
     Samples samples_;
+    std::vector<Samples> variants_;
 };
 
 }  // namespace engine

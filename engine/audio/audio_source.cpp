@@ -38,11 +38,16 @@ void AudioSource::onDisable() { Stop(); }
 
 }  // namespace engine
 
+void engine::describe(EnumType<AudioCategory>& type) {
+    type.value("Sound", AudioCategory::Sound).value("Music", AudioCategory::Music);
+}
+
 void engine::AudioSource::describe(ComponentType<AudioSource>& type) {
     STACKMINE_FIELD(type, clip);
     STACKMINE_FIELD(type, volume);
     STACKMINE_FIELD(type, loop);
     STACKMINE_FIELD(type, playOnStart);
+    STACKMINE_FIELD(type, category);
     type.validate([](const AudioSource& s, engine::ValidationContext& v) {
         if (!(s.volume >= 0.f && s.volume <= 1.f)) v.error("volume", "must be between 0 and 1");
     });

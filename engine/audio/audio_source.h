@@ -18,6 +18,7 @@ public:
     float volume = 1.f;        ///< 0..1, applied to everything this source plays, followed while it plays
     bool loop = false;         ///< Play() repeats the clip until Stop()
     bool playOnStart = false;  ///< Play() once, before the first frame
+    AudioCategory category = AudioCategory::Sound;  ///< which volume setting it follows
 
     /// Plays `clip` from its start, replacing the main clip if it still sounds (one-shots go on).
     /// Does nothing while the source is disabled or inactive, or without a clip.

@@ -68,13 +68,18 @@ ClipRecipe ClipRecipe::parse(const nlohmann::json& json, const std::string& sour
         const std::string path = "/" + key;
         const nlohmann::json& v = it.value();
         if (key == "type") {
-            r.type = choice<Type>(v, source, path, {{"sweep", Type::Sweep}, {"noise", Type::Noise}, {"chime", Type::Chime}});
+            r.type = choice<Type>(v, source, path, {{"sweep", Type::Sweep}, {"noise", Type::Noise}, {"chime", Type::Chime},
+                                                     {"melody", Type::Melody}});
             haveType = true;
         } else if (key == "frequencies") {
             if (!v.is_array()) fail(source, path, "expected a list of frequencies in Hz");
             r.frequencies.clear();
-            for (std::size_t i = 0; i < v.size(); ++i)
-                r.frequencies.push_back(number(v[i], source, path + "/" + std::to_string(i), 1.f, kNyquist));
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                const std::string at = path + "/" + std::to_string(i);
+                // A melody's rest is a 0 (whether it is a melody is checked once the type is known).
+                const bool rest = v[i].is_number() && v[i].get<double>() == 0.0;
+                r.frequencies.push_back(rest ? 0.f : number(v[i], source, at, 1.f, kNyquist));
+            }
         } else if (key == "duration") {
             r.duration = number(v, source, path, 0.001f, kMaxClipSeconds);
             haveDuration = true;
@@ -106,6 +111,23 @@ ClipRecipe ClipRecipe::parse(const nlohmann::json& json, const std::string& sour
             haveInterval = true;
         } else if (key == "length") {
             r.length = number(v, source, path, 0.001f, kMaxClipSeconds);
+        } else if (key == "step") {
+            r.step = number(v, source, path, 0.001f, kMaxClipSeconds);
+        } else if (key == "loop") {
+            if (!v.is_boolean()) fail(source, path, "expected true or false");
+            r.loop = v.get<bool>();
+        } else if (key == "pitchVariation") {
+            r.pitchVariation = number(v, source, path, 0.f, 0.5f);
+        } else if (key == "layers") {
+            if (!v.is_array() || v.size() > 8) fail(source, path, "expected a list of up to 8 recipes");
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                try {
+                    r.layers.push_back(parse(v[i], source));
+                } catch (const ClipRecipeError& e) {
+                    fail(source, path + "/" + std::to_string(i) + e.path(), e.detail());
+                }
+                if (!r.layers.back().layers.empty()) fail(source, path + "/" + std::to_string(i), "a layer has no layers");
+            }
         } else if (key == "seed") {
             if (!v.is_number_unsigned() || v.get<unsigned long long>() > 0xffffffffull)
                 fail(source, path, "expected a whole number from 0 to 4294967295");
@@ -114,12 +136,17 @@ ClipRecipe ClipRecipe::parse(const nlohmann::json& json, const std::string& sour
             fail(source, path, "unknown field");
         }
     }
-    if (!haveType) fail(source, "/type", "missing (\"sweep\", \"noise\" or \"chime\")");
+    if (!haveType) fail(source, "/type", "missing (\"sweep\", \"noise\", \"chime\" or \"melody\")");
+    // Only a melody has rests.
+    if (r.type != Type::Melody)
+        for (std::size_t i = 0; i < r.frequencies.size(); ++i)
+            if (r.frequencies[i] < 1.f) fail(source, "/frequencies/" + std::to_string(i), "must be between 1 and " + show(kNyquist));
     if (!haveDuration) fail(source, "/duration", "missing (seconds)");
     const std::size_t n = r.frequencies.size();
     if (r.type == Type::Sweep && (n < 1 || n > 2)) fail(source, "/frequencies", "a sweep needs a start and an end pitch (or one steady pitch)");
     if (r.type == Type::Noise && n > 2) fail(source, "/frequencies", "a noise burst takes at most a start and an end cut-off");
     if (r.type == Type::Chime && (n < 1 || n > 16)) fail(source, "/frequencies", "a chime needs 1 to 16 notes");
+    if (r.type == Type::Melody && (n < 1 || n > 256)) fail(source, "/frequencies", "a melody needs 1 to 256 notes");
     if (r.attack + r.release > r.duration + 1e-6f) fail(source, "/envelope", "attack plus release is longer than the duration");
     if (r.repeat > 1 && !haveInterval) fail(source, "/interval", "missing: the seconds between repeats");
     if (r.length < 0.f && r.totalSeconds() > kMaxClipSeconds)
@@ -130,25 +157,56 @@ ClipRecipe ClipRecipe::parse(const nlohmann::json& json, const std::string& sour
 
 float ClipRecipe::totalSeconds() const {
     if (length > 0.f) return length;
-    const float oneSound = (type == Type::Chime ? stagger * float(frequencies.size() - 1) : 0.f) + duration;
-    return interval * float(repeat - 1) + oneSound;
+    float oneSound = (type == Type::Chime ? stagger * float(frequencies.size() - 1) : 0.f) + duration;
+    if (type == Type::Melody) oneSound = std::max(step * float(frequencies.size()), duration);
+    float total = interval * float(repeat - 1) + oneSound;
+    for (const ClipRecipe& layer : layers) total = std::max(total, layer.totalSeconds());
+    return total;
 }
 
 std::vector<float> ClipRecipe::synthesize() const {
     const double sr = kAudioSampleRate;
     const std::size_t total = static_cast<std::size_t>(std::lround(std::min(totalSeconds(), kMaxClipSeconds) * sr));
+    // A loop is made a little longer, and its extra tail is faded into its start: the wrap then joins two
+    // samples that were neighbours.
+    // (A melody's notes end on their own; fading its first note in would blunt it.)
+    const std::size_t fade = loop && type != Type::Melody ? std::min<std::size_t>(total / 4, std::size_t(0.05 * sr)) : 0;
+    std::vector<float> out = synthesizeRaw(total + fade, !loop);
+    for (const ClipRecipe& layer : layers) {
+        std::vector<float> more = layer.synthesize();
+        for (std::size_t i = 0; i < more.size() && i < out.size(); ++i) out[i] += more[i];
+    }
+    for (std::size_t i = 0; i < fade; ++i) {
+        const double u = (double(i) + 0.5) / double(fade);  // equal power: noise keeps its loudness across
+        out[i] = static_cast<float>(out[i] * std::sqrt(u) + out[total + i] * std::sqrt(1.0 - u));
+    }
+    out.resize(total);
+
+    float peak = 0.f;
+    for (float s : out) peak = std::max(peak, std::abs(s));
+    if (peak > 0.f) {
+        const float gain = volume / peak;
+        for (float& s : out) s *= gain;
+    }
+    return out;
+}
+
+std::vector<float> ClipRecipe::synthesizeRaw(std::size_t total, bool edges) const {
+    const double sr = kAudioSampleRate;
     std::vector<float> out(total, 0.f);
+    // Loops keep their sound running into the extra tail instead of ending at `duration`.
+    const double length = edges || type == Type::Melody ? double(duration) : double(total) / sr;
 
     auto envelope = [&](double t) {
-        double a = attack > 0.f ? std::min(1.0, t / attack) : 1.0;
+        double a = attack > 0.f && (edges || type == Type::Melody) ? std::min(1.0, t / attack) : 1.0;
         double d = decay > 0.f ? std::exp(-t / decay) : 1.0;
-        double r = release > 0.f ? std::clamp((duration - t) / release, 0.0, 1.0) : 1.0;
+        double r = release > 0.f && (edges || type == Type::Melody) ? std::clamp((length - t) / release, 0.0, 1.0) : 1.0;
         return a * d * r;
     };
-    // Adds one sound of `duration` seconds starting at `start`; `sample(t)` gives the raw wave at time t.
+    // Adds one sound of `length` seconds starting at `start`; `sample(t)` gives the raw wave at time t.
     auto strike = [&](double start, auto&& sample) {
         const std::size_t first = static_cast<std::size_t>(std::lround(start * sr));
-        const std::size_t count = static_cast<std::size_t>(std::lround(double(duration) * sr));
+        const std::size_t count = static_cast<std::size_t>(std::lround(length * sr));
         for (std::size_t i = 0; i < count && first + i < total; ++i) {
             const double t = double(i) / sr;
             out[first + i] += static_cast<float>(sample(t) * envelope(t));
@@ -163,7 +221,7 @@ std::vector<float> ClipRecipe::synthesize() const {
                 const double f0 = frequencies.front(), f1 = frequencies.back();
                 double phase = 0.0;
                 strike(start, [&](double t) {
-                    const double u = t / duration;
+                    const double u = std::min(t / duration, 1.0);
                     const double f = glide == Glide::Exponential ? f0 * std::pow(f1 / f0, u) : f0 + (f1 - f0) * u;
                     const float s = waveAt(wave, phase);
                     phase += f / sr;
@@ -179,7 +237,7 @@ std::vector<float> ClipRecipe::synthesize() const {
                     rng ^= rng << 5;
                     const double white = double(rng) / 2147483648.0 - 1.0;
                     if (frequencies.empty()) return white;
-                    const double u = t / duration;
+                    const double u = std::min(t / duration, 1.0);
                     const double fc = frequencies.size() == 2
                                           ? frequencies[0] * std::pow(double(frequencies[1]) / frequencies[0], u)
                                           : double(frequencies[0]);
@@ -198,14 +256,14 @@ std::vector<float> ClipRecipe::synthesize() const {
                     });
                 }
                 break;
+            case Type::Melody:
+                for (std::size_t n = 0; n < frequencies.size(); ++n) {
+                    if (frequencies[n] <= 0.f) continue;  // a rest
+                    const double f = frequencies[n];
+                    strike(start + double(step) * n, [&](double t) { return double(waveAt(wave, f * t)); });
+                }
+                break;
         }
-    }
-
-    float peak = 0.f;
-    for (float s : out) peak = std::max(peak, std::abs(s));
-    if (peak > 0.f) {
-        const float gain = volume / peak;
-        for (float& s : out) s *= gain;
     }
     return out;
 }

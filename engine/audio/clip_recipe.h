@@ -1,4 +1,5 @@
-// Clip recipes: the few numbers that describe a synthesized sound (a tone sweep, a noise burst or a chime)
+// Clip recipes: the few numbers that describe a synthesized sound (a tone sweep, a noise burst, a chime or a
+// melody, with other recipes layered over it)
 // as written in content/sounds/<name>.json, their validation, and the synthesis into mono PCM.
 // Synthesis is deterministic: the same recipe always gives the same samples.
 #pragma once
@@ -34,15 +35,17 @@ private:
 };
 
 struct ClipRecipe {
-    enum class Type { Sweep, Noise, Chime };
+    enum class Type { Sweep, Noise, Chime, Melody };
     enum class Wave { Sine, Square, Triangle, Saw };
     enum class Glide { Exponential, Linear };
 
     Type type = Type::Sweep;
     /// Sweep: start and end pitch (one value: a steady tone). Noise: low-pass cut-off at the start and the end
-    /// (none: white noise). Chime: the notes, struck one after the other `stagger` seconds apart. Hertz.
+    /// (none: white noise). Chime: the notes, struck one after the other `stagger` seconds apart. Melody: one
+    /// note per `step` seconds, 0 for a rest. Hertz.
     std::vector<float> frequencies;
-    float duration = 0.1f;  ///< seconds of one sound (one note of a chime)
+    float duration = 0.1f;  ///< seconds of one sound (one note of a chime or a melody)
+    float step = 0.25f;     ///< melody: seconds from one note to the next
     float attack = 0.005f;  ///< seconds of linear rise
     float decay = 0.f;      ///< seconds, time constant of an exponential fall (0: none)
     float release = 0.01f;  ///< seconds of linear fade at the end of the sound
@@ -54,6 +57,12 @@ struct ClipRecipe {
     float interval = 0.f;  ///< seconds between the starts of repeats
     float length = -1.f;   ///< total clip length in seconds (< 0: until the last sound ends)
     std::uint32_t seed = 1;
+    /// Made to repeat without a seam: no attack or release at its ends, and its end cross-faded into its start.
+    bool loop = false;
+    /// Each play is pitched up or down by up to this share (0..0.5), so repeats differ (see AudioClip).
+    float pitchVariation = 0.f;
+    /// Recipes mixed in (each at its own volume), then the whole is scaled to `volume`.
+    std::vector<ClipRecipe> layers;
 
     /// Reads and checks a recipe. `source` (a file name) starts every error message.
     static ClipRecipe parse(const nlohmann::json& json, const std::string& source);
@@ -62,6 +71,9 @@ struct ClipRecipe {
     float totalSeconds() const;
     /// The mono samples at kAudioSampleRate, peak-normalised to `volume`.
     std::vector<float> synthesize() const;
+
+private:
+    std::vector<float> synthesizeRaw(std::size_t total, bool edges) const;
 };
 
 }  // namespace engine

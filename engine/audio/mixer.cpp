@@ -4,7 +4,7 @@
 
 namespace engine {
 
-Mixer::Handle Mixer::start(const float* samples, std::size_t count, float gain, bool loop) {
+Mixer::Handle Mixer::start(const float* samples, std::size_t count, float gain, bool loop, AudioCategory category) {
     int slot = -1;
     for (int i = 0; i < kVoices && slot < 0; ++i)
         if (!voices_[i].active) slot = i;
@@ -21,6 +21,7 @@ Mixer::Handle Mixer::start(const float* samples, std::size_t count, float gain, 
     v.count = count;
     v.gain = gain;
     v.loop = loop;
+    v.category = category;
     v.serial = nextSerial_++;
     v.active = count > 0 && samples != nullptr;
     return Handle{slot, v.serial};
@@ -46,8 +47,9 @@ int Mixer::activeCount() const {
 
 void Mixer::mix(float* out, int frames) {
     std::fill(out, out + frames, 0.f);
+    if (paused_) return;
     for (Voice& v : voices_) {
-        const float gain = v.gain * master_;
+        const float gain = v.gain * master_ * category_[int(v.category)];
         std::size_t i = 0;
         const std::size_t n = std::size_t(frames);
         // Runs of samples without a clip end or a fade end inside, so the inner loops stay branch-free.

@@ -7,7 +7,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/data/field_types.h"
+
 namespace engine {
+
+/// What a sound is, for its volume setting: game sounds or music.
+enum class AudioCategory : std::uint8_t { Sound, Music };
+inline constexpr int kAudioCategories = 2;
+void describe(EnumType<AudioCategory>& type);
 
 class Mixer {
 public:
@@ -23,7 +30,8 @@ public:
 
     /// Starts `count` samples (they must stay valid until the slot is reused or the mixer is gone) at `gain`.
     /// Takes a free slot, else one fading out, else the oldest voice.
-    Handle start(const float* samples, std::size_t count, float gain, bool loop);
+    Handle start(const float* samples, std::size_t count, float gain, bool loop,
+                 AudioCategory category = AudioCategory::Sound);
     /// Fades the voice out; no effect on a handle whose slot was reused.
     void stop(Handle h);
     void setGain(Handle h, float gain);
@@ -31,6 +39,12 @@ public:
     bool active(Handle h) const;
     void setMasterGain(float gain) { master_ = gain; }
     float masterGain() const { return master_; }
+    /// Gain of every voice of a category (the settings' sound and music volumes), applied at once.
+    void setCategoryGain(AudioCategory category, float gain) { category_[int(category)] = gain; }
+    float categoryGain(AudioCategory category) const { return category_[int(category)]; }
+    /// Paused, the mixer writes silence and every voice waits where it is.
+    void setPaused(bool paused) { paused_ = paused; }
+    bool paused() const { return paused_; }
     /// Slot `slot` is sounding (any handle).
     bool slotActive(int slot) const { return voices_[slot].active; }
     int activeCount() const;
@@ -47,6 +61,7 @@ private:
         int fade = 0;  // samples of fade-out left while stopping
         std::uint32_t serial = 0;
         bool loop = false;
+        AudioCategory category = AudioCategory::Sound;
         bool active = false;
         bool stopping = false;
     };
@@ -57,6 +72,8 @@ private:
     std::array<Voice, kVoices> voices_{};
     std::uint32_t nextSerial_ = 1;
     float master_ = 1.f;
+    std::array<float, kAudioCategories> category_{1.f, 1.f};
+    bool paused_ = false;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/audio_source.h"
 #include "engine/data/registry.h"
 #include "engine/object/game_object.h"
 #include "engine/object/world.h"
@@ -18,6 +19,8 @@ void PressPop::onStart() {
 void PressPop::onUpdate() {
     const bool held = button_ && button_->pressed();
     if (held) {
+        if (!held_ && pressSound)
+            if (auto* source = gameObject().getComponent<AudioSource>()) source->PlayOneShot(pressSound);
         held_ = true;
         sinceRelease_ = -1.f;
         transform().setLocalScale(rest_ * pressedScale);
@@ -47,6 +50,7 @@ void PressPop::onDisable() {
 void engine::PressPop::describe(ComponentType<PressPop>& type) {
     STACKMINE_FIELD(type, pressedScale);
     STACKMINE_FIELD(type, springSeconds);
+    STACKMINE_FIELD(type, pressSound);
     type.validate([](const PressPop& p, engine::ValidationContext& v) {
         if (!(p.pressedScale > 0.f && p.pressedScale <= 1.5f)) v.error("pressedScale", "runs from above 0 to 1.5");
         if (!(p.springSeconds > 0.f)) v.error("springSeconds", "must be positive");

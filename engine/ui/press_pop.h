@@ -2,6 +2,7 @@
 // it springs back past its size and settles. Sits on the button's object and scales it (children follow).
 #pragma once
 
+#include "engine/audio/audio_clip.h"
 #include "engine/object/component.h"
 #include "engine/object/math.h"
 
@@ -16,6 +17,8 @@ public:
     // --- scene data ---
     float pressedScale = 0.88f;  ///< size while held, of the resting size
     float springSeconds = 0.25f;  ///< from let-go to rest
+    /// Played through an AudioSource on the same object when pressed (may be empty).
+    Ref<AudioClip> pressSound;
 
     void onStart() override;
     void onUpdate() override;

@@ -12,6 +12,8 @@ void BagCount::describe(engine::ComponentType<BagCount>& type) {
     STACKMINE_FIELD(type, _label);
     STACKMINE_FIELD(type, _sign);
     STACKMINE_FIELD(type, baseHeight);
+    STACKMINE_FIELD(type, _audioSource);
+    STACKMINE_FIELD(type, _addClip);
 }
 
 void BagCount::onLateUpdate() {
@@ -19,6 +21,7 @@ void BagCount::onLateUpdate() {
     engine::Transform* sign = _sign.get();
     if (!bag || !sign) return;
     if (bag->Count == shownCount_ && bag->SpaceInBag == shownSpace_) return;
+    if (shownCount_ >= 0 && bag->Count > shownCount_ && _audioSource && _addClip) _audioSource->PlayOneShot(_addClip);
     shownCount_ = bag->Count;
     shownSpace_ = bag->SpaceInBag;
     sign->gameObject().setActive(bag->Count > 0);

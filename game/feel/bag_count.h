@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/object/component.h"
 #include "engine/object/ref.h"
 
@@ -23,6 +25,9 @@ public:
     engine::Ref<engine::Transform> _sign;
     /// Height of the sign over the stacking point with no item, world units; each item raises it.
     float baseHeight = 0.45f;
+    /// Sounds `_addClip` each time an item lands in the bag (either may be empty).
+    engine::Ref<engine::AudioSource> _audioSource;
+    engine::Ref<engine::AudioClip> _addClip;
 
 
 protected:

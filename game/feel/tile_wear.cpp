@@ -15,6 +15,8 @@ void TileWear::describe(engine::ComponentType<TileWear>& type) {
     STACKMINE_FIELD(type, _tile);
     STACKMINE_FIELD(type, _model);
     STACKMINE_FIELD(type, _debrisVfx);
+    STACKMINE_FIELD(type, _audioSource);
+    STACKMINE_FIELD(type, _crackClip);
     STACKMINE_FIELD(type, minimumWear);
     type.validate([](const TileWear& w, engine::ValidationContext& v) {
         if (!(w.minimumWear >= 0.f && w.minimumWear <= 1.f)) v.error("minimumWear", "runs from 0 to 1");
@@ -41,6 +43,7 @@ void TileWear::onUpdate() {
     const float lost = full_ > 0 ? float(full_ - now) / float(full_) : 1.f;
     if (_model) _model->wear = std::clamp(std::max(lost, minimumWear), 0.f, 1.f);
     spawnDebris(0.5f);
+    if (_audioSource && _crackClip) _audioSource->PlayOneShot(_crackClip);
 }
 
 void TileWear::spawnDebris(float amount) {

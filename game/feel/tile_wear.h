@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "engine/audio/audio_clip.h"
+#include "engine/audio/audio_source.h"
 #include "engine/data/template.h"
 #include "engine/object/component.h"
 #include "engine/object/ref.h"
@@ -22,6 +24,9 @@ public:
     engine::Ref<engine::MeshRenderer> _model;
     /// Spawned at each hit and at the break; its particle bursts take the tile's colour.
     engine::TemplateRef _debrisVfx;
+    /// Sounds `_crackClip` at each hit (either may be empty).
+    engine::Ref<engine::AudioSource> _audioSource;
+    engine::Ref<engine::AudioClip> _crackClip;
     /// Wear shown after the first hit even on a tough tile, so a hit never goes unseen (0..1).
     float minimumWear = 0.35f;
 

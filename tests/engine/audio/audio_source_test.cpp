@@ -15,6 +15,7 @@
 
 #include <unistd.h>
 
+#include "engine/data/assets.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
 #include "engine/object/log.h"
@@ -255,4 +256,57 @@ TEST(AudioSources, DefaultOutputIsNullSoTestsAndHeadlessRunsStaySilent) {
     World world;
     EXPECT_EQ(Audio::defaultOutput(), AudioOutput::Null);
     EXPECT_EQ(world.service<Audio>().output(), AudioOutput::Null);
+}
+
+TEST(AudioSources, TheFuseLoopRepeatsWithoutAGapInTheMixedSound) {
+    Scene s(AudioOutput::Capture);
+    s.source->clip = asset<AudioClip>("clip", "fuse");
+    s.source->loop = true;
+    s.source->Play();
+    const std::size_t loopLength = s.source->clip->sampleCount();
+    std::vector<float> heard(loopLength * 3);
+    for (std::size_t at = 0; at < heard.size(); at += 512)
+        s.audio().render(heard.data() + at, int(std::min<std::size_t>(512, heard.size() - at)));
+    // Loudness over 5 ms windows: none may drop near silence, at the seams between repeats least of all.
+    const std::size_t window = kAudioSampleRate / 200;
+    auto rms = [&](std::size_t from) {
+        double sum = 0;
+        for (std::size_t i = from; i < from + window; ++i) sum += double(heard[i]) * heard[i];
+        return std::sqrt(sum / double(window));
+    };
+    double total = 0, quietest = 1e9;
+    int windows = 0;
+    for (std::size_t from = 0; from + window <= heard.size(); from += window / 2, ++windows) {
+        total += rms(from);
+        quietest = std::min(quietest, rms(from));
+    }
+    const double seam = std::min(rms(loopLength - window / 2), rms(2 * loopLength - window / 2));
+    EXPECT_GT(quietest, 0.4 * total / windows);
+    EXPECT_GT(seam, 0.4 * total / windows) << "across the wrap";
+}
+
+TEST(AudioSources, EachCategoryHasItsOwnVolumeAndPausingSilencesAndHoldsEveryVoice) {
+    Scene s(AudioOutput::Capture);
+    auto tone = std::make_unique<AudioClip>("dc", std::vector<float>(4410, 0.5f));
+    auto* music = s.object->addComponent<AudioSource>();
+    music->category = AudioCategory::Music;
+    for (AudioSource* a : {s.source, music}) {
+        a->clip = tone.get();
+        a->loop = true;
+        a->Play();
+    }
+    auto level = [&] {
+        float out[64];
+        s.audio().render(out, 64);
+        return out[63];
+    };
+    EXPECT_FLOAT_EQ(level(), 1.f);
+    s.audio().setCategoryVolume(AudioCategory::Sound, 0.f);
+    EXPECT_FLOAT_EQ(level(), 0.5f) << "the music goes on";
+    s.audio().setCategoryVolume(AudioCategory::Music, 0.4f);
+    EXPECT_FLOAT_EQ(level(), 0.2f);
+    s.audio().setPaused(true);
+    EXPECT_FLOAT_EQ(level(), 0.f);
+    s.audio().setPaused(false);
+    EXPECT_FLOAT_EQ(level(), 0.2f);
 }

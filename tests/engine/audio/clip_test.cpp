@@ -110,6 +110,11 @@ TEST(Clips, BadRecipesNameTheFileAndTheField) {
         {json{{"type", "noise"}, {"duration", 0.1}, {"volumes", 1}}, "/volumes: unknown field"},
         {json{{"type", "noise"}, {"duration", 0.1}, {"volume", 2}}, "/volume: must be between"},
         {json{{"type", "noise"}, {"duration", 0.1}, {"seed", -4}}, "/seed: expected a whole number"},
+        {json{{"type", "sweep"}, {"frequencies", {0}}, {"duration", 0.1}}, "/frequencies/0: must be between"},
+        {json{{"type", "melody"}, {"duration", 0.1}}, "/frequencies: a melody needs"},
+        {json{{"type", "noise"}, {"duration", 0.1}, {"pitchVariation", 0.9}}, "/pitchVariation: must be between"},
+        {json{{"type", "noise"}, {"duration", 0.1}, {"layers", {{{"type", "chime"}, {"duration", 0.1}}}}},
+         "/layers/0/frequencies: a chime needs"},
     };
     for (const auto& [recipe, message] : cases) {
         SCOPED_TRACE(recipe.dump());
@@ -141,4 +146,32 @@ TEST(Clips, ABadRecipeFileIsReportedThroughTheAssetCacheWithItsJsonPath) {
     EXPECT_NE(dynamic_cast<AudioClip*>(findAsset("clip", "fine")), nullptr);
     openContent(STACKMINE_CONTENT_DIR);
     std::filesystem::remove_all(dir);
+}
+
+TEST(Clips, AMelodyPlaysEachNoteOnItsStepAndRestsAreSilent) {
+    auto clip = AudioClip::fromRecipe("m", json{{"type", "melody"}, {"frequencies", {440, 0, 880}}, {"step", 0.2},
+                                                {"duration", 0.15}, {"envelope", {{"attack", 0.001}, {"release", 0.01}}}},
+                                      "m");
+    const auto& s = *clip->samples();
+    EXPECT_NEAR(clip->length(), 0.6, 1e-3);
+    EXPECT_NEAR(pitch(s, at(0.02), at(0.12)), 440.0, 25.0);
+    EXPECT_EQ(peak(s, at(0.16), at(0.4)), 0.f) << "the rest";
+    EXPECT_NEAR(pitch(s, at(0.42), at(0.52)), 880.0, 40.0);
+}
+
+TEST(Clips, PitchVariationGivesPlaysAFewPitchesAroundTheOriginal) {
+    const json tone{{"type", "sweep"}, {"frequencies", {500}}, {"duration", 0.2}, {"pitchVariation", 0.1}};
+    auto clip = AudioClip::fromRecipe("t", tone, "t");
+    ASSERT_EQ(clip->variants(), 5u);
+    EXPECT_EQ(clip->samples(0), clip->samples());
+    double lowest = 1e9, highest = 0;
+    for (std::size_t v = 0; v < clip->variants(); ++v) {
+        const auto& s = *clip->samples(v);
+        const double p = pitch(s, at(0.02), std::min(s.size(), at(0.15)));
+        lowest = std::min(lowest, p);
+        highest = std::max(highest, p);
+    }
+    EXPECT_NEAR(lowest, 450.0, 20.0);
+    EXPECT_NEAR(highest, 550.0, 20.0);
+    EXPECT_EQ(AudioClip::fromRecipe("t", json{{"type", "sweep"}, {"frequencies", {500}}, {"duration", 0.2}}, "t")->variants(), 1u);
 }
