@@ -24,6 +24,7 @@ int main(int argc, char** argv) {
     engine::installAudioOutputs();
     game::installAutoplayBot();
 
-    // Command line, content, then --check, `save ...` or the game.
+    // Command line, content, then --version, --check, `save ...` or the game.
+    engine::setAppVersion("stackmine " STACKMINE_VERSION);
     return engine::runApp(argc, argv);
 }

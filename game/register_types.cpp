@@ -4,6 +4,7 @@
 #include "engine/data/registry.h"
 #include "game/core/game_manager.h"
 #include "game/core/game_state.h"
+#include "game/core/save_on_pause.h"
 #include "game/economy/economy_manager.h"
 #include "game/economy/gem.h"
 #include "game/economy/gem_type.h"
@@ -14,6 +15,7 @@
 #include "game/feel/bag_count.h"
 #include "game/feel/factory_gauge.h"
 #include "game/feel/level_complete_moment.h"
+#include "game/feel/settings_panel.h"
 #include "game/feel/tile_wear.h"
 #include "game/player/automatic_atack.h"
 #include "game/player/bomb_explosion.h"
@@ -70,6 +72,7 @@ void game::registerTypes() {
 
     // core
     registerComponent<GameManager>();
+    registerComponent<SaveOnPause>();
 
     // world
     registerComponent<LevelSystem>();
@@ -130,4 +133,5 @@ void game::registerTypes() {
     registerComponent<BagCount>();
     registerComponent<FactoryGauge>();
     registerComponent<LevelCompleteMoment>();
+    registerComponent<SettingsPanel>();
 }

@@ -288,13 +288,16 @@ def hud_template():
     stretch = STRETCH
     hud = {"comment": "A level's HUD, written by scripts/gen_levels.py: the joystick zone over the whole screen, the "
                       "title, money, progress and gem rows, the bag-full sign, the dynamite button and the upgrade "
-                      "panel, the level-complete banner, with the UIManager that drives them. Scenes set the title (overrides/title), name the "
+                      "panel, the settings gear and panel, the level-complete banner, with the UIManager that drives them. Scenes set the title (overrides/title), name the "
                       "joystick, the sign and the button for the miner (an override's id) and bind the button to the "
                       "miner's BombBag.ShowDynamite.",
            "id": "hud", "name": "HUD", "layer": "UI",
            "components": [{"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
                           ui_manager_component(),
                           {"type": "AudioSource", "volume": 0.9},
+                          {"type": "SettingsPanel", "_panel": "@settings",
+                           **{"_%sSwitch" % k: "@%sSwitch/Image" % k for k in ("sound", "music", "vibration", "shake")},
+                           **{"_%sLabel" % k: "@%sLabel/Text" % k for k in ("sound", "music", "vibration", "shake")}},
                           {"type": "LevelCompleteMoment", "_banner": "@levelComplete", "_confettiVfx": "template:confetti",
                            "_audioSource": "@hud/AudioSource", "_chime": "clip:level_complete"}],
            "children": [
@@ -378,6 +381,26 @@ def hud_template():
                                          sizeDelta=[0, 44]),
                                     {"type": "Text", "text": "TNT", "fontSize": 36, "bold": True, "color": "#fff3d6",
                                      "alignment": "Center"}]}]},
+               # The gear in the top-right corner and the settings panel it opens.
+               {"name": "Gear", "layer": "UI",
+                "components": [rect(anchorMin=[1, 1], anchorMax=[1, 1], pivot=[1, 1], anchoredPosition=[-40, -50],
+                                    sizeDelta=[110, 110]),
+                               {"type": "Image", "color": "#1e2430b0", "cornerRadius": 55},
+                               {"type": "Button", "onClick": [{"target": "@hud/SettingsPanel", "method": "Open"}]},
+                               {"type": "AudioSource", "volume": 0.8},
+                               {"type": "PressPop", "pressSound": "clip:click"}],
+                "children": [
+                    {"name": "Teeth" + n, "layer": "UI",
+                     "components": [rect(sizeDelta=size), {"type": "Image", "color": "#e8ecf2", "cornerRadius": 8,
+                                                           "raycastTarget": False}]}
+                    for n, size in (("Across", [76, 22]), ("Down", [22, 76]))] + [
+                    {"name": "Wheel", "layer": "UI",
+                     "components": [rect(sizeDelta=[56, 56]),
+                                    {"type": "Image", "color": "#e8ecf2", "cornerRadius": 28, "raycastTarget": False}]},
+                    {"name": "Hub", "layer": "UI",
+                     "components": [rect(sizeDelta=[24, 24]),
+                                    {"type": "Image", "color": "#1e2430", "cornerRadius": 12, "raycastTarget": False}]}]},
+               settings_panel_object(),
                # The level-complete banner, shown by LevelCompleteMoment when the gate appears.
                {"id": "levelComplete", "name": "LevelComplete", "layer": "UI", "active": False,
                 "components": [rect(anchorMin=[0.5, 0.5], anchorMax=[0.5, 0.5], anchoredPosition=[0, 420],
@@ -398,6 +421,59 @@ def hud_template():
                upgrade_panel_object(),
            ]}
     return hud
+
+
+def settings_panel_object():
+    """The settings panel: a switch per setting (SettingsPanel saves and applies it) and a close button."""
+    def row(i, title, key):
+        return {"name": title.title() + "Row", "layer": "UI",
+                "components": [rect(anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1],
+                                    anchoredPosition=[0, -200 - i * 150], sizeDelta=[680, 120])],
+                "children": [
+                    {"name": "Name", "layer": "UI",
+                     "components": [rect(anchorMin=[0, 0], anchorMax=[0.6, 1], sizeDelta=[0, 0]),
+                                    {"type": "Text", "text": title, "fontSize": 58, "bold": True, "color": "#ffffff",
+                                     "alignment": "Left"}]},
+                    {"id": key + "Switch", "name": "Switch", "layer": "UI",
+                     "components": [rect(anchorMin=[1, 0.5], anchorMax=[1, 0.5], pivot=[1, 0.5], sizeDelta=[210, 100]),
+                                    {"type": "Image", "color": "#4cbf59", "cornerRadius": 50},
+                                    {"type": "Button", "onClick": [{"target": "@hud/SettingsPanel",
+                                                                    "method": "Toggle" + key.title()}]},
+                                    {"type": "AudioSource", "volume": 0.8},
+                                    {"type": "PressPop", "pressSound": "clip:click"}],
+                     "children": [
+                         {"id": key + "Label", "name": "Label", "layer": "UI",
+                          "components": [rect(**STRETCH),
+                                         {"type": "Text", "text": "ON", "fontSize": 50, "bold": True,
+                                          "color": "#ffffff", "alignment": "Center"}]}]}]}
+
+    rows = [row(i, title, key) for i, (title, key) in
+            enumerate((("SOUND", "sound"), ("MUSIC", "music"), ("VIBRATION", "vibration"), ("CAMERA SHAKE", "shake")))]
+    return {"id": "settings", "name": "SettingsPanel", "layer": "UI", "active": False,
+            "components": [rect(**STRETCH), {"type": "Image", "color": "#0a0d14a0"}],
+            "children": [
+                {"name": "Card", "layer": "UI",
+                 "components": [rect(anchorMin=[0.5, 0.5], anchorMax=[0.5, 0.5], sizeDelta=[800, 960]),
+                                {"type": "Image", "color": "#262d3bf2", "cornerRadius": 60}],
+                 "children": [
+                     {"name": "Title", "layer": "UI",
+                      "components": [rect(anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 1], anchoredPosition=[0, -50],
+                                          sizeDelta=[0, 100]),
+                                     {"type": "Text", "text": "SETTINGS", "fontSize": 76, "bold": True,
+                                      "color": "#ffd23f", "alignment": "Center"}]},
+                     *rows,
+                     {"name": "Close", "layer": "UI",
+                      "components": [rect(anchorMin=[0.5, 0], anchorMax=[0.5, 0], pivot=[0.5, 0], anchoredPosition=[0, 60],
+                                          sizeDelta=[380, 120]),
+                                     {"type": "Image", "color": "#e0443a", "cornerRadius": 60},
+                                     {"type": "Button", "onClick": [{"target": "@hud/SettingsPanel", "method": "Close"}]},
+                                     {"type": "AudioSource", "volume": 0.8},
+                                     {"type": "PressPop", "pressSound": "clip:click"}],
+                      "children": [
+                          {"name": "Label", "layer": "UI",
+                           "components": [rect(**STRETCH),
+                                          {"type": "Text", "text": "CLOSE", "fontSize": 56, "bold": True,
+                                           "color": "#ffffff", "alignment": "Center"}]}]}]}]}
 
 
 def hud_objects(level):

@@ -29,6 +29,7 @@ namespace {
 
 struct AppHooks {
     std::vector<AppOption> options;
+    std::string version;
     std::vector<std::function<void(World&, const AppOptions&)>> worldCreated;
     std::function<void(World&, const AppOptions&)> autoplay;
     int exitCode = 0;
@@ -144,9 +145,12 @@ int runGame(AppOptions& o) {
 
 }  // namespace
 
+void setAppVersion(std::string version) { hooks().version = std::move(version); }
+
 int runApp(int argc, char** argv) {
     AppOptions o;
     CLI::App cli{"stackmine: a 3D mining game", "stackmine"};
+    if (!hooks().version.empty()) cli.set_version_flag("--version", hooks().version, "Print the version and quit");
     cli.add_flag("--headless", o.headless, "Run without window, GPU or audio at a fixed 1/60 s frame");
     cli.add_option("--frames", o.frames, "Stop after N frames")->check(atLeast(0, "a number of frames (0 or more)"));
     cli.add_option("--scene", o.scene, "Scene to open (default: the project's first scene)");

@@ -37,6 +37,8 @@ struct AppOptions {
 /// Parses the command line and runs: `save ...`, `--check`, or the game. Returns the process exit code
 /// (0 fine, 1 a failure such as content errors, 2 bad usage).
 int runApp(int argc, char** argv);
+/// What --version prints (the program's name and version); without it there is no --version option.
+void setAppVersion(std::string version);
 
 // --- extension points (called by the back ends' install functions, before runApp) ---
 

@@ -158,8 +158,10 @@ private:
 /// Turns SDL events into the Input service's plain events.
 class EventPump {
 public:
-    EventPump(World& world, Renderer& renderer, SdlWindow& window, bool& hidden)
-        : world_(world), renderer_(renderer), window_(window), hidden_(hidden) {}
+    /// `hidden` is set while the window is hidden or minimised. `pauses`: focus and background changes pause the
+    /// game (not in a screenshot run, whose frames are fixed).
+    EventPump(World& world, Renderer& renderer, SdlWindow& window, bool& hidden, bool pauses)
+        : world_(world), renderer_(renderer), window_(window), hidden_(hidden), pauses_(pauses) {}
 
     void poll() {
         SDL_Event e;
@@ -213,13 +215,26 @@ private:
                     ev.height = h;
                     send(ev);
                 } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
-                    focusLost();
+                    if (pauses_) focusLost();
+                } else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                    if (pauses_) lifecycle(InputEventType::FocusGained);
                 } else if (e.window.event == SDL_WINDOWEVENT_HIDDEN || e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                     hidden_ = true;
-                    focusLost();
+                    if (pauses_) {
+                        lifecycle(InputEventType::Background);
+                        fingers_.clear();
+                    }
                 } else if (e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED) {
                     hidden_ = false;
+                    if (pauses_) lifecycle(InputEventType::Foreground);
                 }
+                break;
+            // Phones: the app leaves the screen (a call, the home button) and comes back.
+            case SDL_APP_WILLENTERBACKGROUND:
+                if (pauses_) lifecycle(InputEventType::Background);
+                break;
+            case SDL_APP_DIDENTERFOREGROUND:
+                if (pauses_) lifecycle(InputEventType::Foreground);
                 break;
             case SDL_KEYDOWN:
             case SDL_KEYUP: {
@@ -269,7 +284,14 @@ private:
     Renderer& renderer_;
     SdlWindow& window_;
     bool& hidden_;
+    bool pauses_;
     std::map<SDL_FingerID, int> fingers_;
+
+    void lifecycle(InputEventType type) {
+        InputEvent ev;
+        ev.type = type;
+        send(ev);
+    }
 };
 
 /// One windowed run, a frame at a time: the desktop calls frame() in a loop, a web page from its animation frames.
@@ -288,7 +310,7 @@ public:
         auto device = createGlDevice();
         if (!device) return false;
         renderer_->attachDevice(std::move(device));
-        events_.emplace(world_, *renderer_, window_, hidden_);
+        events_.emplace(world_, *renderer_, window_, hidden_, !screenshot_);
         int w = 0, h = 0;
         window_.drawableSize(w, h);
         renderer_->setViewportSize(w, h);

@@ -68,6 +68,7 @@ public:
     void render(float* out, int frames);
 
     void lateFrame(float dt) override;
+    void pauseChanged(bool paused) override { setPaused(paused); }
 
 private:
     struct Voice {

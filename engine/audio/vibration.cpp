@@ -68,6 +68,7 @@ bool Vibration::isVibrating() const {
 }
 
 void Vibration::heavyClick() {
+    if (!enabled_) return;
     if (isVibrating()) ++cancelled_;
     ++count_;
     lastTime_ = world_.clock().time();

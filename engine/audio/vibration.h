@@ -34,6 +34,9 @@ public:
     /// A haptic device is open and rumbles (in a web page: the browser can vibrate).
     bool hasDevice() const { return haptic_ != nullptr || pageVibrates_; }
 
+    /// Switched off (the player's setting), heavy clicks do nothing and are not recorded.
+    void setEnabled(bool enabled) { enabled_ = enabled; }
+    bool enabled() const { return enabled_; }
     /// Cancels a running vibration, then starts the heavy-click effect (kHeavyClickSeconds long).
     void heavyClick();
     /// Heavy clicks so far.
@@ -49,6 +52,7 @@ private:
     World& world_;
     void* haptic_ = nullptr;  // SDL_Haptic*, kept out of the header
     bool pageVibrates_ = false;
+    bool enabled_ = true;
     int count_ = 0;
     int cancelled_ = 0;
     double lastTime_ = -1.0;

@@ -18,6 +18,8 @@ public:
     virtual void lateFrame(float dt) {}
     /// After the end-of-frame destructions and scene load.
     virtual void endOfFrame() {}
+    /// The game was paused (window out of focus, app in the background) or resumed (World::setPaused).
+    virtual void pauseChanged(bool paused) {}
 };
 
 }  // namespace engine

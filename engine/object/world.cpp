@@ -262,7 +262,15 @@ std::size_t World::updateHookCount() const {
 
 // --- the frame ---
 
+void World::setPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->pauseChanged(paused);
+    pauseChanged_.announce(paused);
+}
+
 void World::step(float dt) {
+    if (paused_) dt = 0.f;
     // Services are visited by index: a hook may create another service (a physics event spawning an effect).
     currentWorld = this;
     inFrame_ = true;

@@ -23,6 +23,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/object/event.h"
 #include "engine/object/game_object.h"
 #include "engine/object/service.h"
 #include "engine/time/clock.h"
@@ -108,6 +109,11 @@ public:
     void run(int frames, float dt = 1.f / 60.f);
     /// Application quit: onQuit on every component, then every object is destroyed.
     void quit();
+    /// Paused, frames still run (and draw) but game time stands still: no physics step, tween or timed wait
+    /// advances. Services hear of each change (sound falls silent), then the subscribers of pauseChanged().
+    void setPaused(bool paused);
+    bool paused() const { return paused_; }
+    Event<bool>& pauseChanged() { return pauseChanged_; }
     bool quitRequested() const { return quitRequested_; }
     void requestQuit() { quitRequested_ = true; }
 
@@ -197,6 +203,8 @@ private:
     bool inFrame_ = false;
     bool sceneJustLoaded_ = false;
     bool quitRequested_ = false;
+    bool paused_ = false;
+    Event<bool> pauseChanged_;
     bool tearingDown_ = false;
     World* previousCurrent_ = nullptr;
 };

@@ -52,7 +52,11 @@ void Input::handle(const InputEvent& e) {
             break;
         case InputEventType::KeyUp: keys_[index(e.key)] = false; break;
         case InputEventType::WindowSize: setScreenSize(e.width, e.height); break;
+        case InputEventType::FocusGained:
+        case InputEventType::Foreground: world_.setPaused(false); break;
+        case InputEventType::Background:
         case InputEventType::FocusLost: {
+            world_.setPaused(true);
             keys_.fill(false);
             std::vector<int> held;
             for (auto& [id, p] : pointers_) held.push_back(id);

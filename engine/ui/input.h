@@ -33,7 +33,10 @@ enum class InputEventType : std::uint8_t {
     KeyDown,      ///< `key` went down (repeats are ignored)
     KeyUp,        ///< `key` went up
     WindowSize,   ///< the drawable area is now `width` × `height` pixels
-    FocusLost,    ///< the window lost focus: every key and pointer is released
+    FocusLost,    ///< the window lost focus: every key and pointer is released, the game pauses
+    FocusGained,  ///< the window has focus again: the game resumes
+    Background,   ///< the app went to the background: the game pauses (and saves, see World::pauseChanged)
+    Foreground,   ///< the app is in front again: the game resumes
 };
 
 /// One event from the window back end. Only the members of its type are read.

@@ -28,9 +28,14 @@ inline constexpr std::string_view Tutorial = "Tutorial";
 inline constexpr std::string_view TutorialStep = "TutorialStep";
 inline constexpr std::string_view TutorialSafari = "TutorialSafari";
 inline constexpr std::string_view TutorialGem = "TutorialGem";
+// The player's settings, saved switched off so a save without them (an older one) has everything on.
+inline constexpr std::string_view SoundOff = "SoundOff";
+inline constexpr std::string_view MusicOff = "MusicOff";
+inline constexpr std::string_view VibrationOff = "VibrationOff";
+inline constexpr std::string_view ShakeOff = "ShakeOff";
 
 /// Every fixed key above with the one type it is saved with, for the save tool and checks.
-inline constexpr std::array<engine::KnownSaveKey, 19> All = {{
+inline constexpr std::array<engine::KnownSaveKey, 23> All = {{
     {LevelIndex, engine::SaveType::Int},
     {Money, engine::SaveType::Int},
     {Topazio, engine::SaveType::Int},
@@ -50,6 +55,10 @@ inline constexpr std::array<engine::KnownSaveKey, 19> All = {{
     {TutorialStep, engine::SaveType::Int},
     {TutorialSafari, engine::SaveType::Bool},
     {TutorialGem, engine::SaveType::Bool},
+    {SoundOff, engine::SaveType::Bool},
+    {MusicOff, engine::SaveType::Bool},
+    {VibrationOff, engine::SaveType::Bool},
+    {ShakeOff, engine::SaveType::Bool},
 }};
 
 }  // namespace SaveKeys
