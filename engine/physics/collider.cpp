@@ -76,6 +76,11 @@ Rigidbody* Collider::attachedRigidbody() const {
     return nullptr;
 }
 
+GameObject& Collider::bodyObject() const {
+    Rigidbody* body = attachedRigidbody();
+    return body ? body->gameObject() : gameObject();
+}
+
 void BoxCollider::setSize(Vec3 size) {
     if (!finite(size)) return refuse(*this, "the size");
     size_ = size;

@@ -56,6 +56,8 @@ public:
 
     /// The body this collider moves with, or nullptr when it is static.
     Rigidbody* attachedRigidbody() const;
+    /// The object of that body (a character's root, whichever part was touched), else the collider's own object.
+    GameObject& bodyObject() const;
     /// True while the collider is part of the physics world.
     bool inWorld() const { return entry_ != nullptr; }
     /// Stable id, given when the collider first joins the world (0 before): events are ordered by it.

@@ -3,18 +3,7 @@
 #include "engine/data/registry.h"
 #include "engine/object/world.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/rigidbody.h"
 #include "game/player/automatic_atack.h"
-
-namespace {
-
-/// The object of the body the collider moves with (the character's root), else the collider's own.
-engine::GameObject& bodyObject(engine::Collider& collider) {
-    engine::Rigidbody* body = collider.attachedRigidbody();
-    return body ? body->gameObject() : collider.gameObject();
-}
-
-}  // namespace
 
 void PowerUpProp::describe(engine::ComponentType<PowerUpProp>& type) {
     STACKMINE_FIELD(type, _myPowerUp);
@@ -28,7 +17,7 @@ void PowerUpProp::describe(engine::ComponentType<PowerUpProp>& type) {
 void PowerUpProp::onContact(engine::Collider& other) {
     // Picked up once, even when two bodies touch it in the same step.
     if (gameObject().destroyRequested()) return;
-    auto* attack = bodyObject(other).getComponent<AutomaticAtack>();
+    auto* attack = other.bodyObject().getComponent<AutomaticAtack>();
     if (!attack) return;
     attack->ChangePowerUpState(true, _myPowerUp, _haveTime, _myTime);
     world().destroy(gameObject());

@@ -4,23 +4,12 @@
 #include "engine/object/math.h"
 #include "engine/object/world.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/rigidbody.h"
 #include "engine/time/clock.h"
 #include "game/core/data_manager.h"
 #include "game/core/save_keys.h"
 #include "game/economy/economy_manager.h"
 #include "game/guidance/tutorial.h"
 #include "game/player/player.h"
-
-namespace {
-
-/// The object of the body the collider moves with (the character's root), else the collider's own.
-engine::GameObject& bodyObject(engine::Collider& collider) {
-    engine::Rigidbody* body = collider.attachedRigidbody();
-    return body ? body->gameObject() : collider.gameObject();
-}
-
-}  // namespace
 
 void MoneyProperties::describe(engine::ComponentType<MoneyProperties>& type) {
     STACKMINE_FIELD(type, _velocity);
@@ -31,7 +20,7 @@ void MoneyProperties::describe(engine::ComponentType<MoneyProperties>& type) {
 }
 
 void MoneyProperties::onTriggerEnter(engine::Collider& other) {
-    engine::GameObject& who = bodyObject(other);
+    engine::GameObject& who = other.bodyObject();
     if (who.getComponent<Player>()) _playerPosition = &who.transform();
 }
 
@@ -45,7 +34,7 @@ void MoneyProperties::onUpdate() {
 void MoneyProperties::onContact(engine::Collider& other) {
     // Credited once, even when two bodies touch it in the same step.
     if (gameObject().destroyRequested()) return;
-    if (!bodyObject(other).getComponent<Player>()) return;
+    if (!other.bodyObject().getComponent<Player>()) return;
     if (EconomyManager* economy = EconomyManager::Instance.get()) {
         economy->_money += _value;
         economy->_allMoneyGet += _value;
