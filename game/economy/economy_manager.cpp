@@ -1,5 +1,7 @@
 #include "game/economy/economy_manager.h"
 
+#include <limits>
+
 #include "engine/audio/audio_source.h"
 #include "engine/data/registry.h"
 #include "engine/object/game_object.h"
@@ -7,6 +9,7 @@
 #include "game/core/data_manager.h"
 #include "game/core/save_keys.h"
 #include "game/world/level_manager.h"
+#include "game/world/level_system.h"
 
 using Orvel::Utilities::DataManager;
 
@@ -23,11 +26,35 @@ void EconomyManager::describe(engine::ComponentType<EconomyManager>& type) {
 
 void EconomyManager::onEnable() {
     levelChanged_ = LevelManager::OnLevelChanged.subscribe(*this, [this] { ResetGems(); });
+    loadData_ = LevelSystem::OnLoadData.subscribe(*this, [this] { LoadFromSave(); });
+    saveData_ = LevelSystem::OnSaveData.subscribe(*this, [this] { WriteToSave(); });
 }
 
 void EconomyManager::onDisable() {
     LevelManager::OnLevelChanged.unsubscribe(levelChanged_);
-    levelChanged_ = 0;
+    LevelSystem::OnLoadData.unsubscribe(loadData_);
+    LevelSystem::OnSaveData.unsubscribe(saveData_);
+    levelChanged_ = loadData_ = saveData_ = 0;
+}
+
+void EconomyManager::LoadFromSave() {
+    // Negative counts would let a purchase or a sale run below nothing.
+    constexpr int kMax = std::numeric_limits<std::int32_t>::max();
+    _money = DataManager::LoadInRange(SaveKeys::Money, 0, kMax);
+    topazio = DataManager::LoadInRange(SaveKeys::Topazio, 0, kMax);
+    emerald = DataManager::LoadInRange(SaveKeys::Esmeralda, 0, kMax);
+    ruby = DataManager::LoadInRange(SaveKeys::Rubi, 0, kMax);
+    diamond = DataManager::LoadInRange(SaveKeys::Diamante, 0, kMax);
+    loadedFromSave_ = true;
+}
+
+void EconomyManager::WriteToSave() const {
+    if (!loadedFromSave_) return;
+    DataManager::SaveData(SaveKeys::Money, _money);
+    DataManager::SaveData(SaveKeys::Topazio, topazio);
+    DataManager::SaveData(SaveKeys::Esmeralda, emerald);
+    DataManager::SaveData(SaveKeys::Rubi, ruby);
+    DataManager::SaveData(SaveKeys::Diamante, diamond);
 }
 
 void EconomyManager::onStart() { _audioSource = gameObject().getComponent<engine::AudioSource>(); }

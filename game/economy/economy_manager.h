@@ -1,6 +1,6 @@
-// EconomyManager: the money and the four gem counters of the current level scene. Filled from the save store
-// by the level system when the scene starts and written back by it; the gem counters go back to 0 on every
-// level change, money is kept.
+// EconomyManager: the money and the four gem counters of the current level scene. Read from the save store
+// when the level system announces its load and written back when it announces a save; the gem counters go back
+// to 0 on every level change, money is kept.
 #pragma once
 
 #include <cstdint>
@@ -37,8 +37,15 @@ protected:
 private:
     // Level change: the gems belong to one level.
     void ResetGems();
+    void LoadFromSave();
+    void WriteToSave() const;
 
     // The earning sound on the manager's own object.
     engine::Ref<engine::AudioSource> _audioSource;
     engine::Event<>::Token levelChanged_ = 0;
+    engine::Event<>::Token loadData_ = 0;
+    engine::Event<>::Token saveData_ = 0;
+    // Only values read from the save are current: a fresh scene's economy, before its level has loaded it (a quit
+    // in the frame the scene came up), holds zeros that must not overwrite the stored ones.
+    bool loadedFromSave_ = false;
 };

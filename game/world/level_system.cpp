@@ -1,7 +1,6 @@
 #include "game/world/level_system.h"
 
 #include <algorithm>
-#include <limits>
 
 #include "engine/data/project.h"
 #include "engine/data/registry.h"
@@ -9,7 +8,6 @@
 #include "engine/object/world.h"
 #include "game/core/data_manager.h"
 #include "game/core/save_keys.h"
-#include "game/economy/economy_manager.h"
 #include "game/world/get_towers.h"
 #include "game/world/level_manager.h"
 
@@ -52,32 +50,14 @@ void LevelSystem::LoadData() {
                              std::to_string(_levelName.size()) + " level scenes; starting at the first level");
         _levelIndex = 0;
     }
-    if (EconomyManager* economy = EconomyManager::Instance.get()) {
-        // Negative counts would let a purchase or a sale run below nothing.
-        constexpr int kMax = std::numeric_limits<std::int32_t>::max();
-        economy->_money = DataManager::LoadInRange(SaveKeys::Money, 0, kMax);
-        economy->topazio = DataManager::LoadInRange(SaveKeys::Topazio, 0, kMax);
-        economy->emerald = DataManager::LoadInRange(SaveKeys::Esmeralda, 0, kMax);
-        economy->ruby = DataManager::LoadInRange(SaveKeys::Rubi, 0, kMax);
-        economy->diamond = DataManager::LoadInRange(SaveKeys::Diamante, 0, kMax);
-        loadedEconomy_ = economy;
-    }
     _saleGemUnlock = DataManager::LoadData<bool>(SaveKeys::SaleGemDesbloqueada);
+    OnLoadData.announce();
 }
 
 void LevelSystem::SaveData() {
     DataManager::SaveData(SaveKeys::LevelIndex, _levelIndex);
-    // Only an economy that was filled from the save holds current values: a level scene's fresh economy, before
-    // its LevelManager has loaded it (a quit in the frame the scene came up), holds zeros. Otherwise the stored
-    // values stay.
-    if (EconomyManager* economy = EconomyManager::Instance.get(); economy && economy == loadedEconomy_.get()) {
-        DataManager::SaveData(SaveKeys::Money, economy->_money);
-        DataManager::SaveData(SaveKeys::Topazio, economy->topazio);
-        DataManager::SaveData(SaveKeys::Esmeralda, economy->emerald);
-        DataManager::SaveData(SaveKeys::Rubi, economy->ruby);
-        DataManager::SaveData(SaveKeys::Diamante, economy->diamond);
-    }
     DataManager::SaveData(SaveKeys::SaleGemDesbloqueada, _saleGemUnlock);
+    OnSaveData.announce();
 }
 
 void LevelSystem::LoadLevel() {

@@ -1,6 +1,7 @@
 // LevelSystem: the persistent manager of the level list and the current level index. Loads and saves what
-// carries over between levels (level index, money, gem counts, gem shop unlock) and loads the scene of the
-// current level, starting over at the first level after the last.
+// carries over between levels (level index and gem shop unlock here; others, such as the economy, load and save
+// their own values when it announces a load or a save) and loads the scene of the current level, starting over
+// at the first level after the last.
 #pragma once
 
 #include <cstdint>
@@ -8,10 +9,7 @@
 #include <vector>
 
 #include "engine/object/event.h"
-#include "engine/object/ref.h"
 #include "game/core/singleton.h"
-
-class EconomyManager;
 
 class LevelSystem : public PersistentSingleton<LevelSystem> {
 public:
@@ -22,9 +20,14 @@ public:
     /// The gem shop is unlocked (saved as "SaleGemDesbloqueada").
     bool _saleGemUnlock = false;
 
-    /// Reads the carried-over values into the level system and the scene's EconomyManager.
+    /// After LoadData has read its own values: whoever carries values over loads theirs now.
+    static inline engine::Event<> OnLoadData;
+    /// After SaveData has written its own values: whoever carries values over writes theirs now.
+    static inline engine::Event<> OnSaveData;
+
+    /// Reads the carried-over values, then announces OnLoadData.
     void LoadData();
-    /// Writes the carried-over values.
+    /// Writes the carried-over values, then announces OnSaveData.
     void SaveData();
     /// Loads the scene of the current level unless it is the open one; wraps to the first level after the last.
     void LoadLevel();
@@ -47,8 +50,6 @@ private:
 
     std::vector<std::string> _levelName;
     engine::Event<>::Token levelChanged_ = 0;
-    // The scene economy that LoadData filled: the only one whose values SaveData may write.
-    engine::Ref<EconomyManager> loadedEconomy_;
     // _levelIndex at the end of the last LoadLevel; -1 before the first.
     std::int32_t lastLoadedIndex_ = -1;
 };
