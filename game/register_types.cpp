@@ -2,6 +2,7 @@
 #include "game/register_types.h"
 
 #include "engine/data/registry.h"
+#include "game/companions/my_type.h"
 #include "game/core/game_manager.h"
 #include "game/core/game_state.h"
 #include "game/core/save_on_pause.h"
@@ -69,6 +70,7 @@ void game::registerTypes() {
     registerEnum<GemToDrop>();
     registerEnum<MyGemType>();
     registerEnum<TypeGem::MyGemType>("TypeGem.MyGemType");
+    registerEnum<MyType>();
 
     // core
     registerComponent<GameManager>();
