@@ -8,7 +8,9 @@
 #include "game/core/save_on_pause.h"
 #include "game/economy/economy_manager.h"
 #include "game/economy/gem.h"
+#include "game/economy/gem_trade.h"
 #include "game/economy/gem_type.h"
+#include "game/economy/refinement.h"
 #include "game/economy/type_gem.h"
 #include "game/economy/ui_manager.h"
 #include "game/economy/upgrade_area.h"
@@ -129,6 +131,8 @@ void game::registerTypes() {
     registerComponent<Gem>();
     registerComponent<TypeGem>();
     registerComponent<UIManager>();
+    registerComponent<GemTrade>();
+    registerComponent<Refinement>();
 
     // feel
     registerComponent<TileWear>();

@@ -77,6 +77,7 @@ LEVELS = [
         "upgradeArea": [7, -7.5],
         "sale": [-2.5, -8],
         "belt": [-2.5, -6.4],
+        "gemTrade": [9.4, -3.6],
         "towers": [
             (-6, 2, ["Red:1", "Red:1", "Orange:1"]),
             (0, 2.5, ["Yellow:1", "Yellow:1", "LightYellow:1", "Yellow:1+Topazio"]),
@@ -112,6 +113,7 @@ LEVELS = [
         "upgradeArea": [10, -8.5],
         "sale": [-4, -9],
         "belt": [-4, -7.4],
+        "gemTrade": [12.4, -4.4],
         "towers": [
             (-9, 1.5, ["DarkBlue:2", "DarkBlue:1", "LightBlue:2", "DarkBlue:1"]),
             (-3, 2, ["Orange:1", "Orange:2", "Red:2", "Orange:1", "Yellow:1+Topazio"]),
@@ -858,6 +860,84 @@ def coin_template():
                                                         "materials": ["material:coin_gold"]}]}]}]}
 
 
+# Gem trade: the miner stands on the pad; while the gem shop is locked, money goes into it in portions until the
+# deposits reach the price (the display over the counter shows what is missing and a bar of what is paid); once
+# unlocked, the gem tokens fly from the bag to the sale point over the counter behind the pad and are sold there.
+GEM_TRADE = {"price": 100, "portion": 10, "interval": 0.5, "tokenRate": 0.4}
+GEM_PAD = [2.6, 2.6]
+GEM_COUNTER_Z = 1.9  # the counter stands behind the pad (away from the camera), so the display never hides the miner
+
+
+def gem_trade_template():
+    w, d = GEM_PAD
+    z = GEM_COUNTER_Z
+
+    def ui(name, placement, *components, children=(), ident=None):
+        obj = {"name": name, "layer": "UI", "components": [rect(**placement)] + list(components)}
+        if ident:
+            obj["id"] = ident
+        if children:
+            obj["children"] = list(children)
+        return obj
+
+    def image(colour, radius, **more):
+        c = {"type": "Image", "color": colour, "cornerRadius": radius, "raycastTarget": False}
+        c.update(more)
+        return c
+
+    centre = {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5]}
+    display = {
+        "id": "gemShop", "name": "CanvasGemShop", "layer": "UI", "transform": {"position": [0, 3.5, z]},
+        "components": [{"type": "Canvas", "mode": "World", "referenceResolution": [320, 200], "worldScale": 0.0085}],
+        "children": [
+            ui("Plate", STRETCH, image("#2a1f45d8", 36)),
+            label("Title", "GEM SHOP", 40, colour="#e4d2ff", anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 1],
+                  anchoredPosition=[0, -10], sizeDelta=[0, 50]),
+            ui("Coin", dict(centre, anchoredPosition=[-62, 4], sizeDelta=[58, 58]), image("#f5c542", 29),
+               children=[label("Sign", "$", 42, colour="#8a5a00")]),
+            label("Missing", "00", 76, "gemShopMissing", **dict(centre, anchoredPosition=[34, 4], sizeDelta=[150, 84])),
+            ui("Bar", {"anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0], "anchoredPosition": [0, 18],
+                       "sizeDelta": [272, 36]}, image("#140e24", 18),
+               children=[ui("Fill", {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-10, -10]},
+                            image("#b57cff", 13, fillMethod="Horizontal", fillAmount=0), ident="gemShopFill")])]}
+    counter = {"name": "Counter", "layer": "Wall", "transform": {"position": [0, 0.6, z]},
+               "components": [{"type": "BoxCollider", "size": [w, 1.2, 0.9]}],
+               "children": [
+                   {"name": "Body", "transform": {"scale": [w, 1.2, 0.9]},
+                    "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": ["material:gem_counter"]}]},
+                   {"name": "Top", "transform": {"position": [0, 0.63, 0], "scale": [w + 0.1, 0.06, 1.0]},
+                    "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": ["material:gem_counter_top"]}]},
+                   {"name": "Gem", "transform": {"position": [0, 1.05, 0]},
+                    "components": [{"type": "Spin", "degreesPerSecond": 90}],
+                    "children": [{"name": "Model", "transform": {"scale": [0.45, 0.65, 0.45]},
+                                  "components": [{"type": "MeshRenderer", "mesh": "Octahedron",
+                                                  "materials": ["material:gem_rubi"]}]}]}]}
+    sale = {"id": "gemSale", "name": "GemSalePoint", "layer": "Trigger", "transform": {"position": [0, 1.4, z]},
+            "components": [{"type": "BoxCollider", "size": [w - 0.2, 1.2, 1.1], "isTrigger": True},
+                           {"type": "SaleGem"}]}
+    arrow = {"id": "gemArrow", "name": "Arrow", "transform": {"position": [0, 2.2, -0.3]},
+             "components": [{"type": "Spin", "degreesPerSecond": 120}],
+             "children": [{"name": "Head", "transform": {"rotation": [180, 0, 0], "scale": [0.55, 1.1, 0.55]},
+                           "components": [{"type": "MeshRenderer", "mesh": "Cone",
+                                           "materials": ["material:upgrade_mark"], "castShadow": False}]}]}
+    return {"comment": "The gem trade point, written by scripts/gen_levels.py; scenes place it. Standing on the pad "
+                       "pays money into the locked gem shop; once unlocked, gem tokens fly from the bag to the gem "
+                       "sale point over the counter and are sold.",
+            "name": "GemTrade", "layer": "Trigger",
+            "components": [{"type": "BoxCollider", "center": [0, 1, 0], "size": [w, 2, d], "isTrigger": True},
+                           {"type": "GemTrade", "_myPriceToUnlock": GEM_TRADE["price"],
+                            "_coinPerTime": GEM_TRADE["portion"], "_timeBetweenDiscount": GEM_TRADE["interval"],
+                            "_myPSellPoint": "@gemSale", "TimeRate": GEM_TRADE["tokenRate"],
+                            "_valueTxt": "@gemShopMissing/Text", "_progressBar": "@gemShopFill/Image",
+                            "CanvasGemShop": "@gemShop", "Arrow": "@gemArrow"},
+                           {"type": "AudioSource", "clip": "clip:coin", "volume": 0.5}],
+            "children": [
+                {"name": "Pad", "transform": {"position": [0, 0.03, 0], "scale": [w, 0.06, d]},
+                 "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": ["material:gem_trade_pad"],
+                                 "castShadow": False}]},
+                counter, sale, display, arrow]}
+
+
 # --- the economy's HUD: money, progress, gem rows and the upgrade panel -----------------------------------------
 
 def rect(**kw):
@@ -1016,6 +1096,8 @@ def level_scene(level):
     objects.append({"template": "template:upgrade_area", "transform": {"position": [ux, 0, uz]}})
     sx, sz = level["sale"]
     objects.append({"template": "template:sale_area", "transform": {"position": [sx, 0, sz]}})
+    gx2, gz2 = level["gemTrade"]
+    objects.append({"template": "template:gem_trade", "transform": {"position": [gx2, 0, gz2]}})
     bx, bz = level["belt"]
     objects.append({"template": "template:belt", "transform": {"position": [bx, 0, bz], "scale": BELT_SCALE}})
     objects += [pickup_object(i, p) for i, p in enumerate(level["pickups"])]
@@ -1037,7 +1119,7 @@ def level_templates():
     """The parts every level has alike; levels copy them."""
     return {"level_hud": hud_template(), "pools": pools_template(), "upgrade_area": upgrade_area_template(),
             "sale_area": sale_area_template(), "coin": coin_template(),
-            "belt": belt_template()}
+            "belt": belt_template(), "gem_trade": gem_trade_template()}
 
 
 def materials():
@@ -1058,6 +1140,9 @@ def materials():
     out["sale_pad"] = {"color": "#3f9a52"}
     out["money_pad"] = {"color": "#e0b43a"}
     out["coin_gold"] = {"color": "#ffcc33"}
+    out["gem_trade_pad"] = {"color": "#7a52c7"}
+    out["gem_counter"] = {"color": "#4a3a6e"}
+    out["gem_counter_top"] = {"color": "#c9a8ff"}
     out["belt_side"] = {"color": "#2f3136"}
     out["belt_stripes"] = {"color": "#3a3d44", "texture": {"kind": "stripes", "tiling": [12, 4.5], "color": "#d8d8d8"}}
     out["final_block"] = {"color": "#3c3f4a", "texture": {"kind": "checker", "tiling": [2, 2], "color": "#2f323b"}}

@@ -1,7 +1,6 @@
 #include "game/economy/ui_manager.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "engine/data/registry.h"
 #include "engine/object/world.h"
@@ -53,11 +52,22 @@ void UIManager::describe(engine::ComponentType<UIManager>& type) {
     });
 }
 
-std::string FormatD3(std::int64_t value) {
+namespace {
+
+// The sign before the zero padding, as the game's number formats show it.
+std::string ZeroPadded(std::int64_t value, int width) {
     char digits[32];
-    std::snprintf(digits, sizeof digits, "%03lld", static_cast<long long>(std::llabs(value)));
+    std::snprintf(digits, sizeof digits, "%0*llu", width,
+                  static_cast<unsigned long long>(value < 0 ? 0ull - static_cast<unsigned long long>(value)
+                                                            : static_cast<unsigned long long>(value)));
     return (value < 0 ? "-" : "") + std::string(digits);
 }
+
+}  // namespace
+
+std::string FormatD3(std::int64_t value) { return ZeroPadded(value, 3); }
+
+std::string FormatD2(std::int64_t value) { return ZeroPadded(value, 2); }
 
 std::string LevelLabel(std::int32_t level) { return "LEVEL " + std::to_string(static_cast<std::int64_t>(level) + 1); }
 

@@ -67,5 +67,7 @@ private:
 
 /// "D3": decimal zero-padded to at least three digits, the minus sign before the digits (−5 shows "-005").
 std::string FormatD3(std::int64_t value);
+/// "D2": the same with at least two digits (the gem trade's missing amount, −5 shows "-05").
+std::string FormatD2(std::int64_t value);
 /// "LEVEL " and the level plus 1 (level 0 shows "LEVEL 1").
 std::string LevelLabel(std::int32_t level);

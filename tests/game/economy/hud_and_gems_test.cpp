@@ -28,9 +28,11 @@ using Orvel::Utilities::DataManager;
 
 namespace {
 
-TEST(HudFormats, MoneyAndPricesShowAtLeastThreeDigitsAndLevelsCountFromOne) {
+TEST(HudFormats, MoneyShowsThreeDigitsTheGemTradeTwoAndLevelsCountFromOne) {
     const std::pair<std::int64_t, const char*> d3[] = {{7, "007"}, {1234, "1234"}, {-5, "-005"}, {0, "000"}};
     for (auto [value, shown] : d3) EXPECT_EQ(FormatD3(value), shown) << value;
+    const std::pair<std::int64_t, const char*> d2[] = {{0, "00"}, {7, "07"}, {100, "100"}, {-5, "-05"}};
+    for (auto [value, shown] : d2) EXPECT_EQ(FormatD2(value), shown) << value;
     EXPECT_EQ(LevelLabel(0), "LEVEL 1");
     EXPECT_EQ(LevelLabel(4), "LEVEL 5");
 }
