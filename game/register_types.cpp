@@ -2,6 +2,10 @@
 #include "game/register_types.h"
 
 #include "engine/data/registry.h"
+#include "game/companions/helper_automatic_atack.h"
+#include "game/companions/helper_check_tile.h"
+#include "game/companions/helper_function.h"
+#include "game/companions/helper_movement.h"
 #include "game/companions/my_type.h"
 #include "game/core/game_manager.h"
 #include "game/core/game_state.h"
@@ -133,6 +137,12 @@ void game::registerTypes() {
     registerComponent<UIManager>();
     registerComponent<GemTrade>();
     registerComponent<Refinement>();
+
+    // companions
+    registerComponent<HelperFunction>();
+    registerComponent<HelperMovement>();
+    registerComponent<HelperCheckTile>();
+    registerComponent<HelperAutomaticAtack>();
 
     // feel
     registerComponent<TileWear>();

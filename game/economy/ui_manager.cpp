@@ -4,6 +4,7 @@
 
 #include "engine/data/registry.h"
 #include "engine/object/world.h"
+#include "game/companions/helper_panel.h"
 #include "game/core/data_manager.h"
 #include "game/core/save_keys.h"
 #include "game/economy/economy_manager.h"
@@ -38,6 +39,7 @@ void UIManager::describe(engine::ComponentType<UIManager>& type) {
     STACKMINE_FIELD(type, _countRuby);
     STACKMINE_FIELD(type, _countDiamond);
     STACKMINE_FIELD(type, deltaTime);
+    DescribeHelperPanel(type);
     type.method("SetVisibleUpdate", &UIManager::SetVisibleUpdate);
     type.method("SetInvisibleUpdate", &UIManager::SetInvisibleUpdate);
     type.method("UpgradeBombUI", &UIManager::UpgradeBombUI);

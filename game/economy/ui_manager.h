@@ -15,6 +15,8 @@
 #include "engine/ui/text.h"
 #include "game/core/singleton.h"
 
+class HelperFunction;
+
 class UIManager : public Singleton<UIManager> {
 public:
     static void describe(engine::ComponentType<UIManager>& type);
@@ -47,6 +49,13 @@ public:
     engine::Ref<engine::Text> _countDiamond;
     float deltaTime = 0.f;  // kept for scene data; nothing reads it
 
+    // The helper worker's purchase panel (game/companions/helper_panel.cpp).
+    engine::Ref<engine::GameObject> _uiActiveHelper;
+    engine::Ref<engine::Button> _helperButton;
+    engine::Ref<engine::Text> _priceText;
+    std::int32_t _helperPrice = 0;
+    engine::Ref<HelperFunction> _theHelper;
+
     /// Redraws the gem rows from the four counters.
     void CheckGems();
     /// Shows the upgrade panel and fills it (announces the tutorial's upgrade step when it waits for it).
@@ -56,6 +65,12 @@ public:
     void UpgradeBombUI();
     void UpgradeBagUI();
     void UpgradeBeltUI();
+    /// Opens the helper's purchase panel: its price, and a button that can be pressed when the money covers it.
+    void ActiveUIHelper();
+    void DesactiveUIHelper();
+    /// Hires the helper when the money covers its price, saving the money and the hire together, and closes
+    /// the panel; otherwise takes nothing.
+    void BuyHelper();
 
 
 protected:
