@@ -6,6 +6,7 @@
 #include "game/companions/helper_check_tile.h"
 #include "game/companions/helper_function.h"
 #include "game/companions/helper_movement.h"
+#include "game/companions/helper_price_tag.h"
 #include "game/companions/my_type.h"
 #include "game/core/game_manager.h"
 #include "game/core/game_state.h"
@@ -143,6 +144,7 @@ void game::registerTypes() {
     registerComponent<HelperMovement>();
     registerComponent<HelperCheckTile>();
     registerComponent<HelperAutomaticAtack>();
+    registerComponent<HelperPriceTag>();
 
     // feel
     registerComponent<TileWear>();

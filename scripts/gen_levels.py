@@ -421,6 +421,7 @@ def hud_template():
                                     {"type": "Text", "text": "the gate is open", "fontSize": 48, "bold": False,
                                      "color": "#3a2a08", "alignment": "Center"}]}]},
                upgrade_panel_object(),
+               helper_panel_object(),
            ]}
     return hud
 
@@ -483,7 +484,8 @@ def hud_objects(level):
     button = {"type": "Button", "onClick": [{"target": "@player/BombBag", "method": "ShowDynamite"},
                                             {"target": "@dynamiteButton", "method": "SetActive", "argument": False}]}
     hud = {"template": "template:level_hud",
-           "components": [{"type": "LevelCompleteMoment", "_gate": "@gate", "_confettiPoint": "@player"}],
+           "components": [{"type": "LevelCompleteMoment", "_gate": "@gate", "_confettiPoint": "@player"},
+                          helper_hud_fields(level)],
            "overrides": {
         "title": {"components": [{"type": "Text", "text": level["title"]}]},
         "joystick": {"id": "joystick"},
@@ -1053,7 +1055,69 @@ def ui_manager_component():
         ui["_up" + key] = "@upgradeMark%s/Image" % key
     for kind, field in [("Topazio", "Topazio"), ("Esmeralda", "Emerald"), ("Rubi", "Ruby"), ("Diamante", "Diamond")]:
         ui["_count" + field] = "@gemCount%s/Text" % kind
+    ui.update(HELPER_PANEL_FIELDS)
     return ui
+
+
+# --- the helper worker: where it stands locked, what it costs, and its purchase panel ------------------------------
+# Per level: where the helper stands (x, z) and its price. It stands beside the factory; the price is within
+# what the level's own tiles sell for, so a player who sells what they mine can hire it there.
+HELPERS = {
+    "Level1": {"at": [-9.4, -3.9], "price": 50},
+    "Level2": {"at": [-13, -5.6], "price": 80},
+}
+# Where the helper waits for bombs, from the factory's origin: inside the loading pad, beside the spot the miner
+# takes in its middle.
+HELPER_FACTORY_POINT = [-0.8, 0, 0.9]
+
+
+def helper_objects(level):
+    helper = HELPERS[level["scene"]]
+    x, z = helper["at"]
+    fx, fz = level["factory"]
+    ox, oy, oz = HELPER_FACTORY_POINT
+    return [{"id": "helperFactoryPoint", "name": "HelperFactoryPoint", "transform": {"position": [fx + ox, oy, fz + oz]}},
+            {"id": "helper", "template": "template:helper", "name": "Helper",
+             "transform": {"position": [x, 0, z], "rotation": [0, 150, 0]},
+             "components": [{"type": "HelperMovement", "_positionOfFaricBomb": "@helperFactoryPoint"}]}]
+
+
+HELPER_PANEL_FIELDS = {"_uiActiveHelper": "@helperPanel", "_helperButton": "@helperButton/Button",
+                       "_priceText": "@helperPriceText/Text"}
+
+
+def helper_hud_fields(level):
+    """The level's side of the panel: the price and the helper that the purchase hires."""
+    return {"type": "UIManager", "_helperPrice": HELPERS[level["scene"]]["price"], "_theHelper": "@helper/HelperFunction"}
+
+
+def helper_panel_object():
+    return {"id": "helperPanel", "name": "HelperPanel", "layer": "UI", "active": False,
+            "components": [rect(anchorMin=[0.5, 0], anchorMax=[0.5, 0], pivot=[0.5, 0], anchoredPosition=[0, 80],
+                                sizeDelta=[760, 470]),
+                           {"type": "Image", "color": "#1e2430e6", "cornerRadius": 48}],
+            "children": [
+                label("Heading", "HELPER", 60, anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 1],
+                      anchoredPosition=[0, -28], sizeDelta=[0, 72]),
+                label("What", "fetches bombs and mines by itself", 36, colour="#c9d3e6", bold=False, anchorMin=[0, 1],
+                      anchorMax=[1, 1], pivot=[0.5, 1], anchoredPosition=[0, -112], sizeDelta=[0, 44]),
+                label("Note", "for this level", 32, colour="#ffe27a", bold=False, anchorMin=[0, 1], anchorMax=[1, 1],
+                      pivot=[0.5, 1], anchoredPosition=[0, -162], sizeDelta=[0, 40]),
+                {"id": "helperButton", "name": "HelperButton", "layer": "UI",
+                 "components": [rect(anchorMin=[0.5, 0], anchorMax=[0.5, 0], pivot=[0.5, 0], anchoredPosition=[0, 40],
+                                     sizeDelta=[400, 140]),
+                                {"type": "Image", "color": "#3fa34d", "cornerRadius": 40},
+                                {"type": "Button", "onClick": [{"target": "@hud/UIManager", "method": "BuyHelper"}]},
+                                {"type": "AudioSource", "volume": 0.8},
+                                {"type": "PressPop", "pressSound": "clip:click"}],
+                 "children": [
+                     label("Hire", "HIRE", 52, anchorMin=[0, 0], anchorMax=[0.45, 1], sizeDelta=[0, 0]),
+                     {"name": "Coin", "layer": "UI",
+                      "components": [rect(anchorMin=[0.45, 0.5], anchorMax=[0.45, 0.5], pivot=[0, 0.5],
+                                          anchoredPosition=[0, 0], sizeDelta=[56, 56]),
+                                     {"type": "Image", "color": "#f5c542", "cornerRadius": 28, "raycastTarget": False}]},
+                     label("Price", "000", 58, "helperPriceText", anchorMin=[0.6, 0], anchorMax=[1, 1],
+                           sizeDelta=[0, 0])]}]}
 
 
 def level_scene(level):
@@ -1107,6 +1171,7 @@ def level_scene(level):
                     "components": [{"type": "Player", "_joystick": "@joystick/Joystick"},
                                    {"type": "BombBag", "_dynamiteButton": "@dynamiteButton"},
                                    {"type": "RockBag", "_maxTxt": "@bagFull"}]})
+    objects += helper_objects(level)
     objects += hud_objects(level)
     tiles = sum(len(t[2]) for t in level["towers"])
     comment = ("%s, written by scripts/gen_levels.py (edit the layout there): %d towers of %d tiles, a final tower of "

@@ -100,6 +100,7 @@ void AutoplayBot::printSummary() {
                   static_cast<long long>(world_.clock().frameCount()));
     out_ << summary << std::endl;
     out_ << "autoplay: bombs: " << total().text() << std::endl;
+    out_ << helperSummary() << std::endl;
 }
 
 AutoplayBot::Tally AutoplayBot::total() const {
@@ -132,6 +133,7 @@ void AutoplayBot::readInput() {
     if (finished_) return;
     now_ = world_.clock().time();
     SceneView view = observeScene(world_);
+    lookAtHelper();
     if (!view.hasPlayer) {
         // Between scenes (the first scene only starts the game): nothing to steer. A scene that never brings a
         // player is no progress either.
@@ -180,6 +182,7 @@ void AutoplayBot::newLevel(const SceneView& view) {
     say("level " + view.scene + ": " + std::to_string(ordinary) + " towers with" + standing + " tiles standing (" +
         std::to_string(total) + " of " + std::to_string(built) + "), final tower " +
         std::to_string(final ? final->standing : 0));
+    helperNewLevel();
     goal_ = Goal::None;
     finalOpenSaid_ = gateSaid_ = fadeSaid_ = enteredGate_ = false;
     retreatUntil_ = 0.0;
@@ -220,6 +223,7 @@ void AutoplayBot::noticeEvents(const SceneView& view) {
         if (standing >= before.standing) continue;
         for (int n = before.standing - 1; n >= standing; --n) {
             tileBroken();
+            countHelperBreak(before, view.playerPosition);
             inLevel -= 1;
             say("tile broken: " + before.name + " (" + std::to_string(n) + " left in it, " + std::to_string(inLevel) +
                 " in the level)");
@@ -343,6 +347,7 @@ void AutoplayBot::decide(const SceneView& view) {
         stand();
         return;
     }
+    if (buyHelper(view)) return;
     if (goal_ == Goal::Upgrade) {
         visitUpgradeArea(view);
         return;
@@ -699,7 +704,7 @@ void AutoplayBot::collectDrop(const SceneView& view) {
 }
 
 bool AutoplayBot::wantsUpgrade(const SceneView& view) const {
-    return view.hasUpgradeArea && view.money > moneyAtVisit_;
+    return view.hasUpgradeArea && view.money > moneyAtVisit_ && !savingForHelper(view);
 }
 
 void AutoplayBot::visitUpgradeArea(const SceneView& view) {

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine/object/service.h"
+#include "game/bot/bot_helper.h"
 #include "game/bot/path_grid.h"
 #include "game/bot/scene_view.h"
 
@@ -94,6 +95,17 @@ private:
     const PickupView* pickupNearby(const SceneView& view) const;
     const TowerView* findTower(const SceneView& view, const std::string& name) const;
     bool pickStandSpot(const SceneView& view, const TowerView& tower);
+
+    // the helper worker (bot_helper.cpp)
+    void lookAtHelper();
+    void helperNewLevel();
+    /// Hires the helper when it is locked and the money covers its price; true while that takes the turn.
+    bool buyHelper(const SceneView& view);
+    /// The helper is locked and its price not yet covered: upgrades wait, so the money can grow to it.
+    bool savingForHelper(const SceneView& view) const;
+    /// A tile of `tower` broke: the helper's when it works there, nearer than the miner.
+    void countHelperBreak(const TowerView& tower, engine::Vec3 playerPosition);
+    std::string helperSummary() const;
 
     // walking
     /// Steers toward `target` along the grid path; true once within `radius` of it.
@@ -183,4 +195,6 @@ private:
     double sidestepUntil_ = 0.0;
     engine::Vec2 sidestep_{0.f};
     bool steering_ = false;
+
+    HelperPlay helper_;
 };

@@ -13,7 +13,6 @@ void HelperMovement::describe(engine::ComponentType<HelperMovement>& type) {
     STACKMINE_FIELD(type, _durationToRotate);
     STACKMINE_FIELD(type, _animator);
     type.validate([](const HelperMovement& m, engine::ValidationContext& v) {
-        if (!m._positionOfFaricBomb) v.error("_positionOfFaricBomb", "needs the point at the bomb factory");
         if (!(m._durationToWalk > 0.f)) v.error("_durationToWalk", "is the walking speed: must be positive");
         if (!(m._durationToRotate >= 0.f)) v.error("_durationToRotate", "must not be negative");
     });

@@ -15,7 +15,8 @@ class HelperMovement : public engine::Component {
 public:
     static void describe(engine::ComponentType<HelperMovement>& type);
 
-    /// The point the helper walks to at the bomb factory; it lies inside the factory's loading area.
+    /// The point the helper walks to at the bomb factory, inside its loading area (set by the level scene; without
+    /// one the helper never goes for bombs).
     engine::Ref<engine::Transform> _positionOfFaricBomb;
     /// Walking speed in world units per second (a walk lasts its horizontal distance divided by this).
     float _durationToWalk = 4.f;

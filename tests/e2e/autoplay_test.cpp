@@ -60,12 +60,16 @@ std::optional<Purchase> purchaseIn(const std::string& line) {
     return Purchase{m[1], std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5])};
 }
 
-/// Money the bot's purchases in `output` took.
+/// Money the bot's purchases in `output` took: upgrades and the helper.
 int moneyPaid(const std::string& output) {
+    static const std::regex hired(R"(hired the helper for (\d+):)");
     int paid = 0;
     std::istringstream lines(output);
-    for (std::string line; std::getline(lines, line);)
+    std::smatch m;
+    for (std::string line; std::getline(lines, line);) {
         if (auto p = purchaseIn(line)) paid += p->price;
+        if (std::regex_search(line, m, hired)) paid += std::stoi(m[1]);
+    }
     return paid;
 }
 
@@ -185,6 +189,7 @@ TEST_F(Autoplay, AGameKilledInTheMiddleOfALevelComesBackWithItsTowersAsSavedAndC
 
 TEST_F(Autoplay, TheBotCollectsWhatItMinesAndBuysAnUpgradeAndTheSaveKeepsGemsLevelAndMoneyPaid) {
     setKey("Money", "int", "200");  // until selling exists, the money comes from the save
+    setKey("NpcIsHired", "bool", "false");  // the helper is hired already: the money goes to upgrades
     e2e::GameProcess game(play({}));
     ASSERT_TRUE(game.started());
     static const std::regex collected(R"(collected (\d+) fragment\(s\) and (\d+) gem\(s\).* (\d+) gem\(s\) on the HUD)");
@@ -216,6 +221,7 @@ TEST_F(Autoplay, TheBotCollectsWhatItMinesAndBuysAnUpgradeAndTheSaveKeepsGemsLev
 
 TEST_F(Autoplay, AGameKilledRightAfterAPurchaseKeepsTheMoneyAndTheLevelOfThatPurchaseTogether) {
     setKey("Money", "int", "200");
+    setKey("NpcIsHired", "bool", "false");
     e2e::GameProcess game(play({}));
     ASSERT_TRUE(game.started());
     std::optional<Purchase> first;

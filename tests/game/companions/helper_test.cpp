@@ -14,6 +14,7 @@
 #include "game/companions/helper_check_tile.h"
 #include "game/companions/helper_function.h"
 #include "game/companions/helper_movement.h"
+#include "game/companions/helper_price_tag.h"
 #include "game/core/data_manager.h"
 #include "game/core/save_keys.h"
 #include "game/economy/economy_manager.h"
@@ -83,6 +84,10 @@ protected:
             attack_->rateAutomaticAtack = o.rate;
             attack_->BombTemp = engine::TemplateRef("bomb");
             attack_->_animator = animator_;
+            tag_ = helper_->addComponent<HelperPriceTag>();
+            tag_->_helper = function_;
+            tag_->_sign = world().createObject("Sign", &helper_->transform());
+            tag_->_price = tag_->_sign->addComponent<engine::Text>();
 
             player_ = world().createObject("Player");
             player_->transform().setPosition({0.f, 0.f, -30.f});
@@ -133,6 +138,7 @@ protected:
     HelperMovement* move_ = nullptr;
     HelperCheckTile* check_ = nullptr;
     HelperAutomaticAtack* attack_ = nullptr;
+    HelperPriceTag* tag_ = nullptr;
     engine::GameObject* player_ = nullptr;
     engine::Collider* playerCollider_ = nullptr;
     UIManager* ui_ = nullptr;
@@ -163,6 +169,8 @@ TEST_F(HelperTest, LockedHelperOpensThePanelWithItsPriceAndAButtonPressableExact
 
 TEST_F(HelperTest, BuyingSavesTheMoneyWithTheHireClosesThePanelAndLeavesTheTriggerInert) {
     build({});
+    EXPECT_TRUE(tag_->_sign->activeSelf());
+    EXPECT_EQ(tag_->_price->text, "050") << "the sign over the locked helper shows the panel's price";
     economy_->_money = 80;
     playerEnters();
     ui_->BuyHelper();
@@ -177,6 +185,8 @@ TEST_F(HelperTest, BuyingSavesTheMoneyWithTheHireClosesThePanelAndLeavesTheTrigg
     ui_->_uiActiveHelper->setActive(true);
     playerLeaves();
     EXPECT_TRUE(panelShown()) << "nor closes it";
+    world().step(kDt);
+    EXPECT_FALSE(tag_->_sign->activeSelf()) << "hired: no price sign";
     ui_->BuyHelper();
     EXPECT_EQ(economy_->_money, 30) << "a second press with too little money takes nothing";
 }
