@@ -8,6 +8,11 @@
 #include "game/companions/helper_movement.h"
 #include "game/companions/helper_price_tag.h"
 #include "game/companions/my_type.h"
+#include "game/companions/pet_function.h"
+#include "game/companions/pet_movement.h"
+#include "game/companions/pet_rock_bag.h"
+#include "game/companions/pet_scrol.h"
+#include "game/companions/safari_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/game_state.h"
 #include "game/core/save_on_pause.h"
@@ -145,6 +150,11 @@ void game::registerTypes() {
     registerComponent<HelperCheckTile>();
     registerComponent<HelperAutomaticAtack>();
     registerComponent<HelperPriceTag>();
+    registerComponent<SafariManager>();
+    registerComponent<PetFunction>();
+    registerComponent<PetMovement>();
+    registerComponent<PetRockBag>();
+    registerComponent<PetScrol>();
 
     // feel
     registerComponent<TileWear>();

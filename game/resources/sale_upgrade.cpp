@@ -3,6 +3,9 @@
 #include "engine/data/registry.h"
 #include "engine/physics/collider.h"
 #include "engine/time/clock.h"
+#include "game/companions/pet_function.h"
+#include "game/companions/pet_movement.h"
+#include "game/companions/pet_rock_bag.h"
 #include "game/resources/rock_bag.h"
 
 void SaleUpgrade::describe(engine::ComponentType<SaleUpgrade>& type) {
@@ -25,9 +28,15 @@ void SaleUpgrade::onTriggerEnter(engine::Collider& other) {
         Timer = 0.f;
         spacesInBag = bag->Count;
     }
+    if (auto* pet = other.gameObject().getComponent<PetRockBag>()) {
+        _petTimer = 0.f;
+        _petSpacesInBag = pet->Count;
+        if (auto* function = pet->gameObject().getComponent<PetFunction>()) function->EnterSale();
+    }
 }
 
 void SaleUpgrade::onTriggerStay(engine::Collider& other) {
+    if (auto* pet = other.gameObject().getComponent<PetRockBag>()) PetStays(*pet);
     auto* bag = other.gameObject().getComponent<RockBag>();
     if (!bag) return;
     Timer += engine::Time::deltaTime();
@@ -36,5 +45,19 @@ void SaleUpgrade::onTriggerStay(engine::Collider& other) {
         Timer = 0.f;
         bag->RemoveTile(_myPSellPoint);
         PlaySound();
+    }
+}
+
+void SaleUpgrade::PetStays(PetRockBag& bag) {
+    _petTimer += engine::Time::deltaTime();
+    if (!(_petTimer > TimeRate)) return;
+    auto* pet = bag.gameObject().getComponent<PetFunction>();
+    if (bag.Count >= 1) {
+        if (PetMovement* move = pet ? pet->movement() : nullptr) move->PauseAllTween();
+        _petTimer = 0.f;
+        bag.RemoveTile(_myPSellPoint);
+        if (bag.Count == 0 && pet) pet->saleAll = true;
+    } else if (pet) {
+        pet->canMove = true;
     }
 }

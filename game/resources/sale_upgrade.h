@@ -1,5 +1,6 @@
 // SaleUpgrade: the sale area. While the player's rock bag stands in its trigger volume it takes the fragments the
-// bag held on entry, one every TimeRate seconds, newest first, and sends each to the sale point.
+// bag held on entry, one every TimeRate seconds, newest first, and sends each to the sale point. An animal that
+// comes in with its bag is emptied completely the same way, one fragment per TimeRate, and then sent back to work.
 #pragma once
 
 #include <cstdint>
@@ -7,6 +8,8 @@
 #include "engine/audio/audio_source.h"
 #include "engine/object/component.h"
 #include "engine/object/transform.h"
+
+class PetRockBag;
 
 class SaleUpgrade : public engine::Component {
 public:
@@ -19,6 +22,10 @@ public:
     float Timer = 0.f;
     /// Fragments still to take from the player's bag in this visit.
     std::int32_t spacesInBag = 0;
+    /// Seconds since the animal's bag entered or the last fragment was taken from it.
+    float _petTimer = 0.f;
+    /// The animal bag's Count on entry (its sale goes by the bag's current Count).
+    std::int32_t _petSpacesInBag = 0;
 
     /// The sale sound, unless it is still sounding.
     void PlaySound();
@@ -29,5 +36,7 @@ protected:
     void onTriggerStay(engine::Collider& other) override;
 
 private:
+    void PetStays(PetRockBag& bag);
+
     engine::Ref<engine::AudioSource> _audioSource;
 };

@@ -6,6 +6,9 @@
 #include "engine/object/game_object.h"
 #include "engine/object/log.h"
 #include "engine/object/world.h"
+#include "game/companions/pet_function.h"
+#include "game/companions/pet_rock_bag.h"
+#include "game/companions/safari_manager.h"
 #include "game/guidance/tutorial.h"
 #include "game/resources/rock_bag.h"
 #include "game/resources/tile_frag_movement.h"
@@ -30,25 +33,98 @@ void TileFrag::onCreate() {
 
 void TileFrag::onStart() {
     _rb = nullptr;
+    _prb = nullptr;
+    _petPlaceTaken = false;
     if (_collider) _collider->setEnabled(true);
 }
 
 void TileFrag::ResetBag() {
     engine::log::info("reset");
+    ReleasePetPlace();
     _rb = nullptr;
+    _prb = nullptr;
     if (_collider) _collider->setEnabled(true);
 }
 
+void TileFrag::TakePetPlace() {
+    _prb->OpenSpacesInBag -= 1;
+    _petPlaceTaken = true;
+}
+
+// A fragment that goes elsewhere after all must not keep a place the animal can then never fill.
+void TileFrag::ReleasePetPlace() {
+    if (_petPlaceTaken && _prb) _prb->OpenSpacesInBag += 1;
+    _petPlaceTaken = false;
+}
+
+namespace {
+// An animal's bag counts only while the animal is out of its cage.
+bool FreeAnimalBag(const PetRockBag& bag) {
+    auto* pet = bag.gameObject().getComponent<PetFunction>();
+    return pet && !pet->_isBlock;
+}
+}  // namespace
+
 void TileFrag::onTriggerEnter(engine::Collider& other) {
-    auto* bag = other.gameObject().getComponent<RockBag>();
-    if (!bag) return;
-    _rb = bag;
-    if (bag->OpenSpacesInBag <= 0) {
-        _rb = nullptr;
+    if (auto* bag = other.gameObject().getComponent<RockBag>()) EnterPlayerBag(*bag);
+    if (auto* pet = other.gameObject().getComponent<PetRockBag>(); pet && FreeAnimalBag(*pet)) EnterPetBag(*pet);
+}
+
+void TileFrag::EnterPlayerBag(RockBag& bag) {
+    _rb = &bag;
+    if (!_prb) {
+        if (bag.OpenSpacesInBag <= 0) {
+            _rb = nullptr;
+            return;
+        }
+        if (_tfMovement) _tfMovement->_playerPosition = &bag.transform();
+        Tutorial::AnnounceTutorialStep(2);
         return;
     }
-    if (_tfMovement) _tfMovement->_playerPosition = &bag->transform();
-    Tutorial::AnnounceTutorialStep(2);
+    // Already heading for an animal: the player's bag takes it over whenever it has room.
+    if (bag.OpenSpacesInBag > 0) {
+        ReleasePetPlace();
+        _prb = nullptr;
+        if (_tfMovement) _tfMovement->_playerPosition = &bag.transform();
+    } else if (_prb->OpenSpacesInBag <= 0) {
+        ResetBag();
+    } else {
+        _rb = nullptr;
+    }
+}
+
+void TileFrag::EnterPetBag(PetRockBag& bag) {
+    _prb = &bag;
+    if (!_rb) {
+        if (bag.OpenSpacesInBag <= 0) {
+            _prb = nullptr;
+            return;
+        }
+        // Its place is promised: no other bag may take it over on the way.
+        if (_collider) _collider->setEnabled(false);
+        TakePetPlace();
+        if (_tfMovement) _tfMovement->_playerPosition = &bag.transform();
+        return;
+    }
+    if (_rb->OpenSpacesInBag > 0) {
+        _prb = nullptr;
+        return;
+    }
+    if (bag.SpaceInBag <= 0) {
+        ResetBag();
+        return;
+    }
+    _rb = nullptr;
+    TakePetPlace();
+    if (_tfMovement) _tfMovement->_playerPosition = &bag.transform();
+}
+
+void TileFrag::onTriggerStay(engine::Collider& other) {
+    if (_rb || _prb) return;
+    auto* pet = other.gameObject().getComponent<PetRockBag>();
+    if (!pet || !FreeAnimalBag(*pet) || pet->SpaceInBag < 1) return;
+    _prb = pet;
+    if (_tfMovement) _tfMovement->_playerPosition = &pet->transform();
 }
 
 void TileFrag::onTriggerExit(engine::Collider& other) {
@@ -57,15 +133,42 @@ void TileFrag::onTriggerExit(engine::Collider& other) {
 }
 
 void TileFrag::onUpdate() {
-    RockBag* bag = _rb.get();
-    if (!bag) return;
-    if (glm::distance(transform().position(), bag->transform().position()) >= kArrivalDistance) return;
-    if (bag->OpenSpacesInBag <= 0) {
+    if (RockBag* bag = _rb.get(); bag && !_prb) {
+        if (glm::distance(transform().position(), bag->transform().position()) < kArrivalDistance)
+            ArriveAtPlayerBag(*bag);
+    } else if (PetRockBag* pet = _prb.get(); pet && !_rb) {
+        if (glm::distance(transform().position(), pet->transform().position()) < kArrivalDistance)
+            ArriveAtPetBag(*pet);
+    }
+}
+
+void TileFrag::ArriveAtPlayerBag(RockBag& bag) {
+    if (bag.OpenSpacesInBag <= 0) {
         DropBack();
         return;
     }
     engine::Material* material = render ? render->material() : nullptr;
-    bag->AddTile(_myRepresentationInBag, _price, material);
+    bag.AddTile(_myRepresentationInBag, _price, material);
+    // Whatever the pet at work was doing, it stops and looks again.
+    if (SafariManager::Instance)
+        if (engine::GameObject* atWork = SafariManager::Instance->_petAtWork.get())
+            if (auto* pet = atWork->getComponent<PetFunction>()) pet->Interrupt();
+    BackToPool();
+}
+
+void TileFrag::ArriveAtPetBag(PetRockBag& bag) {
+    if (bag.Count >= bag.SpaceInBag) {
+        DropBack();
+        return;
+    }
+    engine::Material* material = render ? render->material() : nullptr;
+    bag.AddTile(_myRepresentationInBag, _price, material);
+    _petPlaceTaken = false;  // the place is filled now
+    if (auto* pet = bag.gameObject().getComponent<PetFunction>()) pet->FragmentLanded();
+    BackToPool();
+}
+
+void TileFrag::BackToPool() {
     ResetBag();
     if (_killAction) {
         _killAction(*this);

@@ -1,7 +1,8 @@
 // TileFrag: a rock fragment thrown out by a broken tile, taken from the pool of its colour. It lies on the ground
-// until the player's rock bag comes within its trigger volume with room to spare, then flies to the bag, joins
-// its stack as a copy of itself and goes back to its pool. One that arrives at a bag that filled up meanwhile
-// drops back to the ground where it is, to be collected later.
+// until the player's rock bag or a free animal's bag comes within its trigger volume with room to spare, then
+// flies to that bag, joins its stack as a copy of itself and goes back to its pool. The player's bag wins when
+// both want it. One that arrives at a bag that filled up meanwhile drops back to the ground where it is, to be
+// collected later.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
 
+class PetRockBag;
 class RockBag;
 class TileFragMovement;
 
@@ -34,9 +36,12 @@ public:
     engine::Ref<engine::MeshRenderer> render;
     /// The player's bag this fragment is heading for, empty while it lies.
     engine::Ref<RockBag> _rb;
+    /// The animal's bag this fragment is heading for; at most one of _rb and _prb is set.
+    engine::Ref<PetRockBag> _prb;
 
     void Init(KillAction killAction) { _killAction = std::move(killAction); }
-    /// Forgets the bag (logs "reset") and switches the trigger collider on.
+    /// Forgets the bags (logs "reset"), giving back a place promised in an animal's bag, and switches the
+    /// trigger collider on.
     void ResetBag();
     std::int32_t ReturnPrice() const { return _price; }
     /// Its hop and flight (on the same object).
@@ -48,12 +53,23 @@ protected:
     void onStart() override;
     void onUpdate() override;
     void onTriggerEnter(engine::Collider& other) override;
+    void onTriggerStay(engine::Collider& other) override;
     void onTriggerExit(engine::Collider& other) override;
 
 private:
     // The bag filled up during the flight: back to the ground, to lie until a bag with room comes by.
     void DropBack();
+    void EnterPlayerBag(RockBag& bag);
+    void EnterPetBag(PetRockBag& bag);
+    // Lowers the animal's open places for this fragment, or gives back the one it took.
+    void TakePetPlace();
+    void ReleasePetPlace();
+    void ArriveAtPlayerBag(RockBag& bag);
+    void ArriveAtPetBag(PetRockBag& bag);
+    void BackToPool();
 
     engine::Ref<TileFragMovement> _tfMovement;
     engine::Ref<engine::Collider> _collider;
+    // This fragment holds one of _prb's open places (taken on entry, not yet in the bag).
+    bool _petPlaceTaken = false;
 };

@@ -1,0 +1,41 @@
+// SafariManager: the scene's safari. It keeps which kinds of animal have been collected (saved across levels and
+// restarts), which animal is at work now, the safari's waypoints and its panel entries, one per kind.
+#pragma once
+
+#include <vector>
+
+#include "engine/data/field_types.h"
+#include "engine/object/game_object.h"
+#include "engine/object/transform.h"
+#include "game/companions/my_type.h"
+#include "game/core/singleton.h"
+
+class PetFunction;
+
+class SafariManager : public Singleton<SafariManager> {
+public:
+    static void describe(engine::ComponentType<SafariManager>& type);
+
+    /// The animal at work now, or empty; taken by each animal put to work, never cleared.
+    engine::Ref<engine::GameObject> _petAtWork;
+    /// The safari's waypoints.
+    std::vector<engine::Ref<engine::Transform>> _pointsToWalk;
+    /// The safari panel's entries, one per kind in MyType order.
+    engine::Ref<engine::GameObject> _UIBeer, _UISkunk, _UIMole, _UIMarten, _UICardinal, _UIDeer, _UILemur,
+        _UIToucan;
+    /// An animal of the kind has been freed in this scene (not saved).
+    bool _bear = false, _skunk = false, _mole = false, _marten = false, _cardinal = false, _deer = false,
+         _lemur = false, _toucan = false;
+    /// The animal templates; entry i goes with AnimalsCollected[i] and _pointsToWalk[i].
+    std::vector<engine::TemplateRef> Animals;
+    /// Entry i: an animal of the kind of Animals[i] has been freed.
+    std::vector<bool> AnimalsCollected;
+
+    /// Marks the kind of `newPet` as collected and saves the whole list.
+    void AddAnimalSafari(const PetFunction& newPet);
+    /// A random waypoint, first brought to the height of `petTransform`; nullptr without waypoints.
+    engine::Transform* GetARandomPosition(const engine::Transform& petTransform);
+
+    /// The kind an animal template is of, read from its PetFunction (Bear when it sets none).
+    static MyType TemplateKind(const engine::TemplateRef& animal);
+};
