@@ -3,6 +3,7 @@
 #include "engine/data/registry.h"
 #include "engine/object/log.h"
 #include "engine/object/world.h"
+#include "game/resources/sale_upgrade.h"
 
 void PetMovement::describe(engine::ComponentType<PetMovement>& type) {
     STACKMINE_FIELD(type, _positionOfSaleArea);
@@ -13,6 +14,11 @@ void PetMovement::describe(engine::ComponentType<PetMovement>& type) {
         if (!(m._durationToWalk > 0.f)) v.error("_durationToWalk", "must be positive");
         if (!(m._durationToRotate >= 0.f)) v.error("_durationToRotate", "must not be negative");
     });
+}
+
+void PetMovement::onStart() {
+    if (_positionOfSaleArea) return;
+    if (auto* sale = world().findFirst<SaleUpgrade>()) _positionOfSaleArea = &sale->transform();
 }
 
 void PetMovement::ToFrag(engine::Transform& frag) {

@@ -10,7 +10,8 @@ class PetMovement : public engine::Component {
 public:
     static void describe(engine::ComponentType<PetMovement>& type);
 
-    /// The point in the sale area the pet walks to with a loaded bag.
+    /// The point in the sale area the pet walks to with a loaded bag; when unset (an animal copied into the
+    /// safari from its template), the scene's sale area itself.
     engine::Ref<engine::Transform> _positionOfSaleArea;
     /// Seconds every walk to a fragment or to the sale point lasts, whatever its length.
     float _durationToWalk = 1.f;
@@ -27,6 +28,9 @@ public:
     void ToPosition(engine::Transform& target, float duration);
     /// Stops walking and turning where the animal is.
     void PauseAllTween();
+
+protected:
+    void onStart() override;
 
 private:
     void WalkTo(engine::Vec3 target, float duration);

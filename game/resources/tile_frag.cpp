@@ -63,6 +63,10 @@ bool FreeAnimalBag(const PetRockBag& bag) {
     auto* pet = bag.gameObject().getComponent<PetFunction>();
     return pet && !pet->_isBlock;
 }
+
+// A bag whose places are all filled takes no fragment, whatever its open places say (fragments that came by the
+// stay rule took none): one that dropped back from it would only fly at it again.
+bool Full(const PetRockBag& bag) { return bag.Count >= bag.SpaceInBag; }
 }  // namespace
 
 void TileFrag::onTriggerEnter(engine::Collider& other) {
@@ -96,7 +100,7 @@ void TileFrag::EnterPlayerBag(RockBag& bag) {
 void TileFrag::EnterPetBag(PetRockBag& bag) {
     _prb = &bag;
     if (!_rb) {
-        if (bag.OpenSpacesInBag <= 0) {
+        if (bag.OpenSpacesInBag <= 0 || Full(bag)) {
             _prb = nullptr;
             return;
         }
@@ -110,7 +114,7 @@ void TileFrag::EnterPetBag(PetRockBag& bag) {
         _prb = nullptr;
         return;
     }
-    if (bag.SpaceInBag <= 0) {
+    if (bag.SpaceInBag <= 0 || Full(bag)) {
         ResetBag();
         return;
     }
@@ -122,7 +126,7 @@ void TileFrag::EnterPetBag(PetRockBag& bag) {
 void TileFrag::onTriggerStay(engine::Collider& other) {
     if (_rb || _prb) return;
     auto* pet = other.gameObject().getComponent<PetRockBag>();
-    if (!pet || !FreeAnimalBag(*pet) || pet->SpaceInBag < 1) return;
+    if (!pet || !FreeAnimalBag(*pet) || pet->SpaceInBag < 1 || Full(*pet)) return;
     _prb = pet;
     if (_tfMovement) _tfMovement->_playerPosition = &pet->transform();
 }
@@ -157,7 +161,7 @@ void TileFrag::ArriveAtPlayerBag(RockBag& bag) {
 }
 
 void TileFrag::ArriveAtPetBag(PetRockBag& bag) {
-    if (bag.Count >= bag.SpaceInBag) {
+    if (Full(bag)) {
         DropBack();
         return;
     }
