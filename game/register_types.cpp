@@ -30,6 +30,9 @@
 #include "game/feel/level_complete_moment.h"
 #include "game/feel/settings_panel.h"
 #include "game/feel/tile_wear.h"
+#include "game/guidance/arrow_rotation.h"
+#include "game/guidance/camera_movement.h"
+#include "game/guidance/tutorial.h"
 #include "game/player/automatic_atack.h"
 #include "game/player/bomb_explosion.h"
 #include "game/player/check_tile.h"
@@ -162,4 +165,9 @@ void game::registerTypes() {
     registerComponent<FactoryGauge>();
     registerComponent<LevelCompleteMoment>();
     registerComponent<SettingsPanel>();
+
+    // guidance
+    registerComponent<CameraMovement>();
+    registerComponent<ArrowRotation>();
+    registerComponent<Tutorial>();
 }
