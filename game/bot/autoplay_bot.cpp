@@ -338,6 +338,7 @@ void AutoplayBot::checkStall(const std::string& scene) {
 // --- deciding -------------------------------------------------------------------------------------------------
 
 void AutoplayBot::decide(const SceneView& view) {
+    if (followTutorial(view)) return;
     if (enteredGate_) {
         // Walked in but the screen does not fade: step out and walk in again.
         if (now_ - enteredAt_ > 3.0 && view.fadeAlpha < 0.05f) {

@@ -107,6 +107,11 @@ private:
     void countHelperBreak(const TowerView& tower, engine::Vec3 playerPosition);
     std::string helperSummary() const;
 
+    // the tutorial (bot_tutorial.cpp)
+    /// Follows the tutorial as a new player would: walks when the hint asks, waits while the camera is away and
+    /// goes to the place the guiding arrow points at. True when it steered (or stood) this frame.
+    bool followTutorial(const SceneView& view);
+
     // walking
     /// Steers toward `target` along the grid path; true once within `radius` of it.
     bool walkTo(const SceneView& view, engine::Vec2 target, float radius);
@@ -184,6 +189,13 @@ private:
     double lastLoadChange_ = 0.0;
     bool offPad_ = false;
     bool dynamiteUsed_ = false;
+
+    // the tutorial as seen so far in this scene
+    std::string tutorialScene_;
+    bool tutorialHint_ = false, tutorialCameraAway_ = false, tutorialArrow_ = false;
+    std::vector<std::string> tutorialMarkers_;
+    std::string tutorialPointedAt_, tutorialVisited_;
+    double tutorialSince_ = 0.0;
 
     // the walk
     PathGrid grid_;

@@ -188,8 +188,9 @@ TEST_F(Autoplay, AGameKilledInTheMiddleOfALevelComesBackWithItsTowersAsSavedAndC
 }
 
 TEST_F(Autoplay, TheBotCollectsWhatItMinesAndBuysAnUpgradeAndTheSaveKeepsGemsLevelAndMoneyPaid) {
-    setKey("Money", "int", "200");  // until selling exists, the money comes from the save
+    setKey("Money", "int", "200");  // the money comes from the save
     setKey("NpcIsHired", "bool", "false");  // the helper is hired already: the money goes to upgrades
+    setKey("Tutorial", "bool", "true");  // past the tutorial, which would have the bot sell first
     e2e::GameProcess game(play({}));
     ASSERT_TRUE(game.started());
     static const std::regex collected(R"(collected (\d+) fragment\(s\) and (\d+) gem\(s\).* (\d+) gem\(s\) on the HUD)");
@@ -222,6 +223,7 @@ TEST_F(Autoplay, TheBotCollectsWhatItMinesAndBuysAnUpgradeAndTheSaveKeepsGemsLev
 TEST_F(Autoplay, AGameKilledRightAfterAPurchaseKeepsTheMoneyAndTheLevelOfThatPurchaseTogether) {
     setKey("Money", "int", "200");
     setKey("NpcIsHired", "bool", "false");
+    setKey("Tutorial", "bool", "true");
     e2e::GameProcess game(play({}));
     ASSERT_TRUE(game.started());
     std::optional<Purchase> first;

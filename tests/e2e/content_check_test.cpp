@@ -25,15 +25,12 @@ fs::path copyOfTheContent() {
 TEST(ContentCheck, ALevelWithoutANameTheBotNeedsIsReportedAtItsFile) {
     const fs::path folder = copyOfTheContent();
     const fs::path content = folder / "content";
-    // Level1 without its bomb factory.
+    // Level1 whose bomb factory goes by another name.
     const fs::path level = content / "scenes" / "Level1.json";
     nlohmann::json scene = nlohmann::json::parse(std::ifstream(level));
     auto& objects = scene["objects"];
-    for (auto it = objects.begin(); it != objects.end(); ++it)
-        if (it->value("name", "") == "BombFactory") {
-            objects.erase(it);
-            break;
-        }
+    for (auto& object : objects)
+        if (object.value("name", "") == "BombFactory") object["name"] = "Factory";
     std::ofstream(level) << scene.dump(2);
 
     std::string out;

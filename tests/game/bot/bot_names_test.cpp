@@ -50,10 +50,7 @@ TEST_F(BotNamesTest, ALevelWithoutOneIsReportedAtItsFile) {
     };
     const Case cases[] = {
         {"\"BombFactory\"",
-         [](json& s) {
-             json& objects = s["objects"];
-             objects.erase(static_cast<std::size_t>(&entry(s, "name", "BombFactory") - &objects[0]));
-         }},
+         [](json& s) { entry(s, "name", "BombFactory")["name"] = "Factory"; }},
         {"\"Gate\"", [](json& s) { entry(s, "id", "gate")["name"] = "Door"; }},
         {"\"DynamiteButton\"",
          [](json& s) { entry(s, "template", "template:level_hud")["overrides"]["dynamiteButton"]["name"] = "Boom"; }},

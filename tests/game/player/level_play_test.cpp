@@ -9,6 +9,7 @@
 #include "engine/ui/input.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/ui_system.h"
+#include "game/core/data_manager.h"
 #include "game/player/automatic_atack.h"
 #include "game/player/check_tile.h"
 #include "game/player/player.h"
@@ -21,7 +22,14 @@ namespace {
 
 using engine::Vec3;
 
-using LevelPlayTest = game_test::GameFixture;
+// A player past the tutorial: its camera moves would hold the miner and hide the joystick.
+class LevelPlayTest : public game_test::GameFixture {
+protected:
+    void SetUp() override {
+        GameFixture::SetUp();
+        Orvel::Utilities::DataManager::SaveData<bool>("Tutorial", true);
+    }
+};
 
 TEST_F(LevelPlayTest, TheJoystickAnswersAFingerAnywhereButOnAButtonOrAPanel) {
     engine::loadSceneByName(world(), "Level1");
