@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
-#include <unordered_set>
 
 #include <SDL.h>
 
@@ -39,48 +38,40 @@ std::string escapeKey(const std::string& key) {
     return out;
 }
 
-// Builds the document through nlohmann's own DOM builder and finds keys repeated inside one object on the way:
-// the parser keeps the last silently, which hides typos and merge slips. A SAX pass, not a parser callback: the
+// Builds the document and finds keys repeated inside one object on the way: nlohmann keeps the last silently,
+// which hides typos and merge slips. The check is the object insertion the build does anyway (a key that is
+// already there is a repeat), so it costs no second look at the keys. A SAX builder, not a parser callback: the
 // callback parser rescans the parent container at every object's end, which is quadratic in a long list.
 class DuplicateKeyParser {
 public:
     using Json = nlohmann::json;
-    explicit DuplicateKeyParser(Json& root) : dom_(root) {}
+    explicit DuplicateKeyParser(Json& root) : root_(root) {}
 
-    bool null() { return value(dom_.null()); }
-    bool boolean(bool v) { return value(dom_.boolean(v)); }
-    bool number_integer(Json::number_integer_t v) { return value(dom_.number_integer(v)); }
-    bool number_unsigned(Json::number_unsigned_t v) { return value(dom_.number_unsigned(v)); }
-    bool number_float(Json::number_float_t v, const Json::string_t& s) { return value(dom_.number_float(v, s)); }
-    bool string(Json::string_t& v) { return value(dom_.string(v)); }
-    bool binary(Json::binary_t& v) { return value(dom_.binary(v)); }
-    bool start_object(std::size_t n) {
-        open(false);
-        return dom_.start_object(n);
-    }
-    bool start_array(std::size_t n) {
-        open(true);
-        return dom_.start_array(n);
-    }
-    bool end_object() {
-        close();
-        return dom_.end_object();
-    }
-    bool end_array() {
-        close();
-        return dom_.end_array();
-    }
+    bool null() { return value(nullptr); }
+    bool boolean(bool v) { return value(v); }
+    bool number_integer(Json::number_integer_t v) { return value(v); }
+    bool number_unsigned(Json::number_unsigned_t v) { return value(v); }
+    bool number_float(Json::number_float_t v, const Json::string_t&) { return value(v); }
+    bool string(Json::string_t& v) { return value(std::move(v)); }
+    bool binary(Json::binary_t& v) { return value(Json::binary(std::move(v))); }
+    bool start_object(std::size_t) { return open(Json::object(), false); }
+    bool start_array(std::size_t) { return open(Json::array(), true); }
+    bool end_object() { return close(); }
+    bool end_array() { return close(); }
     bool key(Json::string_t& k) {
-        if (depth_ > 0) {
-            Frame& f = frames_[depth_ - 1];
-            f.last = k;
-            if (!f.keys.insert(k).second) duplicates.push_back({path(), "key \"" + k + "\" appears twice in one object"});
+        Frame& f = frames_.back();
+        auto [it, added] = f.container->get_ref<Json::object_t&>().try_emplace(std::move(k));
+        f.key = &it->first;
+        pending_ = &it->second;
+        if (!added) {
+            *pending_ = nullptr;  // the later value wins, as in nlohmann's own parse
+            duplicates.push_back({path(), "key \"" + it->first + "\" appears twice in one object"});
         }
-        return dom_.key(k);
+        return true;
     }
     template <class Exception>
-    bool parse_error(std::size_t position, const std::string& token, const Exception& e) {
-        return dom_.parse_error(position, token, e);  // throws
+    bool parse_error(std::size_t, const std::string&, const Exception& e) {
+        throw e;
     }
 
     struct Duplicate {
@@ -91,42 +82,51 @@ public:
 
 private:
     struct Frame {
+        Json* container = nullptr;
         bool array = false;
-        std::size_t next = 0;
-        std::string last;
-        std::unordered_set<std::string> keys;
+        const std::string* key = nullptr;  // the object's current key, for error paths
     };
-    bool value(bool ok) {
-        element();
-        return ok;
+
+    // Where the next value goes: the root, the end of the open array, or the slot of the open object's key.
+    Json* place(Json&& v) {
+        if (frames_.empty()) {
+            root_ = std::move(v);
+            return &root_;
+        }
+        Frame& f = frames_.back();
+        if (f.array) {
+            auto& list = f.container->get_ref<Json::array_t&>();
+            list.push_back(std::move(v));
+            return &list.back();
+        }
+        *pending_ = std::move(v);
+        return pending_;
     }
-    void element() {
-        if (depth_ > 0 && frames_[depth_ - 1].array) ++frames_[depth_ - 1].next;
+    bool value(Json&& v) {
+        place(std::move(v));
+        return true;
     }
-    // Frames are reused, so a list of many small objects does not allocate a set per object.
-    void open(bool array) {
-        element();
-        if (frames_.size() == depth_) frames_.emplace_back();
-        Frame& f = frames_[depth_++];
-        f.array = array;
-        f.next = 0;
-        f.keys.clear();
+    bool open(Json&& empty, bool array) {
+        Json* container = place(std::move(empty));
+        frames_.push_back(Frame{container, array, nullptr});
+        return true;
     }
-    void close() {
-        if (depth_ > 0) --depth_;
+    bool close() {
+        frames_.pop_back();
+        return true;
     }
     std::string path() const {
         std::string p;
-        for (std::size_t i = 0; i < depth_; ++i) {
-            const Frame& f = frames_[i];
-            p += "/" + (f.array ? std::to_string(f.next - 1) : escapeKey(f.last));
+        for (const Frame& f : frames_) {
+            p += "/";
+            p += f.array ? std::to_string(f.container->size() - 1) : escapeKey(*f.key);
         }
         return p;
     }
 
-    nlohmann::detail::json_sax_dom_parser<Json> dom_;
+    Json& root_;
     std::vector<Frame> frames_;
-    std::size_t depth_ = 0;
+    Json* pending_ = nullptr;
 };
 
 }  // namespace
