@@ -3,7 +3,8 @@
 //
 // A frame is World::step(1/60 s) with the autoplay bot steering the miner from tower to factory to tower (bombs
 // thrown, tiles breaking and saved, the look-ahead and stack rays, trigger events, every tile's animation); the
-// bot's own share (it reads the whole scene every frame) is timed apart and reported as bot_ms. The bare world holds
+// bot's own share (it reads the whole scene every frame) is timed apart and reported as bot_ms; split_* break the rest
+// of the frame down (see reportFrameSplit). The bare world holds
 // one Bullet object per collider of the scene at that moment (static boxes, trigger volumes, the miner's capsule
 // body) and steps at the game's fixed 0.02 s with the frame time accumulated the same way, reading its manifolds as a
 // game would read contacts. "x_bare" is the game frame (bot excluded) over the bare step, both measured in this run.
@@ -28,6 +29,7 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "engine/save/save_store.h"
+#include "engine/time/frame_profile.h"
 #include "engine/time/random.h"
 #include "game/bot/autoplay_bot.h"
 
@@ -224,6 +226,39 @@ double bareSecondsPerFrame(engine::World& game) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kMeasuredFrames;
 }
 
+// Where the frame goes, from further frames with the frame profile on (its clock reads add about a microsecond):
+// the game's own logic, Bullet's step, and the engine's share around them (sync, events, the rest of the frame).
+void reportFrameSplit(benchmark::State& state, Level& level) {
+    using engine::FrameProfile;
+    constexpr int kProfiledFrames = 1000;
+    double botBefore = level.bot->seconds;
+    FrameProfile::setEnabled(true);
+    FrameProfile::reset();
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < kProfiledFrames; ++i) level.world->step(kFrame);
+    double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    FrameProfile::setEnabled(false);
+    auto us = [&](double seconds) { return seconds / kProfiledFrames * 1e6; };
+    double bot = level.bot->seconds - botBefore;
+    double hooks = FrameProfile::seconds(FrameProfile::GameHooks);
+    double bullet = FrameProfile::seconds(FrameProfile::BulletStep);
+    double sync = FrameProfile::seconds(FrameProfile::PhysicsSync);
+    double events = FrameProfile::seconds(FrameProfile::PhysicsEvents);
+    double render = FrameProfile::seconds(FrameProfile::Render);
+    double services = FrameProfile::seconds(FrameProfile::Services) - bot;
+    double rest = total - bot - hooks - bullet - sync - events - render - services;
+    state.counters["split_game_us"] = us(hooks);
+    state.counters["split_bullet_us"] = us(bullet);
+    state.counters["split_sync_us"] = us(sync);
+    state.counters["split_events_us"] = us(events);
+    state.counters["split_render_us"] = us(render);
+    state.counters["split_services_us"] = us(services);
+    state.counters["split_rest_us"] = us(rest);
+    // The target: what the engine adds around Bullet and the game costs no more than Bullet's step. The render
+    // list is drawing's own work, not overhead, and has its own benchmarks.
+    state.counters["x_engine_over_bullet"] = (sync + events + services + rest) / bullet;
+}
+
 void LevelFrame(benchmark::State& state) {
     Level level(static_cast<int>(state.range(0)));
     engine::World& world = *level.world;
@@ -240,6 +275,7 @@ void LevelFrame(benchmark::State& state) {
     state.counters["x_bare"] = game / bare;
     state.counters["objects"] = static_cast<double>(world.objectCount());
     state.counters["tiles_broken"] = static_cast<double>(level.bot->bot().tilesBroken() - tilesBefore);
+    reportFrameSplit(state, level);
 }
 
 void BareBulletLevel(benchmark::State& state) {

@@ -3,6 +3,7 @@
 #include <cxxabi.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -147,6 +148,10 @@ GameObject* lookupObject(const std::string& ref, const std::string& id, FieldCon
 void FieldContext::push(std::string_view key) {
     marks_.push_back(path_.size());
     path_ += '/';
+    if (key.find_first_of("~/") == std::string_view::npos) {
+        path_ += key;  // the usual key: nothing to escape
+        return;
+    }
     for (char c : key) {
         if (c == '~') {
             path_ += "~0";
@@ -161,7 +166,9 @@ void FieldContext::push(std::string_view key) {
 void FieldContext::push(std::size_t index) {
     marks_.push_back(path_.size());
     path_ += '/';
-    path_ += std::to_string(index);
+    char digits[24];
+    auto end = std::to_chars(digits, digits + sizeof digits, index).ptr;
+    path_.append(digits, end);
 }
 
 void FieldContext::pop() {

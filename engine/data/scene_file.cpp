@@ -1,6 +1,7 @@
 #include "engine/data/scene_file.h"
 
 #include <algorithm>
+#include <deque>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <unordered_map>
@@ -59,8 +60,10 @@ std::string suggestion(std::string_view wrong, const std::vector<std::string>& k
     return best.empty() ? "" : " (did you mean \"" + best + "\"?)";
 }
 
+// Where an object or component came from, for messages. The file name is shared: a load names thousands of
+// objects in a handful of files.
 struct Location {
-    std::string file;
+    const std::string* file = nullptr;
     std::string path;
 };
 
@@ -80,6 +83,7 @@ struct Session {
     std::vector<std::string> templateStack;          // template instances being built (cycle guard)
     std::set<std::string> templatesReferenced;       // by TemplateRef fields
     std::set<std::string> assetsReported;            // asset files whose errors were listed already
+    std::deque<std::string> files;                   // every file built, for Location (stable addresses)
 
     Session(World& w, Mode m) : world(w), mode(m) {}
 };
@@ -88,10 +92,10 @@ using Ids = std::unordered_map<std::string, GameObject*>;
 
 class FileBuild final : public FieldContext {
 public:
-    FileBuild(Session& session, std::string file) : s_(session), file_(std::move(file)) {}
+    FileBuild(Session& session, std::string file) : s_(session), file_(&session.files.emplace_back(std::move(file))) {}
 
     // --- FieldContext ---
-    void error(std::string message) override { s_.errors.push_back(LoadError{file_, path(), std::move(message)}); }
+    void error(std::string message) override { s_.errors.push_back(LoadError{*file_, path(), std::move(message)}); }
     GameObject* objectById(std::string_view id) override {
         auto it = ids_.find(std::string(id));
         return it == ids_.end() ? nullptr : it->second;
@@ -150,7 +154,7 @@ public:
         for (auto& p : pending_) {
             for (auto& [key, value] : p.node->items()) {
                 if (key == "type" || key == "enabled" || key == "comment") continue;
-                setPath(p.path);
+                setPath(*p.path);
                 Step step(*this, key);
                 const FieldInfo* field = p.type->findField(key);
                 if (!field) {
@@ -170,7 +174,7 @@ public:
     }
 
     const std::vector<GameObject*>& roots() const { return roots_; }
-    const std::string& file() const { return file_; }
+    const std::string& file() const { return *file_; }
 
     /// World roots made inactive while building, with the active flag the file gives them.
     struct Staged {
@@ -184,7 +188,7 @@ private:
         Component* component;
         const ComponentTypeInfo* type;
         const json* node;
-        std::string path;
+        const std::string* path;
     };
 
     bool readBool(const json& node, const char* key, bool& out) {
@@ -208,7 +212,7 @@ private:
                                                       "tag",       "transform", "components", "children",
                                                       "template",  "overrides", "comment"};
         checkKeys(node, keys, "an object");
-        std::string objectPath = path();
+        Location objectLocation{file_, path()};
 
         bool active = true;
         bool activeGiven = readBool(node, "active", active);
@@ -236,7 +240,7 @@ private:
             g->setActive(false);
             staged.push_back(Staged{g, active});
         }
-        s_.locations[g] = Location{file_, objectPath};
+        s_.locations[g] = std::move(objectLocation);
         applyKeys(node, g, instance);
         if (auto overrides = node.find("overrides"); overrides != node.end()) {
             Step step(*this, "overrides");
@@ -401,7 +405,7 @@ private:
 
     void buildComponent(const json& entry, GameObject& g, bool overrideExisting) {
         if (!entry.is_object()) return error("expected {\"type\": \"Name\", fields...}, got " + describeJson(entry));
-        std::string entryPath = path();
+        Location entryLocation{file_, path()};
         auto typeIt = entry.find("type");
         if (typeIt == entry.end()) return error("a component needs \"type\"");
         const ComponentTypeInfo* type = nullptr;
@@ -438,14 +442,15 @@ private:
         } else if (enabledGiven) {
             c->setEnabled(enabled);  // the object is inactive while building: this only sets the flag
         }
-        s_.locations[c] = Location{file_, entryPath};
-        pending_.push_back(Pending{c, type, &entry, entryPath});
+        // The map keeps its elements in place, so the pending entry can point at the path it holds.
+        Location& location = s_.locations[c] = std::move(entryLocation);
+        pending_.push_back(Pending{c, type, &entry, &location.path});
     }
 
     GameObject* buildInstance(const json& ref, bool& activeOut, Ids& copyIds);
 
     Session& s_;
-    std::string file_;
+    const std::string* file_;
     Ids ids_;
     std::vector<Pending> pending_;
     std::vector<GameObject*> roots_;
@@ -497,19 +502,19 @@ public:
 
     void at(const Object* current) {
         auto it = s_.locations.find(current);
-        here_ = it == s_.locations.end() ? Location{top_.file(), ""} : it->second;
+        here_ = it == s_.locations.end() ? &topLocation_ : &it->second;
     }
     void error(std::string_view field, std::string message) override {
-        s_.errors.push_back(LoadError{here_.file, join(here_.path, field), std::move(message)});
+        s_.errors.push_back(LoadError{*here_->file, join(here_->path, field), std::move(message)});
     }
     void errorAt(const Object& where, std::string_view field, std::string message) override {
         auto it = s_.locations.find(&where);
-        const Location& l = it == s_.locations.end() ? here_ : it->second;
-        s_.errors.push_back(LoadError{l.file, join(l.path, field), std::move(message)});
+        const Location& l = it == s_.locations.end() ? *here_ : it->second;
+        s_.errors.push_back(LoadError{*l.file, join(l.path, field), std::move(message)});
     }
     std::string locationOf(const Object& what) const override {
         auto it = s_.locations.find(&what);
-        return it == s_.locations.end() ? "" : it->second.file + ": " + it->second.path;
+        return it == s_.locations.end() ? "" : *it->second.file + ": " + it->second.path;
     }
     const std::string& file() const override { return top_.file(); }
     bool isTemplate() const override { return isTemplate_; }
@@ -523,7 +528,8 @@ private:
     Session& s_;
     const FileBuild& top_;
     bool isTemplate_;
-    Location here_;
+    Location topLocation_{&top_.file(), ""};
+    const Location* here_ = &topLocation_;
 };
 
 void runValidators(Session& s, const FileBuild& top, bool isTemplate, const std::vector<SceneRule>& moreRules = {}) {

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "engine/object/log.h"
+#include "engine/time/frame_profile.h"
 
 namespace engine {
 namespace {
@@ -224,6 +225,7 @@ void World::removeFromLists(Component& c) {
 
 template <class Fn>
 void World::runHooks(HookList list, std::uint8_t flag, Fn&& call) {
+    FrameProfile::Scope timed(FrameProfile::GameHooks);
     auto& entries = lists_[list];
     std::size_t count = entries.size();
     for (std::size_t i = 0; i < count; ++i) {
@@ -278,7 +280,10 @@ void World::step(float dt) {
     sceneJustLoaded_ = false;
     clock_.beginFrame(dt);
     runStarts();
-    for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->readInput();
+    {
+        FrameProfile::Scope timed(FrameProfile::Services);
+        for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->readInput();
+    }
     clock_.runFixedSteps([&] {
         runHooks(FixedList, Component::kFixedHook, [](Component& c) { c.onFixedUpdate(); });
         for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->physicsStep(Clock::kFixedStep);
@@ -287,7 +292,10 @@ void World::step(float dt) {
     sequences_.resumeReady(clock_.time(), clock_.frameCount());
     tweens_.update(dt);
     runHooks(LateList, Component::kLateHook, [](Component& c) { c.onLateUpdate(); });
-    for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->lateFrame(dt);
+    {
+        FrameProfile::Scope timed(FrameProfile::Services);
+        for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->lateFrame(dt);
+    }
     processDestructions();
     if (!pendingScene_.empty()) {
         std::string name;
@@ -302,7 +310,10 @@ void World::step(float dt) {
         }
     }
     compactLists();
-    for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->endOfFrame();
+    {
+        FrameProfile::Scope timed(FrameProfile::Services);
+        for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->endOfFrame();
+    }
     inFrame_ = false;
 }
 

@@ -15,6 +15,7 @@
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/time/frame_profile.h"
 
 namespace engine {
 namespace {
@@ -618,10 +619,20 @@ void PhysicsState::syncCollider(ColliderEntry& e) {
 // --- the step ---
 
 void PhysicsState::step(float dt) {
-    sync();
-    dynamics_.stepSimulation(dt, 0);
-    writeBack();
-    collectPairs();
+    {
+        FrameProfile::Scope timed(FrameProfile::PhysicsSync);
+        sync();
+    }
+    {
+        FrameProfile::Scope timed(FrameProfile::BulletStep);
+        dynamics_.stepSimulation(dt, 0);
+    }
+    {
+        FrameProfile::Scope timed(FrameProfile::PhysicsSync);
+        writeBack();
+        collectPairs();
+    }
+    FrameProfile::Scope timed(FrameProfile::PhysicsEvents);
     deliver();
 }
 
@@ -749,6 +760,7 @@ void PhysicsState::deliverSide(const Event& ev, bool fromA) {
             Component* c = ref.get();
             if (!c || !c->created() || !c->isActiveAndEnabled()) continue;
             Collider& o = *otherRef.get();
+            FrameProfile::Scope handler(FrameProfile::GameHooks);
             switch (ev.kind) {
                 case EventKind::Enter: guarded(*c, "onTriggerEnter", [&] { c->onTriggerEnter(o); }); break;
                 case EventKind::Stay: guarded(*c, "onTriggerStay", [&] { c->onTriggerStay(o); }); break;

@@ -16,6 +16,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/particle_burst.h"
 #include "engine/render/virtual_camera.h"
+#include "engine/time/frame_profile.h"
 
 namespace engine {
 
@@ -442,6 +443,7 @@ void Renderer::buildLines() {
 // --- frame ---
 
 void Renderer::lateFrame(float dt) {
+    FrameProfile::Scope timed(FrameProfile::Render);
     frameTime_ = dt;
     updateCameras(dt);
     buildRenderList();
