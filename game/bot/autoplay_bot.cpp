@@ -101,6 +101,7 @@ void AutoplayBot::printSummary() {
     out_ << summary << std::endl;
     out_ << "autoplay: bombs: " << total().text() << std::endl;
     out_ << helperSummary() << std::endl;
+    out_ << "autoplay: money: " << totalMoney().text() << std::endl;
 }
 
 AutoplayBot::Tally AutoplayBot::total() const {
@@ -242,6 +243,7 @@ void AutoplayBot::noticeEvents(const SceneView& view) {
         lastThrowOrBreak_ = now_;
     }
     noticeBombs(view);
+    noticeMoney(view);
     noticeCollecting(view);
     if (view.gateShown && !gateSaid_) {
         gateSaid_ = true;
@@ -320,13 +322,14 @@ void AutoplayBot::endLevelTally() {
     say(line + level_.text());
     total_.add(level_);
     level_ = Tally{};
+    endLevelMoney();
 }
 
 void AutoplayBot::checkStall(const std::string& scene) {
     if (now_ - lastProgress_ <= settings_.stallSeconds) return;
     const char* goals[] = {"nothing",           "fetching bombs", "mining ",
                            "fetching a pick-up", "walking to the gate", "collecting drops",
-                           "buying upgrades"};
+                           "buying upgrades", "selling"};
     std::string doing = goals[static_cast<int>(goal_)];
     if (goal_ == Goal::Tower) doing += towerName_;
     char why[200];
@@ -357,12 +360,18 @@ void AutoplayBot::decide(const SceneView& view) {
         collectDrop(view);
         return;
     }
+    if (goal_ == Goal::Economy) {
+        playEconomy(view);
+        return;
+    }
     if (view.gateShown) {
         if (startCollecting(view)) return;
+        if (startEconomy(view)) return;
         goal_ = Goal::Gate;
         enterGate(view);
         return;
     }
+    if (startEconomy(view)) return;
     if (goal_ != Goal::Factory && wantsUpgrade(view)) {
         goal_ = Goal::Upgrade;
         upgradeSince_ = now_;

@@ -3,6 +3,7 @@
 // joystick's axes and taps on buttons that are on screen. It fetches bombs at the factory when the bag is empty,
 // walks to a tower and faces it so the look-ahead finds it, waits while the bombs fly, moves on to the next
 // tower, takes pick-ups it passes, places a dynamite at a short tower, and walks into the gate once it shows.
+// It sells what it mined, picks up the coins, buys upgrades and trades at the gem shop (bot_economy.cpp).
 //
 // It prints one line per thing a player would notice (bombs loaded, a tile broken, a tower mined, the final tower
 // open, the gate shown, the level changed) and a summary at the end. With `levels` > 0 it ends the run (exit 0)
@@ -63,7 +64,7 @@ public:
     Tally total() const;
 
 private:
-    enum class Goal { None, Factory, Tower, Pickup, Gate, Collect, Upgrade };
+    enum class Goal { None, Factory, Tower, Pickup, Gate, Collect, Upgrade, Economy };
     enum class TowerPhase { Approach, Face, Mine };
 
     void newLevel(const SceneView& view);
@@ -106,6 +107,23 @@ private:
     /// A tile of `tower` broke: the helper's when it works there, nearer than the miner.
     void countHelperBreak(const TowerView& tower, engine::Vec3 playerPosition);
     std::string helperSummary() const;
+    // the economy (bot_economy.cpp): selling, coins, the gem trade, and what the money did
+    enum class EconomyPhase { Sell, Coins, GemTrade };
+    /// Money earned and spent, over one level or the whole run.
+    struct MoneyTally {
+        int fromCoins = 0;                // what the coins picked up were worth
+        int gemsSold = 0, fromGems = 0;   // gem tokens sold and what they brought
+        int upgrades = 0, deposits = 0, otherSpent = 0;
+        int fragmentsSold = 0;
+        void add(const MoneyTally& other);
+        std::string text() const;
+    };
+    /// Starts a round at the sale area or the gem trade when one is due; false when none is.
+    bool startEconomy(const SceneView& view);
+    void playEconomy(const SceneView& view);
+    void noticeMoney(const SceneView& view);
+    void endLevelMoney();
+    MoneyTally totalMoney() const;
 
     // the tutorial (bot_tutorial.cpp)
     /// Follows the tutorial as a new player would: walks when the hint asks, waits while the camera is away and
@@ -164,6 +182,20 @@ private:
     std::string buyingPrice_;
     int moneyBeforeBuy_ = -1;
     std::vector<std::string> refusedUpgrades_;  // clicked this visit and nothing was taken (at its cap)
+
+    // the economy
+    EconomyPhase economyPhase_ = EconomyPhase::Sell;
+    double economySince_ = 0.0;
+    double lastEconomyChange_ = 0.0;
+    double economyPauseUntil_ = 0.0;
+    bool economyArrived_ = false;
+    bool viaBelt_ = false;
+    int moneyAtTrade_ = -1;  // money when the last gem trade visit ended: no new visit until it changes
+    std::string moneyScene_;
+    int moneyFrames_ = 0;
+    int lastMoney_ = -1;
+    bool shopLocked_ = false;
+    MoneyTally levelMoney_, totalMoney_;
 
     // what the level has shown so far
     bool finalOpenSaid_ = false;

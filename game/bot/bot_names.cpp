@@ -19,7 +19,7 @@ void checkBotNames(engine::ValidationContext& v) {
     const int groundLayer = engine::project().layerIndex("Ground");
     bool miner = false, bombStack = false, rockStack = false, finalTower = false, factory = false, pad = false,
          gate = false, fade = false, ground = false, button = false, bagFull = false, money = false,
-         upgradeArea = false, upgradePanel = false;
+         upgradeArea = false, upgradePanel = false, saleArea = false, belt = false;
     for (engine::GameObject* root : roots) {
         if (root->compareTag(kPlayerTag)) {
             miner = true;
@@ -28,6 +28,8 @@ void checkBotNames(engine::ValidationContext& v) {
         }
         gate = gate || root->name() == kGate;
         upgradeArea = upgradeArea || root->name() == kUpgradeArea;
+        saleArea = saleArea || root->name() == kSaleArea;
+        belt = belt || root->name() == kBelt;
         root->visit(true, [&](const engine::GameObject& g) {
             const std::string& name = g.name();
             finalTower = finalTower || name == kFinalTower;
@@ -57,6 +59,8 @@ void checkBotNames(engine::ValidationContext& v) {
     require(!factory || pad, "an object below the factory named", kFactoryPad);
     require(gate, "a root object named", kGate);
     require(upgradeArea, "a root object named", kUpgradeArea);
+    require(saleArea, "a root object named", kSaleArea);
+    require(belt, "a root object named", kBelt);
     require(ground, "an object named", kGround, " on the Ground layer");
     require(fade, "an object named", kFade);
     require(button, "an object named", kDynamiteButton);

@@ -24,10 +24,16 @@ inline constexpr const char* kUpgradeArea = "UpgradeArea";     // the upgrade pa
 inline constexpr const char* kUpgradePanel = "UpgradePanel";   // the panel; each column's "Level" Text
 inline constexpr const char* kUpgradeLevel = "Level";
 inline constexpr const char* kGemRowPrefix = "GemRow";         // the HUD's gem rows (a Text below each)
+inline constexpr const char* kSaleArea = "SaleArea";           // the sale pad: a root object
+inline constexpr const char* kBelt = "Belt";                   // the belt to it: a root object, running along +z
+inline constexpr const char* kGemTrade = "GemTrade";           // the gem trade pad: a root object ...
+inline constexpr const char* kGemShop = "CanvasGemShop";       // ... its locked-shop sign, shown while locked ...
+inline constexpr const char* kGemShopMissing = "Missing";      // ... and the sign's Text of the amount missing
 // Roots that templates make during play, counted by the bot (not checked: no scene holds them).
 inline constexpr const char* kFactoryBomb = "FactoryBomb";
 inline constexpr const char* kExplosion = "Explosion";
 inline constexpr const char* kBombPuff = "BombPuff";
+inline constexpr const char* kCoinTag = "Coin";                // coins from sold fragments
 }  // namespace bot_names
 
 /// The content check's rule (engine::addContentCheckRule): in a level scene (one holding a LevelManager), an error

@@ -171,7 +171,8 @@ SceneView observeScene(engine::World& world) {
         } else if (g.name() == kFactoryBomb && !g.transform().parent()) {
             view.factoryBombs += 1;
         }
-        if (g.layer() == pickupLayer && pickupLayer >= 0 && !g.transform().parent() && !g.destroyRequested())
+        if (g.layer() == pickupLayer && pickupLayer >= 0 && !g.transform().parent() && !g.destroyRequested() &&
+            !g.compareTag(kCoinTag))
             view.pickups.push_back(PickupView{&g, g.name(), g.transform().position()});
         if (g.layer() == bombLayer && bombLayer >= 0 && !g.destroyRequested()) {
             view.flyingBombs += 1;
@@ -225,5 +226,6 @@ SceneView observeScene(engine::World& world) {
                 if (auto* text = price->gameObject().getComponent<engine::Text>()) button.price = text->text;
             view.upgradeButtons.push_back(std::move(button));
         }
+    view.economy = observeEconomy(world);
     return view;
 }

@@ -15,6 +15,7 @@
 #include "engine/object/game_object.h"
 #include "engine/object/math.h"
 #include "engine/object/ref.h"
+#include "game/bot/economy_view.h"
 
 namespace engine {
 class World;
@@ -104,6 +105,8 @@ struct SceneView {
     bool hasGround = false;
     engine::Vec2 groundMin{0.f}, groundMax{0.f};
     std::vector<GroundObstacle> obstacles;
+    /// The sale pad, the belt, the coins and the gem trade (economy_view.h).
+    EconomyView economy;
 
     /// Towers that are not the final one.
     int standingOrdinaryTiles() const;
