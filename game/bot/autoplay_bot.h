@@ -113,7 +113,7 @@ private:
     struct MoneyTally {
         int fromCoins = 0;                // what the coins picked up were worth
         int gemsSold = 0, fromGems = 0;   // gem tokens sold and what they brought
-        int upgrades = 0, deposits = 0, otherSpent = 0;
+        int upgrades = 0, helper = 0, deposits = 0, otherSpent = 0;
         int fragmentsSold = 0;
         void add(const MoneyTally& other);
         std::string text() const;
@@ -122,6 +122,7 @@ private:
     bool startEconomy(const SceneView& view);
     void playEconomy(const SceneView& view);
     void noticeMoney(const SceneView& view);
+    void noticeMoneyChange(const SceneView& view, int before, int change);
     void endLevelMoney();
     MoneyTally totalMoney() const;
 

@@ -165,13 +165,18 @@ void AutoplayBot::noticeMoney(const SceneView& view) {
         lastMoney_ = view.money;
         return;
     }
-    if (view.economy.hasGemTrade && shopLocked_ && !view.economy.gemShopLocked) {
-        say("gem shop unlocked");
-        progress();
-    }
+    const bool unlocked = view.economy.hasGemTrade && shopLocked_ && !view.economy.gemShopLocked;
     shopLocked_ = view.economy.gemShopLocked;
     const int before = lastMoney_, change = view.money - lastMoney_;
     lastMoney_ = view.money;
+    noticeMoneyChange(view, before, change);
+    if (unlocked) {
+        say("gem shop unlocked");
+        progress();
+    }
+}
+
+void AutoplayBot::noticeMoneyChange(const SceneView& view, int before, int change) {
     if (change == 0) return;
     const std::string money = "money " + std::to_string(before) + " -> " + std::to_string(view.money);
     progress();
@@ -187,8 +192,11 @@ void AutoplayBot::noticeMoney(const SceneView& view) {
         }
         return;
     }
+    // Purchases have their own lines.
     if (!buying_.empty()) {
-        levelMoney_.upgrades -= change;  // the purchase has its own line
+        levelMoney_.upgrades -= change;
+    } else if (helper_.buying) {
+        levelMoney_.helper -= change;
     } else if (goal_ == Goal::Economy && economyPhase_ == EconomyPhase::GemTrade) {
         levelMoney_.deposits -= change;
         say("paid " + std::to_string(-change) + " into the gem shop: " + money + ", " +
@@ -217,6 +225,7 @@ void AutoplayBot::MoneyTally::add(const MoneyTally& other) {
     fromGems += other.fromGems;
     upgrades += other.upgrades;
     deposits += other.deposits;
+    helper += other.helper;
     otherSpent += other.otherSpent;
     fragmentsSold += other.fragmentsSold;
 }
@@ -225,8 +234,8 @@ std::string AutoplayBot::MoneyTally::text() const {
     char line[256];
     std::snprintf(line, sizeof line,
                   "earned %d (%d fragment(s) sold, coins %d, %d gem(s) sold for %d), spent %d "
-                  "(upgrades %d, gem shop %d, other %d)",
+                  "(upgrades %d, helper %d, gem shop %d, other %d)",
                   fromCoins + fromGems, fragmentsSold, fromCoins, gemsSold, fromGems,
-                  upgrades + deposits + otherSpent, upgrades, deposits, otherSpent);
+                  upgrades + helper + deposits + otherSpent, upgrades, helper, deposits, otherSpent);
     return line;
 }

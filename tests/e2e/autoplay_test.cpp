@@ -1,11 +1,14 @@
 // The whole game, headless, played by the autoplay bot through the real binary: both levels finished from a fresh
-// save and the wrap back to the first, what each level change leaves in the save file, a game killed in the
-// middle of a level that comes back with its towers as saved, and a run the bot gives up on.
+// save with every coin earned by play, the gem shop unlocked and the wrap back to the first, what each level change
+// leaves in the save file, games killed in the middle of a level or of a sale that come back with their towers and
+// every credited coin, and a run the bot gives up on.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <random>
 #include <regex>
+#include <thread>
 
 #include "game_process.h"
 
@@ -60,17 +63,67 @@ std::optional<Purchase> purchaseIn(const std::string& line) {
     return Purchase{m[1], std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4]), std::stoi(m[5])};
 }
 
-/// Money the bot's purchases in `output` took: upgrades and the helper.
-int moneyPaid(const std::string& output) {
-    static const std::regex hired(R"(hired the helper for (\d+):)");
-    int paid = 0;
+int intValue(const std::string& dumped) { return dumped.empty() ? 0 : std::stoi(dumped.substr(dumped.find(' ') + 1)); }
+
+/// What the bot's lines say the money did in a level ("level Level1 money: earned 160 (...), spent 150 (upgrades
+/// 60, helper 50, gem shop 40, other 0)").
+struct LevelMoney {
+    int earned = 0, fromGems = 0, gemsSold = 0, spent = 0, upgrades = 0, helper = 0, deposits = 0;
+};
+
+std::optional<LevelMoney> levelMoney(const std::string& output, const std::string& scene) {
+    static const std::regex line(R"(level (\w+) money: earned (\d+) \(\d+ fragment\(s\) sold, coins \d+, (\d+) gem\(s\) )"
+                                 R"(sold for (\d+)\), spent (\d+) \(upgrades (\d+), helper (\d+), gem shop (\d+), other 0\))");
+    for (std::sregex_iterator it(output.begin(), output.end(), line), end; it != end; ++it)
+        if ((*it)[1] == scene)
+            return LevelMoney{std::stoi((*it)[2]), std::stoi((*it)[4]), std::stoi((*it)[3]), std::stoi((*it)[5]),
+                              std::stoi((*it)[6]), std::stoi((*it)[7]), std::stoi((*it)[8])};
+    return std::nullopt;
+}
+
+/// The money as the bot's lines left it: the last "money A -> B" it saw, and what it saw bought or paid in.
+struct MoneySeen {
+    int money = 0;
+    std::map<std::string, int> levels;  // "UpgradeBomb" -> the level the last purchase line showed, less one
+    bool hired = false;
+    int deposited = 0;
+};
+
+MoneySeen moneySeen(const std::string& output) {
+    static const std::regex change(R"(money (\d+) -> (\d+))"), paidIn(R"(paid (\d+) into the gem shop)");
+    MoneySeen seen;
     std::istringstream lines(output);
     std::smatch m;
     for (std::string line; std::getline(lines, line);) {
-        if (auto p = purchaseIn(line)) paid += p->price;
-        if (std::regex_search(line, m, hired)) paid += std::stoi(m[1]);
+        if (std::regex_search(line, m, change)) seen.money = std::stoi(m[2]);
+        if (auto p = purchaseIn(line)) seen.levels["Upgrade" + p->upgrade] = p->level - 1;
+        if (line.find("hired the helper") != std::string::npos) seen.hired = true;
+        if (std::regex_search(line, m, paidIn)) seen.deposited += std::stoi(m[1]);
     }
-    return paid;
+    return seen;
+}
+
+/// The save after a kill holds every coin the bot saw credited: its "Money" is the money of the bot's last line, or
+/// what the frame the kill cut short added to it. A purchase or a deposit in that frame shows in its own key, saved
+/// with the money: then the money is below the last line, never by half a purchase's keys.
+void expectEveryCreditSaved(std::map<std::string, std::string>& keys, const MoneySeen& seen) {
+    bool spentUnseen = false;
+    for (const char* key : {"UpgradeBomb", "UpgradeBag", "UpgradeBelt"}) {
+        int level = intValue(keys[key]), shown = seen.levels.count(key) ? seen.levels.at(key) : 0;
+        EXPECT_GE(level, shown) << key << ": a purchase the bot saw is in the save";
+        EXPECT_LE(level, shown + 1) << key;
+        spentUnseen = spentUnseen || level > shown;
+    }
+    EXPECT_GE(intValue(keys["GemDeposit"]), seen.deposited);
+    spentUnseen = spentUnseen || intValue(keys["GemDeposit"]) > seen.deposited;
+    if (!seen.hired) spentUnseen = spentUnseen || keys["NpcIsHired"] == "bool false";
+    const int saved = intValue(keys["Money"]);
+    if (spentUnseen) {
+        EXPECT_LT(saved, seen.money) << "what was bought in the last frame was paid for";
+    } else {
+        EXPECT_GE(saved, seen.money) << "a coin the bot saw credited is in the save";
+        EXPECT_LE(saved, seen.money + 20) << "no more than one frame's coins ahead of the bot";
+    }
 }
 
 class Autoplay : public ::testing::Test {
@@ -101,7 +154,7 @@ protected:
     fs::path save;
 };
 
-TEST_F(Autoplay, FromAFreshSaveBothLevelsAreFinishedAndTheGameWrapsToTheFirstKeepingMoney) {
+TEST_F(Autoplay, FromAFreshSaveTheBotEarnsItsMoneyFinishesBothLevelsUnlocksTheGemSaleAndWraps) {
     std::string out;
     ASSERT_EQ(e2e::runGame(play({"--levels", "1", "--verbose"}), out), 0) << out;
 
@@ -121,38 +174,55 @@ TEST_F(Autoplay, FromAFreshSaveBothLevelsAreFinishedAndTheGameWrapsToTheFirstKee
     EXPECT_EQ(levels[1].scene, "Level2");
     EXPECT_EQ(sum(levels[1].standing), levels[1].built);
 
+    // Every coin came from a fragment sold; some bought upgrades, and what the level left over went to the gem shop.
+    auto first = levelMoney(out, "Level1");
+    ASSERT_TRUE(first) << out;
+    EXPECT_GT(first->earned, 0);
+    EXPECT_GE(first->upgrades, 1) << out;
+    EXPECT_NE(out.find("bought Bomb upgrade"), std::string::npos) << "bomb power first:\n" << out;
+
     // The level change wrote the per-level keys back to their start and moved the index on.
     auto keys = e2e::saveDump(save);
     EXPECT_EQ(keys["LevelIndex"], "int 1");
+    EXPECT_EQ(keys["Money"], "int " + std::to_string(first->earned - first->spent));
+    EXPECT_EQ(keys["GemDeposit"], "int " + std::to_string(first->deposits));
+    EXPECT_EQ(keys["SaleGemDesbloqueada"], "bool false");
     EXPECT_EQ(keys["DestroyedTiles"], "int 0");
     EXPECT_EQ(keys["UpgradeBomb"], "int 0");
     EXPECT_EQ(keys["UpgradeBag"], "int 0") << "the bag level is the index of the level just finished";
     EXPECT_EQ(keys["UpgradeBelt"], "int 0");
     EXPECT_EQ(keys["AnimalIsHired"], "bool true");
+    EXPECT_EQ(keys["Topazio"], "int 0") << "the gems are the level's own";
     EXPECT_EQ(keys["Level1Towers"], fullTowers(levels[0].standing)) << "the finished level's towers are full again";
+    const int moneyAfterLevel1 = intValue(keys["Money"]);
 
-    // As if the player had earned money and bought upgrades in Level2: the next start goes on at Level2.
-    setKey("Money", "int", "345");
-    setKey("UpgradeBomb", "int", "2");
-    setKey("UpgradeBelt", "int", "1");
+    // The next start goes on at Level2, where the deposits unlock the gem sale and the gems are sold.
     ASSERT_EQ(e2e::runGame(play({"--levels", "1"}), out), 0) << out;
     EXPECT_EQ(out.find("Next Level Check"), std::string::npos) << "diagnostics only with --verbose";
     levels = levelLines(out);
     ASSERT_EQ(levels.size(), 2u) << out;
     EXPECT_EQ(levels[0].scene, "Level2") << "the game starts at the saved level";
-    EXPECT_NE(out.find("gate shown"), std::string::npos) << out;
-    EXPECT_NE(out.find("level changed: Level1"), std::string::npos) << out;
+    std::size_t unlocked = after(out, "gem shop unlocked");
+    std::size_t sold = after(out, "gem sold:", unlocked);
+    EXPECT_NE(after(out, "level changed: Level1", sold), std::string::npos) << "unlocked, a gem sold, the wrap:\n"
+                                                                           << out;
     EXPECT_EQ(levels[1].scene, "Level1");
     EXPECT_EQ(sum(levels[1].standing), levels[1].built) << "after the wrap the first level is whole again";
+    auto second = levelMoney(out, "Level2");
+    ASSERT_TRUE(second) << out;
+    EXPECT_GE(second->upgrades, 1) << out;
+    EXPECT_GE(second->gemsSold, 1) << out;
+    EXPECT_GT(second->fromGems, 0);
 
     keys = e2e::saveDump(save);
     EXPECT_EQ(keys["LevelIndex"], "int 0");
-    EXPECT_EQ(keys["Money"], "int " + std::to_string(345 - moneyPaid(out))) << "money is kept through the wrap, less "
-                                                                                "what the bot spent on upgrades";
-    EXPECT_EQ(keys["UpgradeBomb"], "int 0");
-    EXPECT_EQ(keys["UpgradeBag"], "int 0");
-    EXPECT_EQ(keys["UpgradeBelt"], "int 0");
-    EXPECT_EQ(keys["DestroyedTiles"], "int 0");
+    EXPECT_EQ(keys["Money"], "int " + std::to_string(moneyAfterLevel1 + second->earned - second->spent))
+        << "money is kept through the wrap: what was earned less what was spent";
+    EXPECT_EQ(keys["GemDeposit"], "int " + std::to_string(first->deposits + second->deposits)) << "never reset";
+    EXPECT_EQ(keys["SaleGemDesbloqueada"], "bool true") << "kept through the wrap";
+    for (const char* key : {"UpgradeBomb", "UpgradeBag", "UpgradeBelt", "DestroyedTiles", "Topazio", "Esmeralda",
+                            "Rubi", "Diamante"})
+        EXPECT_EQ(keys[key], "int 0") << key;
     EXPECT_EQ(keys["Level2Towers"], fullTowers(levels[0].standing));
     EXPECT_EQ(keys["Level1Towers"], fullTowers(levels[1].standing));
 }
@@ -187,10 +257,8 @@ TEST_F(Autoplay, AGameKilledInTheMiddleOfALevelComesBackWithItsTowersAsSavedAndC
     EXPECT_NE(out.find("level changed: Level2"), std::string::npos) << out;
 }
 
-TEST_F(Autoplay, TheBotCollectsWhatItMinesAndBuysAnUpgradeAndTheSaveKeepsGemsLevelAndMoneyPaid) {
-    setKey("Money", "int", "200");  // the money comes from the save
-    setKey("NpcIsHired", "bool", "false");  // the helper is hired already: the money goes to upgrades
-    setKey("Tutorial", "bool", "true");  // past the tutorial, which would have the bot sell first
+TEST_F(Autoplay, TheBotCollectsWhatItMinesSellsItAndBuysAnUpgradeAndTheSaveKeepsGemsLevelAndMoney) {
+    setKey("Tutorial", "bool", "true");  // past the tutorial, which leads the bot its own way at first
     e2e::GameProcess game(play({}));
     ASSERT_TRUE(game.started());
     static const std::regex collected(R"(collected (\d+) fragment\(s\) and (\d+) gem\(s\).* (\d+) gem\(s\) on the HUD)");
@@ -207,40 +275,47 @@ TEST_F(Autoplay, TheBotCollectsWhatItMinesAndBuysAnUpgradeAndTheSaveKeepsGemsLev
     }
     ASSERT_FALSE(purchases.empty()) << game.output();
     ASSERT_GE(gemsShown, 2) << game.output();
-    game.killNow();
+    game.killAndReadRest();
     ASSERT_EQ(game.output().find("level changed"), std::string::npos) << "the level's gems are reset when it ends";
+    EXPECT_NE(game.output().find("coin: money 0 -> "), std::string::npos) << "the money came from coins";
 
     auto keys = e2e::saveDump(save);
     int savedGems = 0;
-    for (const char* key : {"Topazio", "Esmeralda", "Rubi", "Diamante"}) savedGems += e2e::intList("[" + keys[key].substr(4) + "]").at(0);
-    EXPECT_EQ(savedGems, gemsShown) << "each gem is saved when it is counted";
-    int paid = 0;
-    for (const Purchase& p : purchases) paid += p.price;
-    EXPECT_EQ(keys["Money"], "int " + std::to_string(200 - paid));
-    EXPECT_EQ(keys["UpgradeBomb"], "int " + std::to_string(purchases.back().level - 1));
+    for (const char* key : {"Topazio", "Esmeralda", "Rubi", "Diamante"}) savedGems += intValue(keys[key]);
+    EXPECT_GE(savedGems, gemsShown) << "each gem is saved when it is counted";
+    expectEveryCreditSaved(keys, moneySeen(game.output()));
 }
 
-TEST_F(Autoplay, AGameKilledRightAfterAPurchaseKeepsTheMoneyAndTheLevelOfThatPurchaseTogether) {
-    setKey("Money", "int", "200");
-    setKey("NpcIsHired", "bool", "false");
-    setKey("Tutorial", "bool", "true");
-    e2e::GameProcess game(play({}));
-    ASSERT_TRUE(game.started());
-    std::optional<Purchase> first;
-    while (auto line = game.readLine())
-        if ((first = purchaseIn(*line))) break;
-    ASSERT_TRUE(first) << game.output();
-    EXPECT_EQ(game.killNow(), -SIGKILL);
-    auto keys = e2e::saveDump(save);
-    // Killed a moment after the first purchase: it may already have made another, but never half of one. Level1
-    // charges 30, 60 and 110 for the first three bomb levels.
-    int level = e2e::intList("[" + keys["UpgradeBomb"].substr(4) + "]").at(0);
-    ASSERT_GE(level, first->level - 1);
-    ASSERT_LE(level, 3);
-    const int prices[] = {30, 60, 110};
-    int money = 200;
-    for (int i = 0; i < level; ++i) money -= prices[i];
-    EXPECT_EQ(keys["Money"], "int " + std::to_string(money)) << game.output();
+TEST_F(Autoplay, AGameKilledAtRandomMomentsWhileSellingAndBuyingKeepsEveryCreditedCoin) {
+    // Killed right after the first purchase, then at seeded random moments from the first sale on: coins credited,
+    // the helper hired, upgrades bought.
+    std::mt19937 random(13);
+    for (int run = 0; run < 6; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        fs::remove_all(save);
+        fs::create_directories(save);
+        setKey("Tutorial", "bool", "true");
+        const int linesAfterSale = run == 0 ? -1 : std::uniform_int_distribution<int>(0, 24)(random);
+        const int delayMicroseconds = run == 0 ? 0 : std::uniform_int_distribution<int>(0, 3000)(random);
+        e2e::GameProcess game(play({}));
+        ASSERT_TRUE(game.started());
+        int counted = -1;
+        bool reached = false;
+        while (auto line = game.readLine()) {
+            if (counted < 0 && line->find("selling ") != std::string::npos) counted = 0;
+            if (run == 0 ? purchaseIn(*line).has_value() : counted >= 0 && counted++ == linesAfterSale) {
+                reached = true;
+                break;
+            }
+        }
+        ASSERT_TRUE(reached) << game.output();
+        std::this_thread::sleep_for(std::chrono::microseconds(delayMicroseconds));
+        EXPECT_EQ(game.killAndReadRest(), -SIGKILL);
+        ASSERT_EQ(game.output().find("level changed"), std::string::npos) << "killed too late: " << game.output();
+        auto keys = e2e::saveDump(save);
+        expectEveryCreditSaved(keys, moneySeen(game.output()));
+        if (HasFailure()) FAIL() << game.output();
+    }
 }
 
 TEST_F(Autoplay, ABotThatCannotMakeProgressEndsTheRunWithAFailureAndSaysWhy) {

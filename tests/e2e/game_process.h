@@ -108,6 +108,15 @@ public:
         return reap();
     }
 
+    /// Kills the game at once, then reads to the end what it wrote before it died, so output() ends where the game
+    /// stopped; returns what finish() would.
+    int killAndReadRest() {
+        ::kill(pid_, SIGKILL);
+        while (readLine(std::chrono::seconds(10)))
+            ;
+        return reap();
+    }
+
     /// Everything the game wrote so far.
     const std::string& output() const { return output_; }
 
