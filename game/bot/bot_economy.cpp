@@ -153,18 +153,20 @@ void AutoplayBot::playEconomy(const SceneView& view) {
 // --- what the money did ---------------------------------------------------------------------------------------
 
 void AutoplayBot::noticeMoney(const SceneView& view) {
-    if (view.money < 0) return;
     if (view.scene != moneyScene_) {
         moneyScene_ = view.scene;
         moneyFrames_ = 0;
+        lastMoney_ = 0;
         shopLocked_ = view.economy.gemShopLocked;
     }
-    // A fresh scene's counter shows its placeholder until the HUD's first frame: the level's money from then on.
+    // A fresh scene's counter shows its placeholder until the HUD's first frame: the level's money from then on. A
+    // counter hidden at the start is a new player's (the tutorial shows it after the first coin): no money yet.
     if (moneyFrames_ < 2) {
         moneyFrames_ += 1;
-        lastMoney_ = view.money;
+        if (view.money >= 0) lastMoney_ = view.money;
         return;
     }
+    if (view.money < 0) return;
     const bool unlocked = view.economy.hasGemTrade && shopLocked_ && !view.economy.gemShopLocked;
     shopLocked_ = view.economy.gemShopLocked;
     const int before = lastMoney_, change = view.money - lastMoney_;
