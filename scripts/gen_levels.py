@@ -166,7 +166,7 @@ def tutorial_templates():
     label = {"comment": "The name of a place the tutorial reveals, floating over it (written by "
                         "scripts/gen_levels.py; scenes set the text, overrides/text).",
              "name": "Label", "layer": "UI",
-             "components": [{"type": "Canvas", "mode": "World", "referenceResolution": [420, 110], "worldScale": 0.0105}],
+             "components": [{"type": "Canvas", "mode": "World", "referenceResolution": [420, 110], "worldScale": 0.0082}],
              "children": [
                  {"name": "Plate", "layer": "UI",
                   "components": [rect(**STRETCH),
@@ -215,7 +215,7 @@ def tutorial_materials():
 
 def tutorial_objects(level, objects):
     """The tutorial's objects for `level`, and ids on the places it reveals (the factory's pad, the sale area and its
-    belt, the upgrade area, the HUD's money and progress) so it can reach them."""
+    belt, the upgrade area, the gem trade and its marker, the HUD's money and progress) so it can reach them."""
     def copy_of(template):
         return next(o for o in objects if o.get("template") == "template:" + template)
 
@@ -234,6 +234,9 @@ def tutorial_objects(level, objects):
     sale.setdefault("components", []).extend([{"type": "Animator"}, {"type": "PopOnState", "state": "Pop"}])
     give_id(copy_of("belt"), "rockStoreBelt")
     give_id(copy_of("upgrade_area"), "upgradeArea")
+    gem_store = copy_of("gem_trade")
+    give_id(gem_store, "gemStore")
+    give_id(gem_store, "gemStoreMarker", "gemArrow")  # the gem trade's own marker
     hud = copy_of("level_hud")
     give_id(hud, "hudProgress", "progress")
     give_id(hud, "hudMoney", "moneyPlate")
@@ -242,6 +245,7 @@ def tutorial_objects(level, objects):
     fx, fz = level["factory"]
     sx, sz = level["sale"]
     ux, uz = level["upgradeArea"]
+    gx, gz = level["gemTrade"]
     # The tile zone is the tower nearest the miner's start: the first one it will mine.
     tx, tz, ttiles = min(level["towers"], key=lambda t: (t[0] - px) ** 2 + (t[1] - pz) ** 2)
 
@@ -257,11 +261,12 @@ def tutorial_objects(level, objects):
         marker("tileZoneMarker", "TileZoneMarker", tx, len(ttiles) * TILE_SIZE[1] + 1.4, tz),
         # Each label floats over its place's marker: the name, and the arrow under it pointing down at the place.
         marker("factoryMarker", "FactoryMarker", fx, 4.4, fz),
-        label("factoryLabel", "FactoryLabel", "BOMBS", fx, 6.0, fz),
+        label("factoryLabel", "FactoryLabel", "BOMBS", fx, 5.8, fz),
         marker("rockStoreMarker", "RockStoreMarker", sx, 3.0, sz),
-        label("rockStoreLabel", "RockStoreLabel", "SELL ROCKS", sx, 4.6, sz),
+        label("rockStoreLabel", "RockStoreLabel", "SELL ROCKS", sx, 4.3, sz),
         marker("upgradeMarker", "UpgradeMarker", ux, 3.0, uz),
-        label("upgradeLabel", "UpgradeLabel", "UPGRADES", ux, 4.6, uz),
+        label("upgradeLabel", "UpgradeLabel", "UPGRADES", ux, 4.3, uz),
+        label("gemStoreLabel", "GemStoreLabel", "GEM STORE", gx, 5.0, gz + GEM_COUNTER_Z),
         {"id": "tutorialHud", "template": "template:tutorial_hud", "overrides": {"hint": {"id": "tutorialHint"}}},
     ]
     tutorial = {"type": "Tutorial", "_arrow": "@guideArrow", "_progressionBar": "@hudProgress",
@@ -271,7 +276,8 @@ def tutorial_objects(level, objects):
                 "_factoryArrow": "@factoryMarker",
                 "_rockStore": "@rockStore", "_rockStoreText": "@rockStoreLabel", "_rockStoreArea": "@rockStoreBelt",
                 "_rockStoreArrow": "@rockStoreMarker",
-                "_upgradeArea": "@upgradeArea", "_upgradeAreaText": "@upgradeLabel", "_upgradeArrow": "@upgradeMarker"}
+                "_upgradeArea": "@upgradeArea", "_upgradeAreaText": "@upgradeLabel", "_upgradeArrow": "@upgradeMarker",
+                "_gemStore": "@gemStore", "_gemStoreText": "@gemStoreLabel", "_gemStoreArrow": "@gemStoreMarker"}
     # The tutorial stands at the miner's feet (it follows the miner) and turns; the guiding arrow is its child.
     out.append({"id": "tutorial", "name": "Tutorial", "transform": {"position": [px, 0, pz]},
                 "components": [{"type": "FollowPlayer", "_playerPosition": "@player", "Offset": [0, 0.05, 0]},

@@ -16,6 +16,7 @@ constexpr const char* kGuideArrow = "GuideArrow";
 constexpr const char* kJoystickZone = "JoystickZone";
 constexpr const char* kMarkerSuffix = "Marker";
 
+// The markers over places, and the side parts' places themselves (shown when their part comes).
 struct MarkerName {
     const char* marker;
     const char* step;
@@ -26,7 +27,7 @@ constexpr MarkerName kMarkers[] = {
     {"TileZoneMarker", "step 2: the tile zone", false},
     {"RockStoreMarker", "step 3: the rock store", true},
     {"UpgradeMarker", "step 4: the upgrade area", true},
-    {"GemStoreMarker", "side part: the gem store", false},
+    {"GemTrade", "side part: the gem store", false},
     {"SafariMarker", "side part: the safari", false},
 };
 const MarkerName* markerName(const std::string& name) {
@@ -60,7 +61,7 @@ TutorialSight lookAtTutorial(engine::World& world) {
     }
     for (engine::GameObject* root : world.roots()) {
         const std::string& name = root->name();
-        if (root->activeInHierarchy() && name.size() > 6 && name.ends_with(kMarkerSuffix))
+        if (root->activeInHierarchy() && (name.ends_with(kMarkerSuffix) || markerName(name)))
             t.markers.emplace_back(name, root->transform().position());
     }
     if (t.arrow) {

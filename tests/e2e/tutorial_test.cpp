@@ -72,6 +72,7 @@ TEST_F(TutorialRun, FromAFreshSaveTheBotFollowsEveryStepOfLevel1AndTheSaveKeepsT
         ASSERT_NE(found, std::string::npos) << "\"" << line << "\" after the earlier steps:\n" << out;
         at = found;
     }
+    EXPECT_NE(out.find("tutorial side part: the gem store"), std::string::npos) << "shown at the first gem:\n" << out;
     auto keys = e2e::saveDump(save);
     EXPECT_EQ(keys["TutorialStep"], "int 4") << "the last main step begun";
     EXPECT_EQ(keys["TutorialGem"], "bool true") << "the bot touched a gem";
