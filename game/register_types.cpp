@@ -12,6 +12,7 @@
 #include "game/companions/pet_movement.h"
 #include "game/companions/pet_rock_bag.h"
 #include "game/companions/pet_scrol.h"
+#include "game/companions/safari.h"
 #include "game/companions/safari_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/game_state.h"
@@ -154,6 +155,7 @@ void game::registerTypes() {
     registerComponent<HelperAutomaticAtack>();
     registerComponent<HelperPriceTag>();
     registerComponent<SafariManager>();
+    registerComponent<Safari>();
     registerComponent<PetFunction>();
     registerComponent<PetMovement>();
     registerComponent<PetRockBag>();

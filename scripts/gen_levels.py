@@ -78,6 +78,7 @@ LEVELS = [
         "sale": [-2.5, -8],
         "belt": [-2.5, -6.4],
         "gemTrade": [9.4, -3.6],
+        "safari": {"at": [7.6, 17.4], "opening": "West"},
         "towers": [
             (-6, 2, ["Red:1", "Red:1", "Orange:1"]),
             (0, 2.5, ["Yellow:1", "Yellow:1", "LightYellow:1", "Yellow:1+Topazio"]),
@@ -114,6 +115,7 @@ LEVELS = [
         "sale": [-4, -9],
         "belt": [-4, -7.4],
         "gemTrade": [12.4, -4.4],
+        "safari": {"at": [-11.4, 26], "opening": "East"},
         "towers": [
             (-9, 1.5, ["DarkBlue:2", "DarkBlue:1", "LightBlue:2", "DarkBlue:1"]),
             (-3, 2, ["Orange:1", "Orange:2", "Red:2", "Orange:1", "Yellow:1+Topazio"]),
@@ -571,6 +573,7 @@ def hud_template():
                                      "color": "#3a2a08", "alignment": "Center"}]}]},
                upgrade_panel_object(),
                helper_panel_object(),
+               safari_panel_object(),
            ]}
     return hud
 
@@ -639,7 +642,8 @@ def hud_objects(level):
         "title": {"components": [{"type": "Text", "text": level["title"]}]},
         "joystick": {"id": "joystick"},
         "bagFull": {"id": "bagFull"},
-        "dynamiteButton": {"id": "dynamiteButton", "components": [button]}}}
+        "dynamiteButton": {"id": "dynamiteButton", "components": [button]},
+        **safari_hud_overrides()}}
     return [hud, {"id": "fade", "template": "template:fade"}]
 
 
@@ -664,14 +668,16 @@ ANIMAL_COLOURS = {
     "lemur_grey": "#9c9ca4", "lemur_white": "#f5f5f1", "lemur_black": "#1f1f25", "lemur_eye": "#f5a623",
     "toucan_black": "#18181d", "toucan_throat": "#f7e49a", "toucan_beak": "#f58a16", "toucan_tip": "#c9331b",
     "toucan_ring": "#3aa3ea", "toucan_feet": "#5f7fa8",
+    "cage_bar": "#5d6370", "cage_wood": "#8a5d34",
 }
 
 
-def part(name, mesh, position, scale, colour, rotation=None, shadow=True):
+def part(name, mesh, position, scale, colour, rotation=None, shadow=True, palette="animal_"):
+    """One primitive painted with a colour of the palette (material `<palette><colour>`)."""
     obj = {"name": name, "transform": {"position": position, "scale": scale}}
     if rotation:
         obj["transform"]["rotation"] = rotation
-    renderer = {"type": "MeshRenderer", "mesh": mesh, "materials": ["material:animal_" + colour]}
+    renderer = {"type": "MeshRenderer", "mesh": mesh, "materials": ["material:" + palette + colour]}
     if not shadow:
         renderer["castShadow"] = False
     obj["components"] = [renderer]
@@ -712,7 +718,7 @@ def ringed_tail(start, segments, length, width, colours):
 
 
 def animal_parts(kind):
-    """The model of one kind: (its parts, the height of its back, where carried fragments stack)."""
+    """The model of one kind: (its parts, the height of its back, where carried fragments stack, and of its top)."""
     if kind == "Bear":
         return [
             part("Body", "Sphere", [0, 0.62, 0], [0.86, 0.74, 1.12], "bear_fur"),
@@ -723,7 +729,7 @@ def animal_parts(kind):
             part("Nose", "Sphere", [0, 0.95, 0.91], [0.11, 0.08, 0.07], "nose", shadow=False),
             *pair("Eye", "Sphere", [0.12, 1.05, 0.78], [0.07, 0.08, 0.05], "eye"),
             part("Tail", "Sphere", [0, 0.72, -0.56], [0.16, 0.16, 0.16], "bear_dark", shadow=False),
-        ], 1.0
+        ], 1.0, 1.3
     if kind == "Skunk":
         return [
             part("Body", "Sphere", [0, 0.38, 0], [0.52, 0.44, 0.8], "skunk_black"),
@@ -738,7 +744,7 @@ def animal_parts(kind):
             part("Tail", "Capsule", [0, 0.78, -0.44], [0.32, 0.34, 0.32], "skunk_black", [-30, 0, 0]),
             part("TailStripe", "Capsule", [0, 0.84, -0.5], [0.14, 0.32, 0.34], "skunk_white", [-30, 0, 0],
                  shadow=False),
-        ], 0.62
+        ], 0.62, 1.2
     if kind == "Mole":
         return [
             part("Body", "Sphere", [0, 0.27, 0], [0.56, 0.46, 0.86], "mole_fur"),
@@ -748,7 +754,7 @@ def animal_parts(kind):
             *pair("Foot", "Sphere", [0.2, 0.06, -0.3], [0.14, 0.06, 0.15], "mole_pink"),
             *pair("Eye", "Sphere", [0.12, 0.36, 0.38], [0.04, 0.04, 0.03], "eye"),
             part("Tail", "Cylinder", [0, 0.2, -0.46], [0.05, 0.08, 0.05], "mole_pink", [-70, 0, 0], shadow=False),
-        ], 0.5
+        ], 0.5, 0.5
     if kind == "Marten":
         return [
             part("Body", "Capsule", [0, 0.35, 0], [0.32, 0.42, 0.3], "marten_fur", [90, 0, 0]),
@@ -760,7 +766,7 @@ def animal_parts(kind):
             *pair("Ear", "Sphere", [0.1, 0.66, 0.42], [0.1, 0.1, 0.05], "marten_fur"),
             *pair("Eye", "Sphere", [0.08, 0.56, 0.59], [0.05, 0.05, 0.04], "eye"),
             part("Tail", "Capsule", [0, 0.44, -0.66], [0.2, 0.32, 0.2], "marten_dark", [-70, 0, 0]),
-        ], 0.55
+        ], 0.55, 0.8
     if kind == "Cardinal":
         return [
             part("Body", "Sphere", [0, 0.44, 0], [0.44, 0.52, 0.48], "cardinal_red"),
@@ -771,7 +777,7 @@ def animal_parts(kind):
             *pair("Wing", "Sphere", [0.21, 0.46, -0.03], [0.1, 0.32, 0.36], "cardinal_dark"),
             part("Tail", "Box", [0, 0.3, -0.34], [0.17, 0.04, 0.36], "cardinal_dark", [-40, 0, 0]),
             *pair("Leg", "Cylinder", [0.08, 0.09, 0.04], [0.035, 0.09, 0.035], "cardinal_legs"),
-        ], 0.72
+        ], 0.72, 1.15
     if kind == "Deer":
         return [
             part("Body", "Capsule", [0, 0.82, 0], [0.42, 0.46, 0.42], "deer_fur", [90, 0, 0]),
@@ -789,7 +795,7 @@ def animal_parts(kind):
             *pair("AntlerTip", "Cylinder", [0.16, 1.8, 0.53], [0.03, 0.09, 0.03], "deer_antler", [15, 0, -10],
                   shadow=True),
             part("Tail", "Sphere", [0, 0.98, -0.52], [0.13, 0.13, 0.1], "deer_white", shadow=False),
-        ], 1.04
+        ], 1.04, 1.9
     if kind == "Lemur":
         return [
             part("Body", "Sphere", [0, 0.42, 0], [0.36, 0.38, 0.62], "lemur_grey"),
@@ -800,7 +806,7 @@ def animal_parts(kind):
             part("Snout", "Cone", [0, 0.58, 0.55], [0.12, 0.12, 0.1], "lemur_black", [90, 0, 0], shadow=False),
             *pair("Ear", "Sphere", [0.12, 0.78, 0.32], [0.08, 0.1, 0.05], "lemur_grey"),
             *ringed_tail([0, 0.45, -0.28], 10, 0.11, 0.11, ["lemur_black", "lemur_white"]),
-        ], 0.6
+        ], 0.6, 1.5
     if kind == "Toucan":
         return [
             part("Body", "Sphere", [0, 0.46, 0], [0.42, 0.56, 0.44], "toucan_black"),
@@ -813,7 +819,7 @@ def animal_parts(kind):
             *pair("Wing", "Sphere", [0.2, 0.46, -0.03], [0.1, 0.36, 0.34], "toucan_black"),
             part("Tail", "Box", [0, 0.26, -0.3], [0.18, 0.04, 0.32], "toucan_black", [-30, 0, 0]),
             *pair("Leg", "Cylinder", [0.08, 0.09, 0.04], [0.04, 0.09, 0.04], "toucan_feet"),
-        ], 0.76
+        ], 0.76, 1.05
     raise SystemExit("no model for animal %r" % kind)
 
 
@@ -826,22 +832,57 @@ def animal_template_name(kind):
     return "animal_" + kind.lower()
 
 
+CAGE_SIZE = 2.1  # width and depth of a cage, wide enough for the longest animal (the deer)
+
+
+def cage_object(top):
+    """Bars of primitives around the animal on a wooden base: the player sees the animal inside."""
+    h, half, bars = top, CAGE_SIZE / 2, 5
+    low = -ANIMAL_ROOT_HEIGHT
+    children = [part("Base", "Box", [0, low + 0.05, 0], [CAGE_SIZE + 0.1, 0.1, CAGE_SIZE + 0.1], "cage_wood",
+                     shadow=False),
+                # An open frame on top, with two cross bars: the camera looks down into the cage.
+                *[part("Rim" + name, "Box", [x, low + h, z], size, "cage_wood")
+                  for name, x, z, size in (("North", 0, half, [CAGE_SIZE + 0.1, 0.08, 0.1]),
+                                           ("South", 0, -half, [CAGE_SIZE + 0.1, 0.08, 0.1]),
+                                           ("West", -half, 0, [0.1, 0.08, CAGE_SIZE]),
+                                           ("East", half, 0, [0.1, 0.08, CAGE_SIZE]))],
+                *[part("Cross%d" % i, "Box", [0, low + h, z], [CAGE_SIZE, 0.05, 0.05], "cage_bar", shadow=False)
+                  for i, z in enumerate((-half / 3, half / 3))]]
+    for i in range(bars):
+        t = round(-half + CAGE_SIZE * i / (bars - 1), 3)
+        for name, x, z in (("North", t, half), ("South", t, -half), ("West", -half, t), ("East", half, t)):
+            if name in ("West", "East") and i in (0, bars - 1):
+                continue  # the corners have their bar from the north and south sides
+            children.append(part("Bar%s%d" % (name, i), "Cylinder", [x, round(low + h / 2, 3), z],
+                                 [0.06, round(h / 2, 3), 0.06], "cage_bar", shadow=i % 2 == 0))
+    return {"id": "cage", "name": "Cage", "children": children}
+
+
 def animal_template(kind):
-    parts, back = animal_parts(kind)
+    parts, back, top = animal_parts(kind)
     gait = ({"amplitude": 0.12, "frequency": 3.2, "leanAngle": 0} if kind in BIRDS else
             {"amplitude": 0.05, "frequency": 3.6, "leanAngle": 3})
     low, k = -ANIMAL_ROOT_HEIGHT, ANIMAL_SCALE
     return {
-        "comment": "A %s, written by scripts/gen_levels.py: its trigger volume (what the miner walks into), the "
-                   "animator whose bool \"move\" makes its model bob along, the point on its back where it carries "
-                   "fragments, and a model of primitives." % kind.lower(),
+        "comment": "A %s, written by scripts/gen_levels.py: its trigger volume (what the miner walks into to free "
+                   "it), the animal's work, walks and fragment bag, the animator whose bool \"move\" makes its model "
+                   "bob along, its cage, the point on its back where it carries fragments, and a model of primitives."
+                   % kind.lower(),
         "id": "animal", "name": kind, "layer": "Pet", "tag": "Pet",
         "transform": {"position": [0, ANIMAL_ROOT_HEIGHT, 0]},
         "components": [
             {"type": "SphereCollider", "center": [0, round(0.45 * k + low, 3), 0], "radius": 0.9, "isTrigger": True},
             {"type": "Animator"},
+            # The template's saleAll is false, so the safari's copies of it are sent wandering.
+            {"type": "PetFunction", "_selectMyPetType": kind, "_jaula": "@cage", "_layerMask": ["Drop"],
+             "radiusOfSphereCollider": 9, "saleAll": False},
+            {"type": "PetMovement", "_animator": "@animal/Animator", "_durationToWalk": 1.2,
+             "_durationToRotate": 0.25},
+            {"type": "PetRockBag", "BagTransform": "@bagPoint", "_spacesInBagOfPet": 3},
         ],
         "children": [
+            cage_object(round(top * k + 0.25, 2)),
             {"id": "bagPoint", "name": "BagPoint", "transform": {"position": [0, round(back * k + low + 0.08, 3), -0.1]}},
             {"id": "model", "name": "Model", "transform": {"position": [0, low, 0], "scale": k},
              "components": [dict(type="WalkBob", animator="@animal/Animator", moveParameter="move", fullSpeed=1,
@@ -857,6 +898,145 @@ def animal_templates():
 
 def animal_materials():
     return {"animal_" + name: {"color": colour} for name, colour in ANIMAL_COLOURS.items()}
+
+
+# --- the safari: a fenced meadow where freed animals wander, and its panel ------------------------------------
+# The meadow's root holds the manager (collected kinds, the copies made at start, the pet at work) and the trigger
+# that opens the panel; its waypoints are where the animals walk and, entry i, where the copy of animal i appears.
+
+SAFARI_SIZE = [6.0, 6.0]  # width (x) and depth (z) of the meadow inside its fence
+SAFARI_GAP = 2.4          # the opening in the fence on the side facing the level
+
+# Each kind's panel entry: the icon's main colour, a second colour and its caption.
+SAFARI_ENTRIES = {
+    "Bear": ("#8b5a2b", "#dcb58a", "BEAR"), "Skunk": ("#26272e", "#f3f3ee", "SKUNK"),
+    "Mole": ("#4e4653", "#f19aa6", "MOLE"), "Marten": ("#a35a26", "#f4c45c", "MARTEN"),
+    "Cardinal": ("#dc1f2b", "#1a1a1d", "CARDINAL"), "Deer": ("#b87c46", "#ecdcb4", "DEER"),
+    "Lemur": ("#9c9ca4", "#1f1f25", "LEMUR"), "Toucan": ("#18181d", "#f58a16", "TOUCAN"),
+}
+SAFARI_UI_FIELDS = {"Bear": "_UIBeer", "Skunk": "_UISkunk", "Mole": "_UIMole", "Marten": "_UIMarten",
+                    "Cardinal": "_UICardinal", "Deer": "_UIDeer", "Lemur": "_UILemur", "Toucan": "_UIToucan"}
+
+
+def safari_waypoints():
+    """Eight points spread over the meadow, a ring around its middle."""
+    w, d = SAFARI_SIZE[0] / 2 - 1.1, SAFARI_SIZE[1] / 2 - 1.1
+    spots = [(-w, -d), (0, -d), (w, -d), (w, 0), (w, d), (0, d), (-w, d), (-w, 0)]
+    return [{"id": "waypoint%d" % i, "name": "Waypoint%d" % i, "transform": {"position": [round(x, 2), 0, round(z, 2)]}}
+            for i, (x, z) in enumerate(spots)]
+
+
+def safari_fence(opening):
+    """Posts and two rails on each side, a wall for the miner, with a gap in the middle of the `opening` side."""
+    (w, d), h = SAFARI_SIZE, 0.9
+    sides = {"North": (0, d / 2, w, 0), "South": (0, -d / 2, w, 0), "West": (-w / 2, 0, d, 90), "East": (w / 2, 0, d, 90)}
+    out = []
+    for side, (x, z, length, yaw) in sides.items():
+        pieces = [(x, z, length)]
+        if side == opening:
+            piece = (length - SAFARI_GAP) / 2
+            off = (SAFARI_GAP + piece) / 2
+            pieces = [(x + (off if yaw == 0 else 0), z + (0 if yaw == 0 else off), piece),
+                      (x - (off if yaw == 0 else 0), z - (0 if yaw == 0 else off), piece)]
+        for n, (px, pz, plen) in enumerate(pieces):
+            posts = max(2, int(round(plen / 1.2)) + 1)
+            visual = [part("Post%d" % i, "Cylinder", [round(-plen / 2 + plen * i / (posts - 1), 3), h / 2, 0],
+                           [0.14, h / 2, 0.14], "post", palette="safari_") for i in range(posts)]
+            visual += [part("Rail%s" % name, "Box", [0, y, 0], [plen, 0.09, 0.06], "rail", shadow=name == "Top",
+                            palette="safari_")
+                       for name, y in (("Top", h - 0.12), ("Low", h * 0.4))]
+            out.append({"name": "Fence%s%d" % (side, n), "layer": "Wall",
+                        "transform": {"position": [round(px, 3), 0, round(pz, 3)], "rotation": [0, yaw, 0]},
+                        "components": [{"type": "BoxCollider", "center": [0, h / 2, 0], "size": [plen, h, 0.2]}],
+                        "children": visual})
+    return out
+
+
+def safari_template():
+    (w, d) = SAFARI_SIZE
+    flowers = [(-1.9, 0.6, "flower_a"), (1.6, -1.3, "flower_b"), (0.5, 1.9, "flower_a"), (-0.9, -2.1, "flower_b"),
+               (2.2, 1.7, "flower_c"), (-2.3, -0.9, "flower_c")]
+    return {
+        "comment": "The safari, written by scripts/gen_levels.py: a fenced meadow whose trigger opens the safari "
+                   "panel, the manager that makes a copy of each collected kind at its waypoint and keeps the pet at "
+                   "work, and the waypoints the animals wander between. Scenes set the panel's eight entries and "
+                   "turn the fence's opening towards the level.",
+        "id": "safari", "name": "Safari", "layer": "Trigger",
+        "components": [
+            {"type": "BoxCollider", "center": [0, 1, 0], "size": [w - 0.3, 2, d - 0.3], "isTrigger": True},
+            {"type": "Safari"},
+            {"type": "SafariManager", "_pointsToWalk": ["@waypoint%d" % i for i in range(len(ANIMALS))],
+             "Animals": ["template:" + animal_template_name(k) for k in ANIMALS],
+             "AnimalsCollected": [False] * len(ANIMALS)},
+        ],
+        "children": [
+            {"name": "Meadow", "transform": {"position": [0, 0.01, 0], "scale": [w, 0.02, d]},
+             "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": ["material:safari_meadow"],
+                             "castShadow": False}]},
+            *[part("Flower%d" % i, "Sphere", [x, 0.08, z], [0.22, 0.12, 0.22], colour, shadow=False,
+                   palette="safari_") for i, (x, z, colour) in enumerate(flowers)],
+            {"name": "Waypoints", "children": safari_waypoints()},
+        ],
+    }
+
+
+def safari_panel_object():
+    """The safari panel: a card per kind (shown for the kinds freed in this level), each putting its animal to work."""
+    cards = []
+    for i, kind in enumerate(ANIMALS):
+        main, accent, caption = SAFARI_ENTRIES[kind]
+        col, row = i % 4, i // 4
+        cards.append({
+            "id": "safariEntry" + kind, "name": "Entry" + kind, "layer": "UI", "active": False,
+            "components": [rect(anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1],
+                                anchoredPosition=[-354 + 236 * col, -104 - 176 * row], sizeDelta=[220, 164]),
+                           {"type": "Image", "color": "#ffffff26", "cornerRadius": 30},
+                           {"type": "Button", "onClick": [{"target": "@safariEntry%s/PetScrol" % kind,
+                                                           "method": "ChangePetHelper"}]},
+                           {"type": "PetScrol"},
+                           {"type": "AudioSource", "volume": 0.8},
+                           {"type": "PressPop", "pressSound": "clip:click"}],
+            "children": [
+                {"name": "Icon", "layer": "UI",
+                 "components": [rect(anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1], anchoredPosition=[0, -14],
+                                     sizeDelta=[92, 92]),
+                                {"type": "Image", "color": main, "cornerRadius": 46, "raycastTarget": False}],
+                 "children": [
+                     {"name": "Mark", "layer": "UI",
+                      "components": [rect(anchoredPosition=[0, -13], sizeDelta=[42, 28]),
+                                     {"type": "Image", "color": accent, "cornerRadius": 14, "raycastTarget": False}]}]},
+                label("Name", caption, 34, anchorMin=[0, 0], anchorMax=[1, 0], pivot=[0.5, 0], anchoredPosition=[0, 10],
+                      sizeDelta=[0, 46])]})
+    return {"id": "safariPanel", "name": "SafariPanel", "layer": "UI", "active": False,
+            "components": [rect(anchorMin=[0.5, 0], anchorMax=[0.5, 0], pivot=[0.5, 0], anchoredPosition=[0, 80],
+                                sizeDelta=[990, 500]),
+                           {"type": "Image", "color": "#1e2430d8", "cornerRadius": 48}],
+            "children": [label("Heading", "SAFARI", 56, anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 1],
+                               anchoredPosition=[0, -20], sizeDelta=[0, 66]),
+                         label("Hint", "free an animal, then tap it here to put it to work", 32, colour="#c9d3e6",
+                               bold=False, anchorMin=[0, 0], anchorMax=[1, 0], pivot=[0.5, 0], anchoredPosition=[0, 18],
+                               sizeDelta=[0, 42])] + cards}
+
+
+def safari_hud_overrides():
+    """The HUD copy's panel entries, named for the level's safari."""
+    return {"safariEntry" + k: {"id": "safariEntry" + k} for k in ANIMALS}
+
+
+def safari_objects(level):
+    x, z = level["safari"]["at"]
+    fence = safari_fence(level["safari"]["opening"])
+    entries = {SAFARI_UI_FIELDS[k]: "@safariEntry" + k for k in ANIMALS}
+    return [{"template": "template:safari", "transform": {"position": [x, 0, z]},
+             "components": [dict(type="SafariManager", **entries)],
+             "children": fence}]
+
+
+def safari_materials():
+    return {"safari_meadow": {"color": "#8fd16a", "texture": {"kind": "checker", "tiling": [6, 6], "color": "#84c65f"}},
+            "safari_post": {"color": "#9b6a3c"}, "safari_rail": {"color": "#c58f55"},
+            "safari_flower_a": {"color": "#ffe04a"}, "safari_flower_b": {"color": "#ff8fb8"},
+            "safari_flower_c": {"color": "#ffffff"}}
 
 
 # --- drops: fragment and gem templates, the pools that hand them out ------------------------------------------
@@ -1194,7 +1374,8 @@ def upgrade_panel_object():
 
 
 def ui_manager_component():
-    ui = {"type": "UIManager", "_upgradePanel": "@upgradePanel", "_moneyText": "@moneyText/Text",
+    ui = {"type": "UIManager", "_upgradePanel": "@upgradePanel", "_uiSafari": "@safariPanel",
+          "_moneyText": "@moneyText/Text",
           "_progressBar": "@progressFill/Image",
           "_listOfGemsHud": ["@gemRow%s/RectTransform" % k for k in GEMS]}
     for key, field in [("Bomb", "bomb"), ("Bag", "bag"), ("Belt", "belt")]:
@@ -1322,6 +1503,7 @@ def level_scene(level):
                                    {"type": "RockBag", "_maxTxt": "@bagFull"}]})
     objects += helper_objects(level)
     objects += hud_objects(level)
+    objects += safari_objects(level)
     objects += tutorial_objects(level, objects)
     tiles = sum(len(t[2]) for t in level["towers"])
     comment = ("%s, written by scripts/gen_levels.py (edit the layout there): %d towers of %d tiles, a final tower of "
@@ -1402,9 +1584,10 @@ def outputs():
     templates.update(tile_templates())
     templates.update(level_templates())
     templates.update(animal_templates())
+    templates["safari"] = safari_template()
     for name, t in templates.items():
         files[CONTENT / "templates" / (name + ".json")] = dumps(t) + "\n"
-    for name, m in {**materials(), **animal_materials()}.items():
+    for name, m in {**materials(), **animal_materials(), **safari_materials()}.items():
         files[CONTENT / "materials" / (name + ".json")] = json.dumps(m) + "\n"
     return files
 

@@ -157,6 +157,7 @@ void AutoplayBot::readInput() {
         }
     } else {
         noticeEvents(view);
+        noticeSafari();
     }
     if (signatureOf(view.obstacles) != obstacleSignature_) rebuildGrid(view);
     decide(view);
@@ -188,6 +189,10 @@ void AutoplayBot::newLevel(const SceneView& view) {
     finalOpenSaid_ = gateSaid_ = fadeSaid_ = enteredGate_ = false;
     retreatUntil_ = 0.0;
     dynamiteUsed_ = false;
+    visitingSafari_ = false;
+    safariFirst_.clear();
+    safariSeenAt_ = -1.0;
+    safariNoticed_ = false;
     skippedTowers_.clear();
     skippedPickups_.clear();
     skippedDrops_.clear();
@@ -362,6 +367,15 @@ void AutoplayBot::decide(const SceneView& view) {
     }
     if (goal_ == Goal::Economy) {
         playEconomy(view);
+        return;
+    }
+    if (visitingSafari_) {
+        visitSafari(view);
+        return;
+    }
+    if ((goal_ == Goal::None || (goal_ == Goal::Tower && phase_ == TowerPhase::Approach) || view.gateShown) &&
+        wantsSafari(view)) {
+        startSafariVisit(view);
         return;
     }
     if (view.gateShown) {

@@ -96,6 +96,13 @@ private:
     const PickupView* pickupNearby(const SceneView& view) const;
     const TowerView* findTower(const SceneView& view, const std::string& name) const;
     bool pickStandSpot(const SceneView& view, const TowerView& tower);
+    // the safari (bot_safari.cpp)
+    /// A pet works in the level and the panel has not been used this run.
+    bool wantsSafari(const SceneView& view) const;
+    void startSafariVisit(const SceneView& view);
+    void visitSafari(const SceneView& view);
+    /// Early in a level: which animals live in the safari, and whether they walk.
+    void noticeSafari();
 
     // the helper worker (bot_helper.cpp)
     void lookAtHelper();
@@ -229,6 +236,15 @@ private:
     std::vector<std::string> tutorialMarkers_;
     std::string tutorialPointedAt_, tutorialVisited_;
     double tutorialSince_ = 0.0;
+    // the safari: one swap of the pet at work per run
+    bool visitingSafari_ = false;
+    bool safariSwapped_ = false;
+    double safariSince_ = 0.0;
+    double safariPanelAt_ = -1.0;
+    double safariRetryAt_ = 0.0;
+    std::vector<std::pair<std::string, engine::Vec2>> safariFirst_;  // the animals in the meadow, first seen
+    double safariSeenAt_ = -1.0;
+    bool safariNoticed_ = false;
 
     // the walk
     PathGrid grid_;

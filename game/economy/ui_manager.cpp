@@ -5,6 +5,7 @@
 #include "engine/data/registry.h"
 #include "engine/object/world.h"
 #include "game/companions/helper_panel.h"
+#include "game/companions/safari_manager.h"
 #include "game/core/data_manager.h"
 #include "game/core/save_keys.h"
 #include "game/economy/economy_manager.h"
@@ -19,6 +20,7 @@ using Orvel::Utilities::DataManager;
 
 void UIManager::describe(engine::ComponentType<UIManager>& type) {
     STACKMINE_FIELD(type, _upgradePanel);
+    STACKMINE_FIELD(type, _uiSafari);
     STACKMINE_FIELD(type, _bombUpdateValue);
     STACKMINE_FIELD(type, _bagUpdateValue);
     STACKMINE_FIELD(type, _beltUpdateValue);
@@ -45,6 +47,8 @@ void UIManager::describe(engine::ComponentType<UIManager>& type) {
     type.method("UpgradeBombUI", &UIManager::UpgradeBombUI);
     type.method("UpgradeBagUI", &UIManager::UpgradeBagUI);
     type.method("UpgradeBeltUI", &UIManager::UpgradeBeltUI);
+    type.method("ActiveUISafari", &UIManager::ActiveUISafari);
+    type.method("DesactiveUISafari", &UIManager::DesactiveUISafari);
     type.validate([](const UIManager& m, engine::ValidationContext& v) {
         if (m._listOfGemsHud.size() != 4)
             v.error("_listOfGemsHud", "needs the four gem rows (topaz, emerald, ruby, diamond), has " +
@@ -189,4 +193,13 @@ void UIManager::UpgradeBeltUI() {
         for (Belt* belt : world().findAll<Belt>()) belt->GetTransformScale();
         SetVisibleUpdate();
     }
+}
+
+void UIManager::ActiveUISafari() {
+    if (_uiSafari) _uiSafari->setActive(true);
+    if (SafariManager::Instance) SafariManager::Instance->GetUIConstrain();
+}
+
+void UIManager::DesactiveUISafari() {
+    if (_uiSafari) _uiSafari->setActive(false);
 }

@@ -1,6 +1,7 @@
 // UIManager: the economy's layer of the HUD. Every frame it shows the money and the level's progress; on gem
 // events it redraws the column of gem rows (only the kinds held, stacked without gaps); and it fills and drives
-// the upgrade panel the upgrade area opens: prices, level labels, which buttons can be pressed, the purchase.
+// the upgrade panel the upgrade area opens: prices, level labels, which buttons can be pressed, the purchase;
+// and it opens and closes the safari panel.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,8 @@ public:
     static constexpr float kGemRowStep = 70.f;
 
     engine::Ref<engine::GameObject> _upgradePanel;
+    /// The safari panel: an entry per kind of animal, shown for the kinds freed in this scene.
+    engine::Ref<engine::GameObject> _uiSafari;
     engine::Ref<engine::Text> _bombUpdateValue;
     engine::Ref<engine::Text> _bagUpdateValue;
     engine::Ref<engine::Text> _beltUpdateValue;
@@ -71,6 +74,9 @@ public:
     /// Hires the helper when the money covers its price, saving the money and the hire together, and closes
     /// the panel; otherwise takes nothing.
     void BuyHelper();
+    /// Shows the safari panel with the entries of the kinds freed in this scene.
+    void ActiveUISafari();
+    void DesactiveUISafari();
 
 
 protected:
