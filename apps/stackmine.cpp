@@ -7,6 +7,7 @@
 #include "game/bot/install_bot.h"
 #include "game/core/save_keys.h"
 #include "game/register_types.h"
+#include "game/resources/sale_point_check.h"
 #include "game/world/get_towers.h"
 
 int main(int argc, char** argv) {
@@ -17,6 +18,8 @@ int main(int argc, char** argv) {
     engine::declareSaveKeys(SaveKeys::All);
     // --check reports two levels saving their towers under one key.
     engine::addContentCheckPass(checkTowerSaveKeysAcrossLevels);
+    // --check reports a sale point whose items would never pass through the volume that sells them.
+    engine::addContentCheckRule(checkSalePoints);
 
     // Back ends: the window frame loop and --screenshot (headless frames are built in), sound and vibration
     // (silent headless), and the bot behind --autoplay.

@@ -1,5 +1,5 @@
-// `stackmine --check` over a content folder: a level scene that lacks a name the autoplay bot finds things by is
-// reported at that file.
+// `stackmine --check` over a content folder: a level scene that lacks a name the autoplay bot finds things by, or
+// whose sale point lies outside its money area, is reported at that file.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -37,6 +37,24 @@ TEST(ContentCheck, ALevelWithoutANameTheBotNeedsIsReportedAtItsFile) {
     EXPECT_EQ(e2e::runGame({"--check", "--content", content.string()}, out), 1) << out;
     EXPECT_NE(out.find("scenes/Level1.json: the autoplay bot needs an object named \"BombFactory\""), std::string::npos)
         << out;
+    EXPECT_NE(out.find("1 error"), std::string::npos) << out;
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+}
+
+TEST(ContentCheck, ASalePointOutsideItsMoneyAreaIsReportedAtTheScene) {
+    const fs::path folder = copyOfTheContent();
+    const fs::path content = folder / "content";
+    const fs::path level = content / "scenes" / "Level1.json";
+    nlohmann::json scene = nlohmann::json::parse(std::ifstream(level));
+    for (auto& object : scene["objects"])
+        if (object.value("template", "") == "template:sale_area")
+            object["overrides"]["moneyArea"]["transform"] = {{"position", {6, 0, 0}}};
+    std::ofstream(level) << scene.dump(2);
+
+    std::string out;
+    EXPECT_EQ(e2e::runGame({"--check", "--content", content.string()}, out), 1) << out;
+    EXPECT_NE(out.find("scenes/Level1.json: \"SaleArea\" sends its items to"), std::string::npos) << out;
     EXPECT_NE(out.find("1 error"), std::string::npos) << out;
     std::error_code ec;
     fs::remove_all(folder, ec);
