@@ -2,15 +2,13 @@
 // same schema and pragmas, in the same run. The "vs_bare" counter is facade time / bare time. The last
 // benchmark shows what an fsync per commit (synchronous=FULL) would cost instead.
 #include <benchmark/benchmark.h>
-#include <sqlite3.h>
-#include <stdlib.h>
 
 #include <chrono>
-#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench/support/bare_upsert.h"
 #include "engine/save/save_store.h"
 #include "game/core/data_manager.h"
 
@@ -19,60 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-fs::path makeTempFolder(const char* tag) {
-    std::string pattern = (fs::temp_directory_path() / (std::string("stackmine-bench-") + tag + "-XXXXXX")).string();
-    return mkdtemp(pattern.data());
-}
-
-// The same table, pragmas and upsert the store uses, driven directly.
-class BareUpsert {
-public:
-    explicit BareUpsert(const char* synchronous = "NORMAL") : folder_(makeTempFolder("bare")) {
-        sqlite3_open((folder_ / "save.db").c_str(), &db_);
-        const std::string pragmas = std::string("PRAGMA journal_mode=WAL; PRAGMA synchronous=") + synchronous;
-        sqlite3_exec(db_, pragmas.c_str(), nullptr, nullptr, nullptr);
-        sqlite3_exec(db_,
-                     "CREATE TABLE IF NOT EXISTS save(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) "
-                     "WITHOUT ROWID",
-                     nullptr, nullptr, nullptr);
-        sqlite3_prepare_v3(db_,
-                           "INSERT INTO save(key, type, value) VALUES(?1, ?2, ?3) "
-                           "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
-                           -1, SQLITE_PREPARE_PERSISTENT, &upsert_, nullptr);
-    }
-    ~BareUpsert() {
-        sqlite3_finalize(upsert_);
-        sqlite3_close(db_);
-        fs::remove_all(folder_);
-    }
-    void saveInt(const std::string& key, int value) {
-        sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        sqlite3_bind_int(upsert_, 2, 1);
-        sqlite3_bind_int(upsert_, 3, value);
-        step();
-    }
-    void saveIntList(const std::string& key, const std::vector<int>& list) {
-        bytes_.clear();
-        for (int v : list) {
-            auto u = static_cast<std::uint32_t>(v);
-            for (int i = 0; i < 4; ++i) bytes_.push_back(static_cast<unsigned char>(u >> (8 * i)));
-        }
-        sqlite3_bind_text(upsert_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        sqlite3_bind_int(upsert_, 2, 2);
-        sqlite3_bind_blob(upsert_, 3, bytes_.data(), static_cast<int>(bytes_.size()), SQLITE_STATIC);
-        step();
-    }
-
-private:
-    void step() {
-        if (sqlite3_step(upsert_) != SQLITE_DONE) std::abort();
-        sqlite3_reset(upsert_);
-    }
-    fs::path folder_;
-    sqlite3* db_ = nullptr;
-    sqlite3_stmt* upsert_ = nullptr;
-    std::vector<unsigned char> bytes_;
-};
+using bench::BareUpsert;
+using bench::makeTempFolder;
 
 // Runs `facade` as the measured loop, then `bare` as many times, and reports both per-write figures.
 template <typename Facade, typename Bare>

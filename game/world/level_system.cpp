@@ -55,6 +55,9 @@ void LevelSystem::LoadData() {
 }
 
 void LevelSystem::SaveData() {
+    // One commit for the whole save: a game killed midway keeps the money and the gem counts of one moment, and
+    // seven writes cost about what one does (bench_economy FrameSaves).
+    Orvel::Utilities::SaveTransaction whole;
     DataManager::SaveData(SaveKeys::LevelIndex, _levelIndex);
     DataManager::SaveData(SaveKeys::SaleGemDesbloqueada, _saleGemUnlock);
     OnSaveData.announce();
