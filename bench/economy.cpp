@@ -126,16 +126,28 @@ void FrameSaves(benchmark::State& state) {
     write(0);
     double eachNs = 0, batchedNs = 0;
     int i = 0;
-    for (auto _ : state) {
+    auto each = [&] {
         auto start = Clock::now();
         write(++i);
         eachNs += nsSince(start);
-        start = Clock::now();
+    };
+    auto batched = [&] {
+        auto start = Clock::now();
         {
             Orvel::Utilities::SaveTransaction frame;
             write(++i);
         }
         batchedNs += nsSince(start);
+    };
+    // In turns, each going first every other time, so neither always pays for the other's checkpoint.
+    for (auto _ : state) {
+        if (i % 4 == 0) {
+            each();
+            batched();
+        } else {
+            batched();
+            each();
+        }
     }
     const auto n = static_cast<double>(state.iterations());
     state.counters["commit_each_us"] = eachNs / n / 1e3;
@@ -150,9 +162,14 @@ void GlideFrame(benchmark::State& state) {
     engine::World& world = *h.world;
     std::vector<engine::LoadError> errors;
     auto scene = engine::readJsonFile(engine::contentDir() / "scenes" / "Level1.json", "Level1.json", errors);
+    DataManager::SaveData(SaveKeys::Tutorial, true);  // a player past the tutorial: every area is shown
     world.setSceneLoader([&](engine::World& w, const std::string&) { engine::loadSceneJson(w, *scene, "Level1"); });
     world.loadSceneNow("Level1");
     world.run(30, kFrame);
+    if (!world.findFirst<SaleUpgrade>() || !world.findFirst<Player>()) {
+        state.SkipWithError("Level1 did not load");
+        return;
+    }
     engine::Transform* sellPoint = world.findFirst<SaleUpgrade>()->_myPSellPoint.get();
     engine::Transform& miner = world.findFirst<Player>()->transform();
     const engine::Vec3 sale = sellPoint->position(), at = miner.position();
