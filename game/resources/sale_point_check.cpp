@@ -61,29 +61,26 @@ std::string shown(engine::Vec3 p) {
     return text;
 }
 
-// At the scene, naming the sender: in a template copy the field's own place is the template's file, which alone
-// would not say which scene placed the volumes apart.
-void report(engine::ValidationContext& v, const engine::Component& sender, engine::Vec3 point, const std::string& why) {
-    std::string where = v.locationOf(sender);
-    v.error("", "\"" + sender.gameObject().name() + "\" sends its items to " + shown(point) + ", which " + why +
-                    (where.empty() ? "" : " (" + where + "/_myPSellPoint)"));
+// Each sender whose sale point lies in no selling volume, reported at the scene and naming the sender: in a
+// template copy the field's own place is the template's file, which alone would not say which scene placed the
+// volumes apart.
+template <class Sender, class Volume>
+void checkSenders(engine::ValidationContext& v, const std::string& why) {
+    std::vector<Volume*> volumes = allIn<Volume>(v);
+    for (Sender* sender : allIn<Sender>(v)) {
+        engine::Transform* point = sender->_myPSellPoint.get();
+        if (!point || insideAny(volumes, point->position())) continue;
+        std::string where = v.locationOf(*sender);
+        v.error("", "\"" + sender->gameObject().name() + "\" sends its items to " + shown(point->position()) +
+                        ", which " + why + (where.empty() ? "" : " (" + where + "/_myPSellPoint)"));
+    }
 }
 
 }  // namespace
 
 void checkSalePoints(engine::ValidationContext& v) {
-    std::vector<MoneyArea*> moneyAreas = allIn<MoneyArea>(v);
-    for (SaleUpgrade* sale : allIn<SaleUpgrade>(v)) {
-        engine::Transform* point = sale->_myPSellPoint.get();
-        if (point && !insideAny(moneyAreas, point->position()))
-            report(v, *sale, point->position(),
-                   "lies outside every money area's trigger volume: fragments gliding there never pass through one");
-    }
-    std::vector<SaleGem*> gemSales = allIn<SaleGem>(v);
-    for (GemTrade* trade : allIn<GemTrade>(v)) {
-        engine::Transform* point = trade->_myPSellPoint.get();
-        if (point && !insideAny(gemSales, point->position()))
-            report(v, *trade, point->position(),
-                   "lies outside every SaleGem trigger volume: gem tokens sent there would stop unsold");
-    }
+    checkSenders<SaleUpgrade, MoneyArea>(
+        v, "lies outside every money area's trigger volume: fragments gliding there never pass through one");
+    checkSenders<GemTrade, SaleGem>(v,
+                                    "lies outside every SaleGem trigger volume: gem tokens sent there would stop unsold");
 }
