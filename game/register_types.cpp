@@ -48,6 +48,22 @@
 #include "game/player/self_destruction.h"
 #include "game/player/special_bomb_movement.h"
 #include "game/player/triple_bomb.h"
+#include "game/prototype/atack.h"
+#include "game/prototype/atack_bomb.h"
+#include "game/prototype/bomb_local.h"
+#include "game/prototype/char_raycast.h"
+#include "game/prototype/coins.h"
+#include "game/prototype/enemy.h"
+#include "game/prototype/enemy_manager.h"
+#include "game/prototype/fabric.h"
+#include "game/prototype/forcetiles.h"
+#include "game/prototype/little_tile.h"
+#include "game/prototype/money.h"
+#include "game/prototype/moneyprop.h"
+#include "game/prototype/pilhas.h"
+#include "game/prototype/player_movement.h"
+#include "game/prototype/tile_life.h"
+#include "game/prototype/tile_local.h"
 #include "game/resources/bag_properties.h"
 #include "game/resources/belt.h"
 #include "game/resources/bomb_bag.h"
@@ -172,4 +188,23 @@ void game::registerTypes() {
     registerComponent<CameraMovement>();
     registerComponent<ArrowRotation>();
     registerComponent<Tutorial>();
+
+    // prototype: the earlier mining loop, a world of its own beside the game's (its scene is Prototype)
+    registerComponent<playerMovement>();
+    registerComponent<bombLocal>();
+    registerComponent<fabric>();
+    registerComponent<charRaycast>();
+    registerComponent<atack>();
+    registerComponent<atackBomb>();
+    registerComponent<pilhas>();
+    registerComponent<tileLife>();
+    registerComponent<littleTile>();
+    registerComponent<forcetiles>();
+    registerComponent<money>();
+    registerComponent<money1>();
+    registerComponent<moneyprop>();
+    registerComponent<coins>();
+    registerComponent<tileLocal>();
+    registerComponent<EnemyManager>();
+    registerComponent<Enemy>();
 }

@@ -14,6 +14,8 @@ import json
 import sys
 from pathlib import Path
 
+import prototype_scene
+
 ROOT = Path(__file__).resolve().parent.parent
 CONTENT = ROOT / "content"
 
@@ -1589,6 +1591,7 @@ def outputs():
         files[CONTENT / "templates" / (name + ".json")] = dumps(t) + "\n"
     for name, m in {**materials(), **animal_materials(), **safari_materials()}.items():
         files[CONTENT / "materials" / (name + ".json")] = json.dumps(m) + "\n"
+    files.update(prototype_scene.outputs(CONTENT, dumps))
     return files
 
 

@@ -63,6 +63,12 @@ Quat slerpUnclamped(Quat a, Quat b, float t) {
     return glm::normalize(a * (std::sin((1.f - t) * theta) / s) + b * (std::sin(t * theta) / s));
 }
 
+Quat rotateTowards(Quat from, Quat to, float maxDegrees) {
+    const float angle = angleBetween(from, to);
+    if (angle <= maxDegrees) return to;
+    return slerpUnclamped(from, to, maxDegrees / angle);
+}
+
 Vec3 slerpVectors(Vec3 a, Vec3 b, float t) {
     t = clamp01(t);
     float la = glm::length(a), lb = glm::length(b);

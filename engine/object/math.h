@@ -35,6 +35,9 @@ float angleBetween(Quat a, Quat b);
 /// Spherical interpolation of two rotations, not clamped to 0..1 (t may overshoot).
 Quat slerpUnclamped(Quat a, Quat b, float t);
 
+/// `from` turned towards `to` by at most `maxDegrees`; exactly `to` when it is that close or closer.
+Quat rotateTowards(Quat from, Quat to, float maxDegrees);
+
 /// Spherical interpolation of two position vectors from the origin (directions rotate, lengths blend), t clamped 0..1.
 Vec3 slerpVectors(Vec3 a, Vec3 b, float t);
 

@@ -8,6 +8,7 @@
 #include "engine/object/world.h"
 #include "game/bot/autoplay_bot.h"
 #include "game/bot/bot_names.h"
+#include "game/bot/prototype_bot.h"
 
 void game::installAutoplayBot() {
     auto stallSeconds = std::make_shared<double>(AutoplayBot::Settings{}.stallSeconds);
@@ -21,7 +22,11 @@ void game::installAutoplayBot() {
         AutoplayBot::Settings settings;
         settings.levels = options.levels;
         settings.stallSeconds = *stallSeconds;
-        world.installService(std::make_unique<AutoplayBot>(world, settings, std::cout));
+        // The prototype is another game: its own bot plays it.
+        if (options.scene == PrototypeBot::kScene)
+            world.installService(std::make_unique<PrototypeBot>(world, settings.stallSeconds, std::cout));
+        else
+            world.installService(std::make_unique<AutoplayBot>(world, settings, std::cout));
     });
     // --check reports a level the bot could not find its way in.
     engine::addContentCheckRule(checkBotNames);

@@ -1,7 +1,5 @@
 #include "game/player/player.h"
 
-#include <algorithm>
-
 #include "engine/data/registry.h"
 #include "engine/object/game_object.h"
 #include "engine/object/transform.h"
@@ -70,13 +68,9 @@ void Player::onFixedUpdate() {
     const float steer = movementDirection.x * movementDirection.x + movementDirection.z * movementDirection.z;
     if (steer < 1e-10f) return;
 
-    const engine::Quat target = engine::lookRotation(movementDirection, engine::kUp);
-    const engine::Quat current = transform().rotation();
-    const float maxTurn = _turnSpeed * engine::Time::deltaTime();
-    const float angle = engine::angleBetween(current, target);
-    const engine::Quat next =
-        angle == 0.f ? target : engine::slerpUnclamped(current, target, std::min(1.f, maxTurn / angle));
-    transform().setRotation(next);
+    transform().setRotation(engine::rotateTowards(transform().rotation(),
+                                                  engine::lookRotation(movementDirection, engine::kUp),
+                                                  _turnSpeed * engine::Time::deltaTime()));
 }
 
 void Player::LockPlayer() {
