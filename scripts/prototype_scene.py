@@ -134,7 +134,7 @@ def rock_template(colour):
     return {"comment": "A rock from a broken %s prototype tile, written by scripts/prototype_scene.py: pushed off the "
                        "pile (forcetiles), taken by the character on touch (littleTile), sold for %d." %
                        (colour, r["value"]),
-            "name": "Rock", "layer": "Fragment", "tag": "Fragment",
+            "name": "Rock", "layer": "Rock", "tag": "Fragment",
             "components": [{"type": "Rigidbody", "mass": 1, "drag": 0.4, "angularDrag": 2},
                            {"type": "BoxCollider", "size": [0.42, 0.42, 0.42]},
                            {"type": "littleTile", "value": r["value"], "littlelitego": "template:proto_rock_look_" + colour},
