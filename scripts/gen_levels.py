@@ -1498,6 +1498,7 @@ def level_scene(level):
     objects.append({"template": "template:belt", "transform": {"position": [bx, 0, bz], "scale": BELT_SCALE}})
     objects += [pickup_object(i, p) for i, p in enumerate(level["pickups"])]
     objects += [tree_object(i, x, z) for i, (x, z) in enumerate(level["trees"])]
+    objects += caged_animal_objects(level)
     objects.append({"id": "player", "template": "template:player", "name": "Player",
                     "transform": {"position": [px, 0, pz]},
                     "components": [{"type": "Player", "_joystick": "@joystick/Joystick"},
@@ -1512,6 +1513,19 @@ def level_scene(level):
                "%d blocks, %d pick-ups, and copies of the level templates (HUD, pools, factory, gate, miner)." %
                (level["scene"], len(level["towers"]), tiles, level["final"]["tiles"], len(level["pickups"])))
     return {"comment": comment, "objects": objects}
+
+
+# --- the caged animal of each level ------------------------------------------------------------------------------
+# Each level cages one animal near the start, of a kind no other level cages, so playing through collects several.
+# The cage is part of the animal's template; the player frees the animal by walking into it.
+CAGED_ANIMALS = {"Level1": ("Bear", [3.8, -5.2]), "Level2": ("Deer", [4.6, -6.4])}
+
+
+def caged_animal_objects(level):
+    if level["scene"] not in CAGED_ANIMALS:
+        return []
+    kind, (x, z) = CAGED_ANIMALS[level["scene"]]
+    return [{"template": "template:animal_" + kind.lower(), "name": kind, "transform": {"position": [x, 0.15, z]}}]
 
 
 def level_templates():

@@ -102,6 +102,7 @@ void AutoplayBot::printSummary() {
     out_ << "autoplay: bombs: " << total().text() << std::endl;
     out_ << helperSummary() << std::endl;
     out_ << "autoplay: money: " << totalMoney().text() << std::endl;
+    out_ << petsSummary() << std::endl;
 }
 
 AutoplayBot::Tally AutoplayBot::total() const {
@@ -157,6 +158,7 @@ void AutoplayBot::readInput() {
         }
     } else {
         noticeEvents(view);
+        watchPetSales();
         noticeSafari();
     }
     if (signatureOf(view.obstacles) != obstacleSignature_) rebuildGrid(view);
@@ -185,6 +187,7 @@ void AutoplayBot::newLevel(const SceneView& view) {
         std::to_string(total) + " of " + std::to_string(built) + "), final tower " +
         std::to_string(final ? final->standing : 0));
     helperNewLevel();
+    petsNewLevel();
     goal_ = Goal::None;
     finalOpenSaid_ = gateSaid_ = fadeSaid_ = enteredGate_ = false;
     retreatUntil_ = 0.0;
@@ -357,6 +360,7 @@ void AutoplayBot::decide(const SceneView& view) {
         return;
     }
     if (buyHelper(view)) return;
+    if (freeAnimal(view)) return;
     if (goal_ == Goal::Upgrade) {
         visitUpgradeArea(view);
         return;

@@ -18,6 +18,7 @@
 
 #include "engine/object/service.h"
 #include "game/bot/bot_helper.h"
+#include "game/bot/bot_pets.h"
 #include "game/bot/path_grid.h"
 #include "game/bot/scene_view.h"
 
@@ -137,6 +138,14 @@ private:
     /// Follows the tutorial as a new player would: walks when the hint asks, waits while the camera is away and
     /// goes to the place the guiding arrow points at. True when it steered (or stood) this frame.
     bool followTutorial(const SceneView& view);
+
+    // the animals (bot_pets.cpp)
+    void petsNewLevel();
+    /// Walks into the level's caged animal to free it; true while that takes the turn.
+    bool freeAnimal(const SceneView& view);
+    /// Follows the fragments the animals carry and counts those sold.
+    void watchPetSales();
+    std::string petsSummary() const;
 
     // walking
     /// Steers toward `target` along the grid path; true once within `radius` of it.
@@ -258,4 +267,5 @@ private:
     bool steering_ = false;
 
     HelperPlay helper_;
+    PetPlay pets_;
 };
