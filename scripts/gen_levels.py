@@ -1518,7 +1518,7 @@ def level_scene(level):
 # --- the caged animal of each level ------------------------------------------------------------------------------
 # Each level cages one animal near the start, of a kind no other level cages, so playing through collects several.
 # The cage is part of the animal's template; the player frees the animal by walking into it.
-CAGED_ANIMALS = {"Level1": ("Bear", [3.8, -5.2]), "Level2": ("Deer", [4.6, -6.4])}
+CAGED_ANIMALS = {"Level1": ("Bear", [5.2, -4.0]), "Level2": ("Deer", [5.2, -5.4])}
 
 
 def caged_animal_objects(level):

@@ -23,4 +23,10 @@ struct PetPlay {
     std::map<const void*, std::pair<engine::Ref<engine::GameObject>, int>> carried;
     int fragmentsSold = 0;
     int moneyFromSales = 0;
+    int levelSold = 0;
+    std::string levelScene;
+    /// The coins lying now, and those that came from the pet's fragments, with their values, until picked up.
+    std::map<const void*, engine::Ref<engine::GameObject>> coins;
+    std::map<const void*, std::pair<engine::Ref<engine::GameObject>, int>> petCoins;
+    int moneyCredited = 0;
 };

@@ -81,6 +81,14 @@ std::optional<LevelMoney> levelMoney(const std::string& output, const std::strin
     return std::nullopt;
 }
 
+/// Money the coins of the pet's sales in `output` brought the player.
+int petIncome(const std::string& output) {
+    static const std::regex coin(R"(picked up a coin of the pet's sale: \+(\d+))");
+    int income = 0;
+    for (std::sregex_iterator it(output.begin(), output.end(), coin), end; it != end; ++it) income += std::stoi((*it)[1]);
+    return income;
+}
+
 /// The money as the bot's lines left it: the last "money A -> B" it saw, and what it saw bought or paid in.
 struct MoneySeen {
     int money = 0;
@@ -225,6 +233,22 @@ TEST_F(Autoplay, FromAFreshSaveTheBotEarnsItsMoneyFinishesBothLevelsUnlocksTheGe
         EXPECT_EQ(keys[key], "int 0") << key;
     EXPECT_EQ(keys["Level2Towers"], fullTowers(levels[0].standing));
     EXPECT_EQ(keys["Level1Towers"], fullTowers(levels[1].standing));
+}
+
+TEST_F(Autoplay, InBothLevelsTheBotFreesTheCagedAnimalWhoseFragmentsAreSoldAndTheirMoneyPickedUp) {
+    std::string out;
+    ASSERT_EQ(e2e::runGame(play({"--levels", "2"}), out), 0) << out;
+    std::size_t level2 = after(out, "level changed: Level2");
+    ASSERT_NE(level2, std::string::npos) << out;
+    EXPECT_LT(out.find("freed the Bear"), level2) << out;
+    EXPECT_NE(out.find("freed the Deer", level2), std::string::npos) << out;
+    static const std::regex sold(R"(the pet at work sold (\d+) fragment\(s\) in (Level\d))");
+    std::map<std::string, int> soldIn;
+    for (std::sregex_iterator it(out.begin(), out.end(), sold), end; it != end; ++it)
+        soldIn[(*it)[2]] = std::stoi((*it)[1]);
+    EXPECT_GT(soldIn["Level1"], 0) << out;
+    EXPECT_GT(soldIn["Level2"], 0) << out;
+    EXPECT_GT(petIncome(out), 0) << "the miner picked up coins of the pet's sales:\n" << out;
 }
 
 TEST_F(Autoplay, AGameKilledInTheMiddleOfALevelComesBackWithItsTowersAsSavedAndCanFinishIt) {
