@@ -684,10 +684,11 @@ void AutoplayBot::noticeCollecting(const SceneView& view) {
 const SeenObject* AutoplayBot::dropNearby(const SceneView& view) const {
     const SeenObject* best = nullptr;
     float bestDistance = kCollectReach;
-    auto consider = [&](const std::vector<SeenObject>& drops) {
+    auto consider = [&](const std::vector<SeenObject>& drops, bool fragments) {
         for (const SeenObject& drop : drops) {
             auto skipped = skippedDrops_.find(drop.object.get());
             if (skipped != skippedDrops_.end() && now_ - skipped->second < kSkipTower) continue;
+            if (fragments && leftForPet(drop.position, view.playerPosition)) continue;
             float d = glm::length(flat(drop.position) - flat(view.playerPosition));
             if (d < bestDistance && !grid_.blocked(flat(drop.position))) {
                 bestDistance = d;
@@ -695,8 +696,8 @@ const SeenObject* AutoplayBot::dropNearby(const SceneView& view) const {
             }
         }
     };
-    consider(view.gems);
-    if (!view.bagFull) consider(view.fragments);
+    consider(view.gems, false);
+    if (!view.bagFull) consider(view.fragments, true);
     return best;
 }
 

@@ -143,6 +143,8 @@ private:
     void petsNewLevel();
     /// Walks into the level's caged animal to free it; true while that takes the turn.
     bool freeAnimal(const SceneView& view);
+    /// A free animal stands nearer the fragment at `at` than the miner: it is left to the pet.
+    bool leftForPet(engine::Vec3 at, engine::Vec3 playerPosition) const;
     /// Follows the fragments the animals carry and counts those sold.
     void watchPetSales();
     std::string petsSummary() const;

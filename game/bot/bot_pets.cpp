@@ -123,6 +123,15 @@ void AutoplayBot::watchPetSales() {
     std::erase_if(pp.coins, [](const auto& entry) { return !entry.second; });
 }
 
+bool AutoplayBot::leftForPet(engine::Vec3 at, engine::Vec3 playerPosition) const {
+    float mine = glm::length(flat(at) - flat(playerPosition));
+    for (engine::GameObject* root : world_.roots())
+        if (root->activeInHierarchy() && root->compareTag(kPetTag) && !caged(*root) &&
+            glm::length(flat(at) - flat(root->transform().position())) < mine)
+            return true;
+    return false;
+}
+
 std::string AutoplayBot::petsSummary() const {
     return "autoplay: animals: " + std::to_string(pets_.freed) + " freed, " + std::to_string(pets_.fragmentsSold) +
            " fragment(s) sold by the pet at work for " + std::to_string(pets_.moneyFromSales) + " money, " +

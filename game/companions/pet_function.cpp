@@ -153,6 +153,8 @@ engine::Sequence PetFunction::CheckRoutine() {
     while (!tile) {
         co_await engine::WaitSeconds{kSearchInterval};
         GetProxTile();
+        // Stopped on its way to sell, with nothing in reach: it would stand there with its load for good.
+        if (!tile && _rockBag && _rockBag->Count >= 1) break;
     }
     if (_rockBag && _petMove && (_rockBag->Count >= 1 || _rockBag->Count == _rockBag->SpaceInBag)) {
         _petMove->PauseAllTween();

@@ -173,9 +173,22 @@ TEST_F(PetsAtWorkTest, EveryFragmentThePlayerCollectsStopsThePetAtWorkAndItSearc
     }
 }
 
+TEST_F(PetsAtWorkTest, ALoadedPetStoppedWithNoFragmentInReachGoesOnToSell) {
+    buildWork({0.f, 0.15f, 0.f});
+    pet_->rockBag()->AddTile(engine::TemplateRef("fragment_item"), 2, nullptr);
+    pet_->SetPetHelper();
+    seconds(0.5f);
+    pet_->Interrupt();  // the miner collected a fragment somewhere
+    log_.clear();
+    seconds(1.1f);
+    EXPECT_EQ(log_.count("sale"), 1) << "nothing to fetch: it takes its load to the sale area";
+    seconds(2.f);
+    EXPECT_EQ(pet_->rockBag()->Count, 0);
+}
+
 TEST_F(PetsAtWorkTest, ThePetIsEmptiedOneFragmentPerIntervalPausedAtEachAndMarkedAfterTheLast) {
     buildWork(kAway + engine::Vec3(0.f, 0.f, 10.f));
-    sale_->TimeRate = 0.5f;
+    sale_->TimeRate = 0.28f;  // every take before the pet's own search a second after entering
     PetRockBag& bag = *pet_->rockBag();
     for (int i = 0; i < 3; ++i) bag.AddTile(engine::TemplateRef("fragment_item"), 2, nullptr);
     pet_->saleAll = false;
@@ -188,7 +201,7 @@ TEST_F(PetsAtWorkTest, ThePetIsEmptiedOneFragmentPerIntervalPausedAtEachAndMarke
         engine::Transform& far = world().createObject("far")->transform();
         far.setPosition(salePoint_->position() + engine::Vec3(0.f, 0.f, 30.f));
         pet_->movement()->ToPosition(far, 100.f);
-        seconds(0.5f);
+        seconds(0.3f);
         counts.push_back(bag.Count);
         if (i < 3) {
             EXPECT_FALSE(walking()) << "paused at the take";
