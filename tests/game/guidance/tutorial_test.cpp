@@ -207,9 +207,13 @@ TEST_F(TutorialTest, ASecondGemOrAnimalDuringItsCameraMoveStartsNoSecondMove) {
         ASSERT_TRUE(announce());
         run(0.5f);
         EXPECT_TRUE(announce()) << "the announcer does not know yet";
-        run(1.6f);
-        EXPECT_FALSE(movement->moving()) << (gem ? "gem" : "safari") << ": one move of 2 s, no second one";
-        EXPECT_FALSE(locked());
+        run(1.55f);
+        // One move of 2 s: from then on the camera stays with the player and the player is free.
+        for (int frame = 0; frame < 150; ++frame) {
+            world().step(kDt);
+            ASSERT_TRUE(camera->follow.get() == home && !locked() && !movement->moving())
+                << (gem ? "gem" : "safari") << ": a second move at frame " << frame;
+        }
         EXPECT_FALSE(announce());
     }
 }
