@@ -152,7 +152,8 @@ LEVELS = [
 # --- the tutorial: the places it reveals, their markers and labels, the guiding arrow and the hint ---------------
 # A fresh save shows only the hint; each step reveals its place, flies the camera there and puts a marker over it,
 # and the guiding arrow at the miner's feet turns towards it. Places are shown in the scene (a finished tutorial
-# leaves them so); markers and the hint are hidden until the tutorial shows them.
+# leaves them so); markers and the hint are hidden until the tutorial shows them. The safari itself stays shown
+# (its manager keeps the pet at work); its sign, label and marker are what its part reveals.
 
 def tutorial_templates():
     marker = {"comment": "A marker over a place the tutorial reveals, written by scripts/gen_levels.py: an arrow "
@@ -250,6 +251,10 @@ def tutorial_objects(level, objects):
     sx, sz = level["sale"]
     ux, uz = level["upgradeArea"]
     gx, gz = level["gemTrade"]
+    ax, az = level["safari"]["at"]
+    # The safari's keeper is a signpost by its opening (no collider: it never blocks the way in).
+    side = -1 if level["safari"]["opening"] == "West" else 1
+    kx, kz = ax + side * (SAFARI_SIZE[0] / 2 + 0.9), az - SAFARI_SIZE[1] / 2 + 0.6
     # The tile zone is the tower nearest the miner's start: the first one it will mine.
     tx, tz, ttiles = min(level["towers"], key=lambda t: (t[0] - px) ** 2 + (t[1] - pz) ** 2)
 
@@ -271,6 +276,14 @@ def tutorial_objects(level, objects):
         marker("upgradeMarker", "UpgradeMarker", ux, 3.0, uz),
         label("upgradeLabel", "UpgradeLabel", "UPGRADES", ux, 4.3, uz),
         label("gemStoreLabel", "GemStoreLabel", "GEM STORE", gx, 5.0, gz + GEM_COUNTER_Z),
+        {"id": "safariSign", "name": "SafariSign", "active": False, "transform": {"position": [kx, 0, kz]},
+         "children": [
+             {"name": "Post", "transform": {"position": [0, 0.7, 0], "scale": [0.16, 1.4, 0.16]},
+              "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": ["material:safari_post"]}]},
+             {"name": "Board", "transform": {"position": [0, 1.35, -0.1], "scale": [1.2, 0.6, 0.08]},
+              "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": ["material:safari_rail"]}]}]},
+        dict(label("safariLabel", "SafariLabel", "SAFARI", kx, 2.6, kz), active=False),
+        marker("safariMarker", "SafariMarker", ax, 3.0, az),
         {"id": "tutorialHud", "template": "template:tutorial_hud", "overrides": {"hint": {"id": "tutorialHint"}}},
     ]
     tutorial = {"type": "Tutorial", "_arrow": "@guideArrow", "_progressionBar": "@hudProgress",
@@ -281,7 +294,8 @@ def tutorial_objects(level, objects):
                 "_rockStore": "@rockStore", "_rockStoreText": "@rockStoreLabel", "_rockStoreArea": "@rockStoreBelt",
                 "_rockStoreArrow": "@rockStoreMarker",
                 "_upgradeArea": "@upgradeArea", "_upgradeAreaText": "@upgradeLabel", "_upgradeArrow": "@upgradeMarker",
-                "_gemStore": "@gemStore", "_gemStoreText": "@gemStoreLabel", "_gemStoreArrow": "@gemStoreMarker"}
+                "_gemStore": "@gemStore", "_gemStoreText": "@gemStoreLabel", "_gemStoreArrow": "@gemStoreMarker",
+                "_safariText": "@safariLabel", "_safariNpc": "@safariSign", "_safariArrow": "@safariMarker"}
     # The tutorial stands at the miner's feet (it follows the miner) and turns; the guiding arrow is its child.
     out.append({"id": "tutorial", "name": "Tutorial", "transform": {"position": [px, 0, pz]},
                 "components": [{"type": "FollowPlayer", "_playerPosition": "@player", "Offset": [0, 0.05, 0]},
