@@ -18,6 +18,7 @@ using engine::Vec2;
 Vec2 flat(engine::Vec3 v) { return {v.x, v.z}; }
 
 constexpr float kPadRadius = 0.4f;        // how close to a pad's centre the miner stands (the pads are 2.6-3 wide)
+constexpr float kSalePadHalf = 1.6f;      // the sale pad's reach from its centre, and a margin
 constexpr double kSaleQuiet = 3.0;        // seconds on the sale pad without a fragment leaving: the sale is over
 constexpr double kCoinsSettled = 1.0;     // seconds without a coin in sight that end the wait for them
 constexpr double kCoinsWait = 8.0;        // longest wait for the coins
@@ -97,7 +98,6 @@ void AutoplayBot::playEconomy(const SceneView& view) {
                 return;
             stand();
             if (view.carriedFragments < previous_.carriedFragments) {
-                levelMoney_.fragmentsSold += previous_.carriedFragments - view.carriedFragments;
                 lastEconomyChange_ = now_;
                 progress();
             }
@@ -166,6 +166,11 @@ void AutoplayBot::noticeMoney(const SceneView& view) {
         if (view.money >= 0) lastMoney_ = view.money;
         return;
     }
+    // Fragments leaving the bag on the sale pad are sold, whatever took the miner there.
+    const EconomyView& e = view.economy;
+    if (e.hasSale && view.carriedFragments < previous_.carriedFragments &&
+        glm::length(flat(view.playerPosition) - flat(e.salePad)) < kSalePadHalf)
+        levelMoney_.fragmentsSold += previous_.carriedFragments - view.carriedFragments;
     if (view.money < 0) return;
     const bool unlocked = view.economy.hasGemTrade && shopLocked_ && !view.economy.gemShopLocked;
     shopLocked_ = view.economy.gemShopLocked;
