@@ -1026,7 +1026,7 @@ def safari_panel_object():
     return {"id": "safariPanel", "name": "SafariPanel", "layer": "UI", "active": False,
             "components": [rect(anchorMin=[0.5, 0], anchorMax=[0.5, 0], pivot=[0.5, 0], anchoredPosition=[0, 80],
                                 sizeDelta=[990, 500]),
-                           {"type": "Image", "color": "#1e2430d8", "cornerRadius": 48}],
+                           {"type": "Image", "color": "#1e2430c0", "cornerRadius": 48}],
             "children": [label("Heading", "SAFARI", 56, anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 1],
                                anchoredPosition=[0, -20], sizeDelta=[0, 66]),
                          label("Hint", "free an animal, then tap it here to put it to work", 32, colour="#c9d3e6",

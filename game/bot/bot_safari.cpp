@@ -73,7 +73,8 @@ void AutoplayBot::noticeSafari() {
     }
     if (safariSeenAt_ < 0.0) {
         for (engine::GameObject* animal : freeAnimals(world_))
-            if (inMeadow(*safari, *animal)) safariFirst_.emplace_back(animal->name(), flat(animal->transform().position()));
+            if (inMeadow(*safari, *animal))
+                safariFirst_.emplace_back(animal->name(), flat(animal->transform().position()));
         safariSeenAt_ = now_;
         return;
     }
@@ -83,7 +84,8 @@ void AutoplayBot::noticeSafari() {
     for (const auto& [name, first] : safariFirst_) {
         bool walked = false;
         for (engine::GameObject* animal : freeAnimals(world_))
-            if (animal->name() == name && glm::length(flat(animal->transform().position()) - first) > 0.3f) walked = true;
+            if (animal->name() == name && glm::length(flat(animal->transform().position()) - first) > 0.3f)
+                walked = true;
         line += (line.empty() ? "" : ", ") + name + (walked ? " wandering" : " standing");
     }
     say("safari: " + (line.empty() ? std::string("no animals") : line));

@@ -30,9 +30,11 @@ void SafariManager::describe(engine::ComponentType<SafariManager>& type) {
     type.validate([](const SafariManager& s, engine::ValidationContext& v) {
         static constexpr std::array<const char*, kMyTypeCount> kEntries = {
             "_UIBeer", "_UISkunk", "_UIMole", "_UIMarten", "_UICardinal", "_UIDeer", "_UILemur", "_UIToucan"};
-        auto entries = const_cast<SafariManager&>(s).Entries();
+        // A template leaves the entries to the scene that places it.
+        auto entries = EntriesOf(s);
         for (int i = 0; i < kMyTypeCount; ++i)
-            if (!*entries[i] && !v.isTemplate()) v.error(kEntries[i], "the safari panel needs an entry for every kind");
+            if (!*entries[i] && !v.isTemplate())
+                v.error(kEntries[i], "the safari panel needs an entry for every kind");
         if (s._pointsToWalk.size() < s.Animals.size())
             v.error("_pointsToWalk", "needs a waypoint per animal (" + std::to_string(s.Animals.size()) + "), has " +
                                          std::to_string(s._pointsToWalk.size()));
@@ -50,9 +52,7 @@ std::array<bool*, kMyTypeCount> SafariManager::Flags() {
     return {&_bear, &_skunk, &_mole, &_marten, &_cardinal, &_deer, &_lemur, &_toucan};
 }
 
-std::array<engine::Ref<engine::GameObject>*, kMyTypeCount> SafariManager::Entries() {
-    return {&_UIBeer, &_UISkunk, &_UIMole, &_UIMarten, &_UICardinal, &_UIDeer, &_UILemur, &_UIToucan};
-}
+std::array<engine::Ref<engine::GameObject>*, kMyTypeCount> SafariManager::Entries() { return EntriesOf(*this); }
 
 MyType SafariManager::TemplateKind(const engine::TemplateRef& animal) {
     const nlohmann::json* pet = TemplateComponentJson(animal, "PetFunction");

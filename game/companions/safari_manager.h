@@ -55,4 +55,11 @@ public:
 
 protected:
     void onStart() override;
+
+private:
+    template <class Self>
+    static auto EntriesOf(Self& s) {
+        return std::array{&s._UIBeer, &s._UISkunk, &s._UIMole, &s._UIMarten, &s._UICardinal, &s._UIDeer, &s._UILemur,
+                          &s._UIToucan};
+    }
 };

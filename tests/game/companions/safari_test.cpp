@@ -163,7 +163,8 @@ TEST_F(SafariTest, ACollectedKindAlreadyInTheLevelGetsNoVisibleCopy) {
     std::vector<PetFunction*> active = animals();
     ASSERT_EQ(active.size(), 2u) << "the level's marten and the bear's copy";
     EXPECT_EQ(std::count(active.begin(), active.end(), caged), 1);
-    auto bear = std::find_if(active.begin(), active.end(), [](PetFunction* p) { return p->_selectMyPetType == MyType::Bear; });
+    auto bear = std::find_if(active.begin(), active.end(),
+                             [](PetFunction* p) { return p->_selectMyPetType == MyType::Bear; });
     ASSERT_NE(bear, active.end());
     EXPECT_TRUE((*bear)->_inSafari);
     EXPECT_EQ(animals(true).size(), 3u) << "the marten's copy is there, switched off";
