@@ -22,6 +22,7 @@
 #include "engine/time/frame_profile.h"
 #include "engine/time/random.h"
 #include "game/bot/autoplay_bot.h"
+#include "bench/support/timed_bot.h"
 #include "game/companions/helper_function.h"
 #include "game/companions/pet_function.h"
 #include "game/companions/safari_manager.h"
@@ -37,22 +38,6 @@ using Orvel::Utilities::DataManager;
 constexpr float kFrame = 1.f / 60.f;
 constexpr int kWarmUpFrames = 900;     // 15 s: bombs loaded, the miner at a tower, the animals on their way
 constexpr int kMeasuredFrames = 3000;  // 50 s of play
-
-class TimedBot final : public engine::Service {
-public:
-    explicit TimedBot(engine::World& world) : bot_(world, AutoplayBot::Settings{}, sink_) {}
-    void readInput() override {
-        auto start = std::chrono::steady_clock::now();
-        bot_.readInput();
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        sink_.str({});
-    }
-    double seconds = 0.0;
-
-private:
-    std::ostringstream sink_;
-    AutoplayBot bot_;
-};
 
 struct Level {
     fs::path save;

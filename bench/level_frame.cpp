@@ -32,6 +32,7 @@
 #include "engine/time/frame_profile.h"
 #include "engine/time/random.h"
 #include "game/bot/autoplay_bot.h"
+#include "bench/support/timed_bot.h"
 
 namespace {
 
@@ -89,24 +90,6 @@ nlohmann::json levelScene(int copies) {
     }
     return *scene;
 }
-
-// The bot, timed apart from the frame it runs in.
-class TimedBot final : public engine::Service {
-public:
-    explicit TimedBot(engine::World& world) : bot_(world, AutoplayBot::Settings{}, sink_) {}
-    void readInput() override {
-        auto start = std::chrono::steady_clock::now();
-        bot_.readInput();
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        sink_.str({});
-    }
-    double seconds = 0.0;
-    const AutoplayBot& bot() const { return bot_; }
-
-private:
-    std::ostringstream sink_;
-    AutoplayBot bot_;
-};
 
 struct Level {
     fs::path save;
