@@ -252,9 +252,9 @@ def tutorial_objects(level, objects):
     ux, uz = level["upgradeArea"]
     gx, gz = level["gemTrade"]
     ax, az = level["safari"]["at"]
-    # The safari's keeper is a signpost by its opening (no collider: it never blocks the way in).
+    # The safari's keeper is a signpost before its fence, towards its opening (no collider: it blocks no way).
     side = -1 if level["safari"]["opening"] == "West" else 1
-    kx, kz = ax + side * (SAFARI_SIZE[0] / 2 + 0.9), az - SAFARI_SIZE[1] / 2 + 0.6
+    kx, kz = ax + side * 1.5, az - SAFARI_SIZE[1] / 2 - 0.9
     # The tile zone is the tower nearest the miner's start: the first one it will mine.
     tx, tz, ttiles = min(level["towers"], key=lambda t: (t[0] - px) ** 2 + (t[1] - pz) ** 2)
 

@@ -73,9 +73,12 @@ TEST_F(TutorialRun, FromAFreshSaveTheBotFollowsEveryStepOfLevel1AndTheSaveKeepsT
         at = found;
     }
     EXPECT_NE(out.find("tutorial side part: the gem store"), std::string::npos) << "shown at the first gem:\n" << out;
+    EXPECT_NE(out.find("tutorial side part: the safari"), std::string::npos) << "shown at the first animal:\n" << out;
     auto keys = e2e::saveDump(save);
     EXPECT_EQ(keys["TutorialStep"], "int 4") << "the last main step begun";
     EXPECT_EQ(keys["TutorialGem"], "bool true") << "the bot touched a gem";
+    EXPECT_EQ(keys["TutorialSafari"], "bool true") << "the bot freed an animal";
+    EXPECT_EQ(keys["Tutorial"], "bool true") << "complete: the main line and both side parts";
 }
 
 TEST_F(TutorialRun, AFreshStartShowsTheHintAndTheFirstWalkTakesTheCameraToTheFactory) {
