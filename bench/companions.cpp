@@ -64,7 +64,8 @@ struct Level {
         world = std::make_unique<engine::World>();
         engine::loadSceneByName(*world, "Level2");
         world->step(kFrame);
-        if (companions) addWanderer(what == 1);
+        if (what != 1) removeCagedAnimal();  // the bot would free it and put it to work
+        if (companions) addWanderer();
         bot = &world->installService(std::make_unique<TimedBot>(*world));
         for (int i = 0; i < kWarmUpFrames; ++i) world->step(kFrame);
         bot->seconds = 0.0;
@@ -75,26 +76,33 @@ struct Level {
         engine::log::setStderrEnabled(true);
     }
 
-    // Every kind is collected, but the copy of the kind at work stays hidden: a second animal of that kind, freed
-    // while the first works, joins the safari, so eight animals wander there.
-    void addWanderer(bool petWorks) {
+    // Every kind is collected, but the copy of the level's own kind stays hidden: an animal of each kind that does
+    // not wander yet, freed while another works, joins the safari, so all eight kinds wander there.
+    void addWanderer() {
         SafariManager* safari = SafariManager::Instance.get();
         if (!safari) return;
-        // The kind that has no copy: the one at work, or the level's caged one.
-        PetFunction* present = safari->_petAtWork ? safari->_petAtWork->getComponent<PetFunction>() : nullptr;
-        if (!present && !petWorks)
-            for (PetFunction* pet : world->findAll<PetFunction>())
-                if (!pet->_inSafari) present = pet;
-        if (!present) return;
-        for (const engine::TemplateRef& animal : safari->Animals) {
-            if (SafariManager::TemplateKind(animal) != present->_selectMyPetType) continue;
+        // The kinds with no copy wandering: the level's own (at work, or caged and taken away), and a copy that
+        // took the job.
+        std::vector<bool> wanders(safari->Animals.size(), false);
+        for (PetFunction* pet : world->findAll<PetFunction>())
+            for (std::size_t i = 0; i < safari->Animals.size(); ++i)
+                if (pet->_inSafari && SafariManager::TemplateKind(safari->Animals[i]) == pet->_selectMyPetType)
+                    wanders[i] = true;
+        for (std::size_t i = 0; i < safari->Animals.size(); ++i) {
+            if (wanders[i]) continue;
+            const engine::TemplateRef& animal = safari->Animals[i];
             engine::Vec3 at{0.f, SafariManager::kCopyHeight, 0.f};
             if (engine::GameObject* g = SpawnTemplate(animal, at, engine::identityQuat())) {
                 world->step(kFrame);
                 g->getComponent<PetFunction>()->SetPetToSafari();
             }
-            return;
         }
+    }
+
+    void removeCagedAnimal() {
+        for (PetFunction* pet : world->findAll<PetFunction>())
+            if (!pet->_inSafari) world->destroy(pet->gameObject());
+        world->step(kFrame);
     }
 
     int wandering() const {

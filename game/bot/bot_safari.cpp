@@ -64,7 +64,7 @@ bool AutoplayBot::wantsSafari(const SceneView& view) const {
 }
 
 void AutoplayBot::noticeSafari() {
-    constexpr double kFirstLook = 1.0, kWatch = 4.0;  // seconds into the level, and how long it watches
+    constexpr double kFirstLook = 1.0, kWatch = 8.0;  // seconds into the level, and how long it watches
     if (safariNoticed_ || now_ - levelStart_ < kFirstLook) return;
     engine::GameObject* safari = safariIn(world_);
     if (!safari) {

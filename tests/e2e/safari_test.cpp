@@ -66,7 +66,9 @@ TEST_F(Safari, TheNextLevelStartsWithAWanderingCopyOfEachCollectedKind) {
     EXPECT_TRUE(std::regex_search(out, std::regex(R"(put the \w+ to work from the safari panel)"))) << out;
 
     // The game goes on at Level2; the bot looks at the meadow in its first seconds.
-    ASSERT_EQ(e2e::runGame({"--headless", "--autoplay", "--frames", "600", "--save-dir", save.string()}, out), 0)
+    ASSERT_EQ(
+        e2e::runGame({"--headless", "--autoplay", "--frames", "900", "--seed", "5", "--save-dir", save.string()}, out),
+        0)
         << out;
     ASSERT_NE(out.find("level Level2:"), std::string::npos) << out;
     std::vector<std::string> looks = safariLines(out);
