@@ -1,6 +1,9 @@
 // stackmine: what the program is made of, in the order it is put together.
 #include "engine/app/app.h"
 #include "engine/app/audio_outputs.h"
+#if defined(STACKMINE_INSPECTOR)
+#include "engine/app/inspector/inspector.h"
+#endif
 #include "engine/app/window_app.h"
 #include "engine/data/content_check.h"
 #include "engine/register_types.h"
@@ -21,9 +24,12 @@ int main(int argc, char** argv) {
     // --check reports a sale point whose items would never pass through the volume that sells them.
     engine::addContentCheckRule(checkSalePoints);
 
-    // Back ends: the window frame loop and --screenshot (headless frames are built in), sound and vibration
-    // (silent headless), and the bot behind --autoplay.
+    // Back ends: the window frame loop and --screenshot (headless frames are built in), the developer inspector
+    // where ImGui is built in, sound and vibration (silent headless), and the bot behind --autoplay.
     engine::installWindowBackEnd();
+#if defined(STACKMINE_INSPECTOR)
+    engine::installInspector();  // F1 in the window: the ImGui inspector instead of the text overlay
+#endif
     engine::installAudioOutputs();
     game::installAutoplayBot();
 

@@ -33,6 +33,12 @@ bool displayAvailable() {
     return false;
 }
 
+/// The developer tool window runs open (setWindowTool).
+engine::WindowToolFactory& windowTool() {
+    static engine::WindowToolFactory make;
+    return make;
+}
+
 /// What the window options asked for.
 struct WindowOptions {
     std::string screenshotPath;
@@ -43,11 +49,14 @@ struct WindowOptions {
         settings.screenshotPath = screenshotPath;
         settings.frames = options.frames >= 0 ? options.frames : (screenshotPath.empty() ? 0 : kScreenshotFrames);
         settings.fastFrames = static_cast<int>(fastFrames);
+        settings.tool = windowTool();
         return settings;
     }
 };
 
 }  // namespace
+
+void engine::setWindowTool(WindowToolFactory make) { windowTool() = std::move(make); }
 
 void engine::installWindowBackEnd() {
     auto chosen = std::make_shared<WindowOptions>();

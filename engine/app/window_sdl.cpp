@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -129,6 +130,8 @@ public:
         sy = wh > 0 ? float(dh) / float(wh) : 1.f;
     }
     void swap() { SDL_GL_SwapWindow(window_); }
+    SDL_Window* sdl() const { return window_; }
+    SDL_GLContext context() const { return context_; }
     /// 1: wait for the display; 0: do not.
     void setSwapInterval(int interval) {
         if (interval == swapInterval_) return;
@@ -160,8 +163,8 @@ class EventPump {
 public:
     /// `hidden` is set while the window is hidden or minimised. `pauses`: focus and background changes pause the
     /// game (not in a screenshot run, whose frames are fixed).
-    EventPump(World& world, Renderer& renderer, SdlWindow& window, bool& hidden, bool pauses)
-        : world_(world), renderer_(renderer), window_(window), hidden_(hidden), pauses_(pauses) {}
+    EventPump(World& world, Renderer& renderer, SdlWindow& window, bool& hidden, bool pauses, WindowTool* tool)
+        : world_(world), renderer_(renderer), window_(window), hidden_(hidden), pauses_(pauses), tool_(tool) {}
 
     void poll() {
         SDL_Event e;
@@ -202,6 +205,7 @@ private:
     }
 
     void handle(const SDL_Event& e) {
+        if (tool_ && tool_->event(&e)) return;
         float sx = 1.f, sy = 1.f;
         switch (e.type) {
             case SDL_QUIT: world_.requestQuit(); break;
@@ -285,6 +289,7 @@ private:
     SdlWindow& window_;
     bool& hidden_;
     bool pauses_;
+    WindowTool* tool_;
     std::map<SDL_FingerID, int> fingers_;
 
     void lifecycle(InputEventType type) {
@@ -310,7 +315,9 @@ public:
         auto device = createGlDevice();
         if (!device) return false;
         renderer_->attachDevice(std::move(device));
-        events_.emplace(world_, *renderer_, window_, hidden_, !screenshot_);
+        if (settings_.tool) tool_ = settings_.tool();
+        if (tool_ && !tool_->open(world_, window_.sdl(), window_.context())) tool_.reset();
+        events_.emplace(world_, *renderer_, window_, hidden_, !screenshot_, tool_.get());
         int w = 0, h = 0;
         window_.drawableSize(w, h);
         renderer_->setViewportSize(w, h);
@@ -356,6 +363,7 @@ public:
         } else {
             world_.step(dt);
         }
+        if (tool_) tool_->draw();
         ++frames_;
 
         if (screenshot_ && frames_ >= frameLimit_) {
@@ -384,8 +392,10 @@ public:
         if (watching_) SDL_DelEventWatch(onTerminating, this);
         watching_ = false;
         world_.quit();
-        if (renderer_) renderer_->detachDevice();  // GL resources go while their context is still current
         events_.reset();
+        if (tool_) tool_->close();  // the tool's GL resources too
+        tool_.reset();
+        if (renderer_) renderer_->detachDevice();  // GL resources go while their context is still current
         window_.close();
         return result_;
     }
@@ -427,6 +437,7 @@ private:
     bool hidden_ = false;
     bool terminating_ = false;
     bool watching_ = false;
+    std::unique_ptr<WindowTool> tool_;
     std::optional<EventPump> events_;
     double frequency_ = 1.0;
     std::uint64_t last_ = 0;

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/app/window_tool.h"
+
 namespace engine {
 
 class World;
@@ -21,6 +23,8 @@ struct WindowSettings {
     /// Above 0: every shown frame runs this many fixed 1/60 s frames and draws the last, whatever the clock says
     /// (to watch a bot play a level in seconds, also where drawing is slow).
     int fastFrames = 0;
+    /// Makes the developer tool drawn over the game (F1), if any.
+    WindowToolFactory tool;
 };
 
 /// Runs `world` (its scene already loaded) in a window until it asks to quit, the window closes or `frames` ran;

@@ -33,6 +33,7 @@
 #include <vector>
 
 #include "engine/data/field_types.h"
+#include "engine/data/field_view.h"
 #include "engine/object/game_object.h"
 #include "engine/object/math.h"
 #include "engine/object/ref.h"
@@ -282,6 +283,8 @@ struct FieldInfo {
     std::string name;
     std::function<void(Component&, const nlohmann::json&, FieldContext&)> decode;
     std::function<std::string()> describe;
+    /// The member of `c` (a component of the owning type) as tools see it live.
+    std::function<FieldView(Component&)> view;
 };
 
 /// One method buttons may call: void() or void(bool|int|float|std::string).
@@ -361,6 +364,7 @@ public:
             FieldCodec<M>::decode(json, static_cast<T&>(c).*member, ctx);
         };
         info.describe = [] { return FieldCodec<M>::describe(); };
+        info.view = [member](Component& c) { return detail::viewField(static_cast<T&>(c).*member); };
         addField(std::move(info));
         return *this;
     }
