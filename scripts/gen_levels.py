@@ -1532,7 +1532,7 @@ def level_scene(level):
 # --- the caged animal of each level ------------------------------------------------------------------------------
 # Each level cages one animal near the start, of a kind no other level cages, so playing through collects several.
 # The cage is part of the animal's template; the player frees the animal by walking into it.
-CAGED_ANIMALS = {"Level1": ("Bear", [5.2, -4.0]), "Level2": ("Deer", [5.2, -5.4])}
+CAGED_ANIMALS = {"Level1": ("Bear", [-4.4, -3.7]), "Level2": ("Deer", [3.8, -4.0])}
 
 
 def caged_animal_objects(level):
