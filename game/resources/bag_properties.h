@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/field_types.h"
 #include "engine/object/component.h"
 #include "engine/object/game_object.h"
 #include "engine/object/math.h"
 #include "engine/object/ref.h"
+#include "engine/object/transform.h"
+#include "engine/render/material.h"
 
 class BagProperties : public engine::Component {
 public:
@@ -36,4 +39,10 @@ protected:
     std::int32_t FirstEmptySlot() const;
     /// Places `item` in `slot` under `stackPoint` at the height of the n-th item.
     void StackItem(engine::GameObject& item, engine::Transform* stackPoint, std::int32_t slot, std::int32_t n);
+    /// Adds a copy of `itemTemplate` worth `price`, drawn with `material`, on top of the stack under `stackPoint`;
+    /// nullptr, and nothing counted, on a full bag or when the template makes nothing.
+    engine::GameObject* AddItem(const engine::TemplateRef& itemTemplate, engine::Transform* stackPoint,
+                                std::int32_t price, engine::Ref<engine::Material> material);
+    /// Takes the newest item off the stack and sends it gliding to `pointToGo`; false on an empty bag.
+    bool RemoveItem(engine::Ref<engine::Transform> pointToGo);
 };
