@@ -257,8 +257,9 @@ def hud_object():
                                           {"type": "Image", "color": "#f5c542", "cornerRadius": 39,
                                            "raycastTarget": False}]},
                           label]}
+    # Below the middle of the screen, so the character it follows stays in view.
     restart = {"id": "restart", "name": "RestartButton", "layer": "UI", "active": False,
-               "components": [rect(anchorMin=[0.5, 0.5], anchorMax=[0.5, 0.5], anchoredPosition=[0, 120],
+               "components": [rect(anchorMin=[0.5, 0.5], anchorMax=[0.5, 0.5], anchoredPosition=[0, -300],
                                    sizeDelta=[480, 150]),
                               {"type": "Image", "color": "#4cbf59", "cornerRadius": 75},
                               {"type": "Button", "onClick": [{"target": "@hud/coins", "method": "RestartScene"}]}],
