@@ -93,8 +93,9 @@ public:
     }
 
     /// Reads until the output ends, then waits for the exit: the exit code, or −signal when killed (the game is
-    /// killed with SIGKILL if it is still running after `timeout`).
-    int finish(std::chrono::seconds timeout = std::chrono::seconds(120)) {
+    /// killed with SIGKILL if it is still running after `timeout`). The default leaves room for two whole levels
+    /// under the sanitizers on a slow machine, and stays below ctest's limit of 600 s per test.
+    int finish(std::chrono::seconds timeout = std::chrono::seconds(480)) {
         auto deadline = std::chrono::steady_clock::now() + timeout;
         while (readLine(std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now())))
             ;
