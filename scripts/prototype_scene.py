@@ -211,18 +211,30 @@ def pad(name, material):
             "components": [mesh("Box", ["material:" + material], shadow=False)]}
 
 
+def sign(text, colour):
+    """A plate with a word standing at the back of an area, facing the camera."""
+    return {"name": "Sign", "layer": "UI", "transform": {"position": [0, 1.9, 1.6]},
+            "components": [{"type": "Canvas", "mode": "World", "referenceResolution": [300, 110], "worldScale": 0.008}],
+            "children": [{"name": "Plate", "layer": "UI",
+                          "components": [rect(**STRETCH), {"type": "Image", "color": "#1e2430c8", "cornerRadius": 50,
+                                                           "raycastTarget": False}]},
+                         {"name": "Label", "layer": "UI",
+                          "components": [rect(**STRETCH), {"type": "Text", "text": text, "fontSize": 70, "bold": True,
+                                                           "color": colour, "alignment": "Center"}]}]}
+
+
 def area_objects():
     fabric = {"name": "Fabric", "layer": "Trigger", "transform": {"position": [FABRIC[0], 0, FABRIC[1]]},
               "components": [{"type": "BoxCollider", "center": [0, 1, 0], "size": [3, 2, 3], "isTrigger": True},
                              {"type": "fabric", "bomb": "template:proto_carried_bomb"}],
-              "children": [pad("Pad", "proto_fabric_pad"),
+              "children": [pad("Pad", "proto_fabric_pad"), sign("BOMBS", "#9cc4ff"),
                            part("Crate", [-1.1, 0.35, -1.1], [0.7, 0.7, 0.7], "Box", "factory_body"),
                            part("Bomb", [-1.1, 0.95, -1.1], [0.45, 0.45, 0.45], "Sphere", "bomb")]}
     money = {"name": "Money", "layer": "Trigger", "transform": {"position": [MONEY[0], 0, MONEY[1]]},
              "components": [{"type": "BoxCollider", "center": [0, 1, 0], "size": [3, 2, 3], "isTrigger": True},
                             {"type": "money", "Moneyy": "template:proto_coin", "localspawn": "@coinSpawn"},
                             {"type": "money1"}],
-             "children": [pad("Pad", "proto_money_pad"),
+             "children": [pad("Pad", "proto_money_pad"), sign("SELL", "#ffe07a"),
                           # Over the middle of the pad: coins drop onto a character standing there.
                           {"id": "coinSpawn", "name": "CoinSpawn", "transform": {"position": [0, 2.6, 0]}}]}
     length = BELT["z1"] - BELT["z0"]
