@@ -1,6 +1,7 @@
 // stackmine: what the program is made of, in the order it is put together.
 #include "engine/app/app.h"
 #include "engine/app/audio_outputs.h"
+#include "engine/app/startup_call.h"
 #if defined(STACKMINE_INSPECTOR)
 #include "engine/app/inspector/inspector.h"
 #endif
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
     engine::installInspector();  // F1 in the window: the ImGui inspector instead of the text overlay
 #endif
     engine::installAudioOutputs();
+    engine::installStartupCall();  // --call, to open a panel at once
     game::installAutoplayBot();
 
     // Command line, content, then --version, --check, `save ...` or the game.

@@ -26,7 +26,8 @@ public:
     /// 0: scale by width only, 1: by height only; in between a blend in log space, so a window twice as wide and
     /// half as tall as the reference keeps scale 1 at 0.5.
     float matchWidthOrHeight = 0.5f;
-    /// Canvases draw in increasing order (ties: hierarchy order); higher ones are hit first.
+    /// Canvases draw in increasing order (ties: world canvases first, then hierarchy order); higher ones are hit
+    /// first.
     int sortOrder = 0;
     /// World canvases: world units per canvas unit (size of the canvas in the scene).
     float worldScale = 0.01f;

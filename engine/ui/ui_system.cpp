@@ -192,6 +192,9 @@ std::vector<CanvasView> UiSystem::views(Vec2 windowSize) {
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         if (a.view.canvas->sortOrder != b.view.canvas->sortOrder)
             return a.view.canvas->sortOrder < b.view.canvas->sortOrder;
+        // Labels over objects belong to the scene: the screen's HUD and its panels cover them, and take the hit.
+        const bool aWorld = a.view.canvas->mode == CanvasMode::World, bWorld = b.view.canvas->mode == CanvasMode::World;
+        if (aWorld != bWorld) return aWorld;
         return a.order < b.order;
     });
     std::vector<CanvasView> out;

@@ -139,7 +139,7 @@ TEST(UiLayout, WorldCanvasesFollowTheProjectorAndVanishWithoutOne) {
     EXPECT_FALSE(f.ui.screenRect(*bar)) << "off screen when the projector finds no point";
 }
 
-TEST(UiLayout, CanvasesDrawBySortOrderThenHierarchyOrder) {
+TEST(UiLayout, CanvasesDrawBySortOrderThenWorldCanvasesThenHierarchyOrder) {
     UiFixture f;  // "Canvas" at root index 0, sort order 0
     GameObject* holder = f.world.createObject("holder");
     GameObject* late = f.world.createObject("late", &holder->transform());
@@ -147,11 +147,16 @@ TEST(UiLayout, CanvasesDrawBySortOrderThenHierarchyOrder) {
     GameObject* early = f.world.createObject("early");
     early->addComponent<Canvas>()->sortOrder = -2;
     f.world.createObject("insideEarly", &early->transform())->addComponent<Canvas>();  // nested: part of "early"
+    // A label over an object, last in the hierarchy: still under the screen canvases of its sort order.
+    GameObject* label = f.world.createObject("label");
+    label->addComponent<Canvas>()->mode = CanvasMode::World;
+    f.ui.setWorldProjector([](Vec3, Vec2) -> std::optional<ProjectedPoint> { return ProjectedPoint{{300, 200}, 50.f}; });
 
     std::vector<std::string> order;
     for (const UiNode& n : f.ui.layout())
         if (n.object->getComponent<Canvas>()) order.push_back(n.object->name());
-    EXPECT_EQ(order, (std::vector<std::string>{"early", "insideEarly", "Canvas", "late"}));
+    EXPECT_EQ(order, (std::vector<std::string>{"early", "insideEarly", "label", "Canvas", "late"}));
+    label->setActive(false);
 
     late->setActive(false);
     f.canvas->setEnabled(false);
