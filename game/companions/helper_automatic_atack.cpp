@@ -4,10 +4,7 @@
 #include "engine/time/clock.h"
 #include "game/companions/helper_check_tile.h"
 #include "game/companions/helper_function.h"
-#include "game/core/spawn_template.h"
 #include "game/economy/upgrade_manager.h"
-#include "game/player/bomb_explosion.h"
-#include "game/player/double_bomb.h"
 #include "game/player/projectil.h"
 #include "game/resources/bomb_bag.h"
 
@@ -35,10 +32,7 @@ void HelperAutomaticAtack::onStart() {
     canStartAtack = true;
 }
 
-void HelperAutomaticAtack::onUpdate() {
-    if (_powerUpTime > 0.f) _powerUpTime -= engine::Time::deltaTime();
-    if (_powerUpTime <= 0.f && _pUpUseTimer) EndPowerUp();
-}
+void HelperAutomaticAtack::onUpdate() { CountDownPowerUp(engine::Time::deltaTime()); }
 
 void HelperAutomaticAtack::StartAtack(engine::Ref<engine::GameObject> hit) {
     if (!canStartAtack) return;
@@ -59,24 +53,6 @@ void HelperAutomaticAtack::SetTrueCanStartAtack() {
     if (_projectil) _projectil->SetTileAtack(nullptr);
 }
 
-void HelperAutomaticAtack::ChangePowerUpState(bool _havePowerUp, engine::TemplateRef bomb, bool useTimer,
-                                              float timer) {
-    if (_havePowerUp && _audioSourceSFX) {
-        _audioSourceSFX->clip = _clipCollect;
-        _audioSourceSFX->Play();
-    }
-    PowerUpBomb = std::move(bomb);
-    _getAPowerUp = _havePowerUp;
-    _pUpUseTimer = useTimer;
-    if (useTimer) _powerUpTime = timer;
-}
-
-void HelperAutomaticAtack::EndPowerUp() {
-    PowerUpBomb = engine::TemplateRef();
-    _getAPowerUp = false;
-    _pUpUseTimer = false;
-}
-
 engine::Sequence HelperAutomaticAtack::AtackCycle() {
     for (;;) {
         if (!_checkTile || !_bombBag || _bombBag->Count <= 0) {
@@ -86,34 +62,19 @@ engine::Sequence HelperAutomaticAtack::AtackCycle() {
         co_await engine::WaitSeconds{rateAutomaticAtack + kThrowDelay};
 
         if (_animator) _animator->SetTrigger("shot");
-        engine::GameObject* bomb = SpawnBomb();
+        // The first entry of the power list, whatever the player's bomb upgrade.
+        std::int32_t power = UpgradeManager::Instance ? UpgradeManager::Instance->GetBombPower(0) : 0;
+        engine::GameObject* bomb = SpawnAttackBomb(BombTemp, power, transform());
         if (_projectil) {
             _projectil->theBombAtack = bomb;
             _projectil->MoveAtack();
         }
         // A throw that made no bomb threw nothing, so it takes nothing from the bag.
         if (bomb && _bombBag) _bombBag->RemoveBomb();
-        if (_getAPowerUp && !_pUpUseTimer) EndPowerUp();
+        PowerUpThrown();
         co_await engine::WaitSeconds{rateAutomaticAtack};
 
         canStartAtack = true;
         if (_hFunction) _hFunction->canMove = true;
     }
-}
-
-engine::GameObject* HelperAutomaticAtack::SpawnBomb() {
-    // The first entry of the power list, whatever the player's bomb upgrade.
-    std::int32_t power = UpgradeManager::Instance ? UpgradeManager::Instance->GetBombPower(0) : 0;
-    engine::Vec3 at = transform().position();
-    engine::Quat facing = transform().rotation();
-    if (_getAPowerUp) {
-        engine::GameObject* bomb = SpawnTemplate(PowerUpBomb, at, facing);
-        if (bomb)
-            if (auto* multi = bomb->getComponent<DoubleBomb>()) multi->SetForceToMyBombs();
-        return bomb;
-    }
-    engine::GameObject* bomb = SpawnTemplate(BombTemp, at, facing);
-    if (bomb)
-        if (auto* explosion = bomb->getComponent<BombExplosion>()) explosion->SetBombForce(power);
-    return bomb;
 }

@@ -4,19 +4,19 @@
 #pragma once
 
 #include "engine/anim/animator.h"
-#include "engine/audio/audio_clip.h"
-#include "engine/audio/audio_source.h"
 #include "engine/data/field_types.h"
 #include "engine/object/component.h"
 #include "engine/object/game_object.h"
 #include "engine/time/sequence.h"
+#include "game/player/attack_power_up.h"
 
 class BombBag;
 class HelperCheckTile;
 class HelperFunction;
 class Projectil;
 
-class HelperAutomaticAtack : public engine::Component {
+// Its power-up state is the player's kind (nothing in the game grants the helper one yet).
+class HelperAutomaticAtack : public engine::Component, public AttackPowerUp {
 public:
     static void describe(engine::ComponentType<HelperAutomaticAtack>& type);
 
@@ -29,16 +29,6 @@ public:
     bool canStartAtack = false;
     /// The ordinary bomb.
     engine::TemplateRef BombTemp;
-    engine::Ref<engine::AudioSource> _audioSourceSFX;
-    /// Played when a power-up is taken.
-    engine::Ref<engine::AudioClip> _clipCollect;
-    /// The power-up bomb thrown instead of the ordinary one while a power-up is held.
-    engine::TemplateRef PowerUpBomb;
-    bool _getAPowerUp = false;
-    /// Seconds left of a timed power-up.
-    float _powerUpTime = 0.f;
-    /// The held power-up is timed (true) or lasts one throw (false).
-    bool _pUpUseTimer = false;
 
     /// Extra wait before each throw, seconds.
     static constexpr float kThrowDelay = 0.2f;
@@ -49,17 +39,12 @@ public:
     void ResetAtack(engine::Ref<engine::GameObject> hit);
     /// Allows a new start and clears the arc's target.
     void SetTrueCanStartAtack();
-    /// Takes (or drops) a power-up, as the player's attack does.
-    void ChangePowerUpState(bool _havePowerUp, engine::TemplateRef bomb, bool useTimer, float timer);
 
     void onStart() override;
     void onUpdate() override;
 
 private:
     engine::Sequence AtackCycle();
-    /// Spawns the bomb of this throw with its force set; nullptr when its template makes nothing.
-    engine::GameObject* SpawnBomb();
-    void EndPowerUp();
 
     engine::Ref<HelperCheckTile> _checkTile;
     engine::Ref<Projectil> _projectil;

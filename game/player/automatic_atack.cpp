@@ -3,11 +3,8 @@
 #include "engine/data/registry.h"
 #include "engine/object/world.h"
 #include "engine/time/clock.h"
-#include "game/core/spawn_template.h"
 #include "game/economy/upgrade_manager.h"
-#include "game/player/bomb_explosion.h"
 #include "game/player/check_tile.h"
-#include "game/player/double_bomb.h"
 #include "game/player/player.h"
 #include "game/player/projectil.h"
 #include "game/resources/bomb_bag.h"
@@ -36,10 +33,7 @@ void AutomaticAtack::onStart() {
     canStartAtack = true;
 }
 
-void AutomaticAtack::onUpdate() {
-    if (_powerUpTime > 0.f) _powerUpTime -= engine::Time::deltaTime();
-    if (_powerUpTime <= 0.f && _pUpUseTimer) EndPowerUp();
-}
+void AutomaticAtack::onUpdate() { CountDownPowerUp(engine::Time::deltaTime()); }
 
 void AutomaticAtack::StartAtack(engine::Ref<engine::GameObject> target) {
     if (!canStartAtack) return;
@@ -61,23 +55,6 @@ void AutomaticAtack::SetTrueCanStartAtack() {
     if (_player) _player->_canMove = true;
 }
 
-void AutomaticAtack::ChangePowerUpState(bool _havePowerUp, engine::TemplateRef bomb, bool useTimer, float timer) {
-    if (_havePowerUp && _audioSourceSFX) {
-        _audioSourceSFX->clip = _clipCollect;
-        _audioSourceSFX->Play();
-    }
-    PowerUpBomb = std::move(bomb);
-    _getAPowerUp = _havePowerUp;
-    _pUpUseTimer = useTimer;
-    if (useTimer) _powerUpTime = timer;
-}
-
-void AutomaticAtack::EndPowerUp() {
-    PowerUpBomb = engine::TemplateRef();
-    _getAPowerUp = false;
-    _pUpUseTimer = false;
-}
-
 engine::Sequence AutomaticAtack::AtackCycle() {
     for (;;) {
         if (!_checkTile || !_bombBag || _bombBag->Count <= 0) {
@@ -90,34 +67,19 @@ engine::Sequence AutomaticAtack::AtackCycle() {
         if (_player) _player->_canMove = false;
         co_await engine::WaitSeconds{rateAutomaticAtack - kThrowLead};
 
-        engine::GameObject* bomb = SpawnBomb();
+        // The power is read at the launch, not at the start of the cycle: an upgrade bought meanwhile counts.
+        std::int32_t power = UpgradeManager::Instance ? UpgradeManager::Instance->GetBombPower() : 0;
+        engine::GameObject* bomb = SpawnAttackBomb(BombTemp, power, transform());
         if (_projectil) {
             _projectil->theBombAtack = bomb;
             _projectil->MoveAtack();
         }
         // A launch that made no bomb threw nothing, so it takes nothing from the bag.
         if (bomb && _bombBag) _bombBag->RemoveBomb();
-        if (_getAPowerUp && !_pUpUseTimer) EndPowerUp();
+        PowerUpThrown();
         co_await engine::WaitSeconds{rateAutomaticAtack};
 
         if (_player) _player->_canMove = true;
         canStartAtack = true;
     }
-}
-
-engine::GameObject* AutomaticAtack::SpawnBomb() {
-    // The power is read at the launch, not at the start of the cycle: an upgrade bought meanwhile counts.
-    std::int32_t power = UpgradeManager::Instance ? UpgradeManager::Instance->GetBombPower() : 0;
-    engine::Vec3 at = transform().position();
-    engine::Quat facing = transform().rotation();
-    if (_getAPowerUp) {
-        engine::GameObject* bomb = SpawnTemplate(PowerUpBomb, at, facing);
-        if (bomb)
-            if (auto* multi = bomb->getComponent<DoubleBomb>()) multi->SetForceToMyBombs();
-        return bomb;
-    }
-    engine::GameObject* bomb = SpawnTemplate(BombTemp, at, facing);
-    if (bomb)
-        if (auto* explosion = bomb->getComponent<BombExplosion>()) explosion->SetBombForce(power);
-    return bomb;
 }

@@ -6,39 +6,28 @@
 #include <string>
 
 #include "engine/anim/animator.h"
-#include "engine/audio/audio_clip.h"
-#include "engine/audio/audio_source.h"
 #include "engine/data/field_types.h"
 #include "engine/object/component.h"
 #include "engine/object/game_object.h"
 #include "engine/time/sequence.h"
+#include "game/player/attack_power_up.h"
 
 class BombBag;
 class CheckTile;
 class Player;
 class Projectil;
 
-class AutomaticAtack : public engine::Component {
+class AutomaticAtack : public engine::Component, public AttackPowerUp {
 public:
     static void describe(engine::ComponentType<AutomaticAtack>& type);
 
     /// Seconds the character is held after a launch; also sets the throw time (rate − 0.2 s). Expected above 0.2.
     float rateAutomaticAtack = 0.5f;
-    engine::Ref<engine::AudioSource> _audioSourceSFX;
-    /// Played when a power-up is picked up.
-    engine::Ref<engine::AudioClip> _clipCollect;
     engine::Ref<engine::Animator> _animator;
     /// Whether StartAtack may (re)start the cycle.
     bool canStartAtack = false;
     /// The normal bomb.
     engine::TemplateRef BombTemp;
-    /// The power-up bomb thrown instead of the normal one while a power-up is held.
-    engine::TemplateRef PowerUpBomb;
-    bool _getAPowerUp = false;
-    /// Seconds left of a timed power-up (counted down every frame).
-    float _powerUpTime = 0.f;
-    /// The held power-up is timed (true) or lasts one throw (false).
-    bool _pUpUseTimer = false;
 
     /// Seconds from the start of a cycle to its first wait's end, and from the throw to the launch.
     static constexpr float kWindUp = 0.75f;
@@ -50,9 +39,6 @@ public:
     void ResetAtack(engine::Ref<engine::GameObject> target);
     /// Allows a new start, clears the arc's target and frees the character.
     void SetTrueCanStartAtack();
-    /// Takes (or drops) a power-up: `bomb` is thrown instead of the normal bomb, for `timer` seconds when
-    /// `useTimer`, else for one throw.
-    void ChangePowerUpState(bool _havePowerUp, engine::TemplateRef bomb, bool useTimer, float timer);
 
     void onStart() override;
     void onUpdate() override;
@@ -60,9 +46,6 @@ public:
 
 private:
     engine::Sequence AtackCycle();
-    /// Spawns the bomb this launch throws, with its force set; nullptr when its template makes nothing.
-    engine::GameObject* SpawnBomb();
-    void EndPowerUp();
 
     engine::Ref<CheckTile> _checkTile;
     engine::Ref<Projectil> _projectil;
