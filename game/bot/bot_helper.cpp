@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "engine/data/project.h"
 #include "engine/object/world.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
@@ -26,6 +27,7 @@ constexpr float kHelperWorkReach = 5.f; // a tower this close to the helper (and
 
 HelperSight observeHelper(engine::World& world) {
     HelperSight sight;
+    const int uiLayer = engine::project().layerIndex("UI");
     for (engine::GameObject* root : world.roots()) {
         if (!root->activeInHierarchy()) continue;
         if (!sight.present && root->compareTag(kHelperTag)) {
@@ -39,10 +41,12 @@ HelperSight observeHelper(engine::World& world) {
                             sight.price = std::atoi(text->text.c_str());
                 }
         }
-        root->visit(false, [&](const engine::GameObject& g) {
-            if (g.name() == kHelperPanel) sight.panelShown = true;
-            return true;
-        });
+        // The panel is part of the HUD: only the UI's roots need a look.
+        if (root->layer() == uiLayer)
+            root->visit(false, [&](const engine::GameObject& g) {
+                if (g.name() == kHelperPanel) sight.panelShown = true;
+                return true;
+            });
     }
     if (sight.panelShown)
         for (const engine::VisibleButton& b : engine::ui::visibleButtons(world))

@@ -13,6 +13,9 @@ void HelperPriceTag::describe(engine::ComponentType<HelperPriceTag>& type) {
     });
 }
 
+// Right from the first frame: a hired helper never shows its price.
+void HelperPriceTag::onStart() { onUpdate(); }
+
 void HelperPriceTag::onUpdate() {
     bool locked = _helper && _helper->_isBlock;
     if (_sign && _sign->activeSelf() != locked) _sign->setActive(locked);

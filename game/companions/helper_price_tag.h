@@ -19,5 +19,6 @@ public:
     engine::Ref<engine::Text> _price;
 
 protected:
+    void onStart() override;
     void onUpdate() override;
 };

@@ -1,5 +1,7 @@
 #include "game/resources/fabric_bomb.h"
 
+#include <algorithm>
+
 #include "engine/data/registry.h"
 #include "engine/object/world.h"
 #include "engine/physics/collider.h"
@@ -26,17 +28,22 @@ void FabricBomb::describe(engine::ComponentType<FabricBomb>& type) {
 void FabricBomb::onTriggerEnter(engine::Collider& other) {
     BombBag* bag = other.gameObject().getComponent<BombBag>();
     if (!bag) return;
-    Timer = 0.f;
-    spacesInBag = bag->SpaceInBag - bag->Count;
+    // A second character coming in must not recount the first one's visit: a helper left with nothing to make
+    // for it would stand at the factory for good.
+    std::erase_if(visits_, [&](const Visit& v) { return !v.bag || v.bag.get() == bag; });
+    visits_.push_back({bag, Timer = 0.f, spacesInBag = bag->SpaceInBag - bag->Count});
 }
 
 void FabricBomb::onTriggerStay(engine::Collider& other) {
     BombBag* bag = other.gameObject().getComponent<BombBag>();
     if (!bag) return;
-    Timer += engine::Time::deltaTime();
-    if (Timer <= TimeRate || spacesInBag < 1) return;
-    Timer = 0.f;
-    spacesInBag -= 1;
+    auto visit = std::find_if(visits_.begin(), visits_.end(), [&](const Visit& v) { return v.bag.get() == bag; });
+    if (visit == visits_.end()) return;
+    Timer = visit->timer += engine::Time::deltaTime();
+    spacesInBag = visit->spaces;
+    if (visit->timer <= TimeRate || visit->spaces < 1) return;
+    Timer = visit->timer = 0.f;
+    spacesInBag = visit->spaces -= 1;
     if (!KitBomb.empty()) {
         engine::Vec3 at = _spawnBombPoint ? _spawnBombPoint->position() : transform().position();
         if (engine::GameObject* bomb = SpawnTemplate(KitBomb.back(), at, engine::identityQuat()))

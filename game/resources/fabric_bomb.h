@@ -1,5 +1,6 @@
 // FabricBomb: the bomb factory's trigger volume. While a character with a bomb bag stands in it, it makes one bomb
 // every TimeRate seconds, as many as the bag had free places when the character came in, and sends each to the bag.
+// Each bag in it has its own count and interval, so the miner and the helper can load side by side.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +22,7 @@ public:
     engine::Ref<engine::Transform> _spawnBombPoint;
     /// Seconds between two bombs.
     float TimeRate = 1.f;
-    /// Seconds since the last bomb or the last entry.
+    /// Seconds since the last bomb or the last entry (of the bag served last).
     float Timer = 0.f;
 
     void onTriggerEnter(engine::Collider& other) override;
@@ -29,6 +30,13 @@ public:
 
 
 private:
-    /// Bombs still to make for this visit.
+    /// Bombs still to make for this visit (of the bag served last).
     std::int32_t spacesInBag = 0;
+    /// One per bag that came in: its interval so far and the bombs still to make for it.
+    struct Visit {
+        engine::Ref<BombBag> bag;
+        float timer = 0.f;
+        std::int32_t spaces = 0;
+    };
+    std::vector<Visit> visits_;
 };

@@ -151,3 +151,26 @@ TEST_F(FactoryTest, OnlyTheFirstBombMadeAtTheFactoryStepAdvancesTheTutorial) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(FactoryTest, ASecondCharacterComingInLeavesTheFirstOnesBombsToIt) {
+    build(5, 2);
+    enter();
+    stay(0.7f);  // the first of its three bombs is made
+    // A second character with its own bag (the helper, say) walks in while the first one is loading.
+    engine::GameObject* second = world().createObject("Helper");
+    second->transform().setPosition(kOutside);
+    auto* trigger = second->addComponent<engine::SphereCollider>();
+    trigger->setIsTrigger(true);
+    auto* secondBag = second->addComponent<BombBag>();
+    secondBag->BagTransform = &second->transform();
+    step();
+    second->transform().setPosition(kInside);
+    stay(4.f);
+    EXPECT_EQ(bag_->Count, 5) << "the first bag still gets the three its visit counted";
+    EXPECT_EQ(secondBag->Count, 5) << "and the second its own five, not a share of the first's";
+    EXPECT_EQ(made_.size(), 8u);
+}
+
+}  // namespace
