@@ -26,6 +26,7 @@
 #include "engine/render/virtual_camera.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/grid_layout.h"
 #include "engine/ui/image.h"
 #include "engine/ui/joystick.h"
 #include "engine/ui/press_pop.h"
@@ -71,6 +72,7 @@ void engine::registerTypes() {
     registerComponent<Button>();
     registerComponent<Joystick>();
     registerComponent<PressPop>();
+    registerComponent<GridLayout>();
 
     // audio
     registerComponent<AudioSource>();

@@ -997,15 +997,14 @@ def safari_template():
 
 
 def safari_panel_object():
-    """The safari panel: a card per kind (shown for the kinds freed in this level), each putting its animal to work."""
+    """The safari panel: a card per kind (shown for the kinds freed in this level), each putting its animal to work;
+    the shown cards close up in centred rows."""
     cards = []
-    for i, kind in enumerate(ANIMALS):
+    for kind in ANIMALS:
         main, accent, caption = SAFARI_ENTRIES[kind]
-        col, row = i % 4, i // 4
         cards.append({
             "id": "safariEntry" + kind, "name": "Entry" + kind, "layer": "UI", "active": False,
-            "components": [rect(anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1],
-                                anchoredPosition=[-354 + 236 * col, -104 - 176 * row], sizeDelta=[220, 164]),
+            "components": [rect(anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1], sizeDelta=[220, 164]),
                            {"type": "Image", "color": "#ffffff26", "cornerRadius": 30},
                            {"type": "Button", "onClick": [{"target": "@safariEntry%s/PetScrol" % kind,
                                                            "method": "ChangePetHelper"}]},
@@ -1026,12 +1025,17 @@ def safari_panel_object():
     return {"id": "safariPanel", "name": "SafariPanel", "layer": "UI", "active": False,
             "components": [rect(anchorMin=[0.5, 0], anchorMax=[0.5, 0], pivot=[0.5, 0], anchoredPosition=[0, 80],
                                 sizeDelta=[990, 500]),
-                           {"type": "Image", "color": "#1e2430c0", "cornerRadius": 48}],
+                           {"type": "Image", "color": "#1e2430e6", "cornerRadius": 48}],
             "children": [label("Heading", "SAFARI", 56, anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 1],
                                anchoredPosition=[0, -20], sizeDelta=[0, 66]),
                          label("Hint", "free an animal, then tap it here to put it to work", 32, colour="#c9d3e6",
                                bold=False, anchorMin=[0, 0], anchorMax=[1, 0], pivot=[0.5, 0], anchoredPosition=[0, 18],
-                               sizeDelta=[0, 42])] + cards}
+                               sizeDelta=[0, 42]),
+                         {"name": "Entries", "layer": "UI",
+                          "components": [rect(**STRETCH),
+                                         {"type": "GridLayout", "columns": 4, "cellSize": [220, 164],
+                                          "spacing": [16, 12], "firstRow": [0, -104]}],
+                          "children": cards}]}
 
 
 def safari_hud_overrides():

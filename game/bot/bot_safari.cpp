@@ -123,8 +123,9 @@ void AutoplayBot::visitSafari(const SceneView& view) {
     const engine::VisibleButton* choice = nullptr;
     std::vector<engine::VisibleButton> buttons = engine::ui::visibleButtons(world_);
     for (const engine::VisibleButton& b : buttons) {
-        engine::Transform* parent = b.button ? b.button->transform().parent() : nullptr;
-        if (!parent || parent->gameObject().name() != kSafariPanel || b.name.rfind(kEntryPrefix, 0) != 0) continue;
+        if (!b.button || !b.button->transform().isDescendantOf(&panel->transform()) ||
+            b.name.rfind(kEntryPrefix, 0) != 0)
+            continue;
         shown += (shown.empty() ? "" : ", ") + b.name.substr(std::string(kEntryPrefix).size());
         if (!choice) choice = &b;
     }
