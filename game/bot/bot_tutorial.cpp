@@ -91,6 +91,9 @@ bool AutoplayBot::followTutorial(const SceneView& view) {
         tutorialMarkers_.clear();
         tutorialPointedAt_.clear();
         tutorialVisited_.clear();
+        // A side part's place shown from the start was revealed in an earlier game: nothing new to see.
+        for (const auto& [name, at] : t.markers)
+            if (!name.ends_with(kMarkerSuffix)) tutorialMarkers_.push_back(name);
     }
 
     // What changed, as a player sees it.

@@ -1,6 +1,6 @@
 // The web build in a real browser (Debian's chromium, headless, driven through playwright-core): the page loads
 // with WebGL 2 at the device pixel ratio, Level1 is on screen (a screenshot is kept for a person to look at), a
-// touch drag on the joystick moves the miner, a game reloaded in the middle of a level comes back with its towers
+// touch drag on the joystick moves the miner (once the tutorial's first camera move has let it go), a game reloaded in the middle of a level comes back with its towers
 // as saved, the bot plays that level through the gate, after a browser restart the game opens at the level it
 // reached, a save file spoilt in the browser's storage is moved aside, and a browser without WebGL 2 is told so.
 // It also prints the CPU time of a Level2 frame. Run by scripts/test-web: node browser_test.js URL CHROMIUM OUT_DIR
@@ -108,11 +108,19 @@ async function touchDrag(page, from, to, steps) {
   await page.screenshot({ path: shot });
   check(fs.statSync(shot).size > 30000, 'a Level1 screenshot with something on it', shot);
 
-  const before = await position(page, 'Player');
   const { width, height } = phone.viewport;
-  await touchDrag(page, [width * 0.5, height * 0.78], [width * 0.5, height * 0.6], 10);
-  const after = await position(page, 'Player');
-  const moved = before && after ? Math.hypot(after[0] - before[0], after[2] - before[2]) : 0;
+  const drag = () => touchDrag(page, [width * 0.5, height * 0.78], [width * 0.5, height * 0.6], 10);
+  // A new player's first touch starts the tutorial: the camera visits the factory for two seconds of game time
+  // and holds the miner meanwhile. Then the stick walks it, as the player finds on touching again.
+  await drag();
+  let moved = 0;
+  for (let attempt = 0; attempt < 5 && moved <= 0.5; attempt++) {
+    await page.waitForTimeout(1500);
+    const before = await position(page, 'Player');
+    await drag();
+    const after = await position(page, 'Player');
+    moved = before && after ? Math.hypot(after[0] - before[0], after[2] - before[2]) : 0;
+  }
   check(moved > 0.5, 'a touch drag on the joystick moves the miner', `${moved.toFixed(2)} world units`);
 
   await context.close();
