@@ -1,5 +1,6 @@
-// The helper worker in play: the bot hires it in Level1 and again in Level2, it breaks tiles there (the bot counts
-// them apart from its own), and every level change leaves the next level's helper locked.
+// The helper worker in play: from a fresh save the bot earns its price by selling, hires it in Level1 and again in
+// Level2, the helper breaks tiles there (the bot counts them apart from its own), and every level change leaves
+// the next level's helper locked.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -12,58 +13,50 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class HelperPlay : public ::testing::Test {
-protected:
-    void SetUp() override {
-        save = fs::temp_directory_path() / ("stackmine_e2e_helper_" + std::to_string(getpid()));
-        fs::remove_all(save);
-        fs::create_directories(save);
-    }
-    void TearDown() override { fs::remove_all(save); }
+TEST(HelperPlay, FromAFreshSaveTheBotHiresTheHelperInBothLevelsItBreaksTilesAndEachNextLevelStartsLocked) {
+    const fs::path save = fs::temp_directory_path() / ("stackmine_e2e_helper_" + std::to_string(getpid()));
+    fs::remove_all(save);
+    fs::create_directories(save);
+    std::string out;
+    int code = e2e::runGame({"--headless", "--autoplay", "--levels", "2", "--save-dir", save.string()}, out);
+    auto keys = e2e::saveDump(save);
+    fs::remove_all(save);
+    ASSERT_EQ(code, 0) << out;
 
-    /// Plays one level from the saved state with `money` in the save; returns the bot's output.
-    std::string playLevel(int money) {
-        std::string out;
-        EXPECT_EQ(e2e::runGame({"save", "set", "Money", "int", std::to_string(money), "--save-dir", save.string()}, out),
-                  0);
-        EXPECT_EQ(e2e::runGame({"--headless", "--autoplay", "--levels", "1", "--save-dir", save.string()}, out), 0)
-            << out;
-        return out;
-    }
-    /// Checks one level's play: the helper starts locked, is hired for `price`, breaks tiles, and the next level
-    /// `next` opens with it locked again.
-    void expectHiredLevel(const std::string& out, const std::string& level, int price, const std::string& next) {
-        SCOPED_TRACE(level);
-        std::size_t locked = out.find("helper: locked");
+    // Each level in turn: locked at its start, hired for its price once the money covers it, tiles broken by the
+    // helper, and the next level's helper locked again.
+    struct Level {
+        const char* scene;
+        int price;
+        const char* next;
+    };
+    std::size_t from = 0;
+    for (const Level& level : {Level{"Level1", 50, "Level2"}, Level{"Level2", 80, "Level1"}}) {
+        SCOPED_TRACE(level.scene);
+        std::size_t locked = out.find("helper: locked", from);
         ASSERT_NE(locked, std::string::npos) << out;
+        std::string rest = out.substr(locked);
         std::smatch m;
         static const std::regex hired(R"(hired the helper for (\d+): money (\d+) -> (\d+))");
-        ASSERT_TRUE(std::regex_search(out, m, hired)) << out;
-        EXPECT_GT(static_cast<std::size_t>(m.position(0)), locked);
-        EXPECT_EQ(std::stoi(m[1]), price);
-        EXPECT_EQ(std::stoi(m[2]) - std::stoi(m[3]), price) << "the price is taken once";
-
-        static const std::regex broke(R"(the helper broke (\d+) tile\(s\) in (\w+))");
-        ASSERT_TRUE(std::regex_search(out, m, broke)) << out;
-        EXPECT_GE(std::stoi(m[1]), 1);
-        EXPECT_EQ(m[2], level);
-        std::size_t changed = out.find("level changed: " + next);
+        ASSERT_TRUE(std::regex_search(rest, m, hired)) << out;
+        EXPECT_EQ(std::stoi(m[1]), level.price);
+        EXPECT_EQ(std::stoi(m[2]) - std::stoi(m[3]), level.price) << "the price is taken once";
+        std::size_t changed = out.find(std::string("level changed: ") + level.next, locked);
         ASSERT_NE(changed, std::string::npos) << out;
-        EXPECT_NE(out.find("helper: locked", changed), std::string::npos) << "the next level's helper is locked:\n"
-                                                                           << out;
-        static const std::regex summary(R"(autoplay: helper: hired 1 time\(s\), (\d+) tile\(s\) broken by the helper)");
-        ASSERT_TRUE(std::regex_search(out, m, summary)) << out;
+        EXPECT_LT(locked + static_cast<std::size_t>(m.position(0)), changed) << "hired within the level";
+        static const std::regex broke(R"(the helper broke (\d+) tile\(s\) in (\w+))");
+        rest = out.substr(changed);
+        ASSERT_TRUE(std::regex_search(rest, m, broke)) << out;
         EXPECT_GE(std::stoi(m[1]), 1);
-        EXPECT_EQ(e2e::saveDump(save)["NpcIsHired"], "bool true") << "the level change locked it in the save";
+        EXPECT_EQ(m[2], level.scene);
+        from = changed;
     }
-
-    fs::path save;
-};
-
-TEST_F(HelperPlay, TheBotHiresTheHelperInBothLevelsItBreaksTilesAndEachNextLevelStartsWithItLocked) {
-    // Money from the save, as a player who sold enough would have: 50 hires the helper in Level1, 80 in Level2.
-    expectHiredLevel(playLevel(60), "Level1", 50, "Level2");
-    expectHiredLevel(playLevel(100), "Level2", 80, "Level1");
+    EXPECT_NE(out.find("helper: locked", from), std::string::npos) << "the level after the last change starts locked";
+    static const std::regex summary(R"(autoplay: helper: hired 2 time\(s\), (\d+) tile\(s\) broken by the helper)");
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(out, m, summary)) << out;
+    EXPECT_GE(std::stoi(m[1]), 2);
+    EXPECT_EQ(keys["NpcIsHired"], "bool true") << "the level change locked it in the save";
 }
 
 }  // namespace
