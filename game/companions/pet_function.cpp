@@ -32,7 +32,11 @@ void PetFunction::describe(engine::ComponentType<PetFunction>& type) {
 PetRockBag* PetFunction::rockBag() const { return _rockBag.get(); }
 PetMovement* PetFunction::movement() const { return _petMove.get(); }
 
-void PetFunction::onCreate() { _collider = gameObject().getComponent<engine::Collider>(); }
+void PetFunction::onCreate() {
+    _collider = gameObject().getComponent<engine::Collider>();
+    // A safari copy is sent wandering before its start-up: its first walk needs the walking component already.
+    _petMove = gameObject().getComponent<PetMovement>();
+}
 
 void PetFunction::onEnable() {
     levelChanged_ = LevelManager::OnLevelChanged.subscribe(*this, [this] { ResetAnimalIsBlock(); });

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/anim/animator.h"
 #include "engine/data/project.h"
 #include "engine/object/world.h"
 #include "engine/physics/collider.h"
@@ -141,6 +142,9 @@ TEST_F(SafariTest, CopiesWanderBetweenTheWaypointsAtTheirHeight) {
     build();
     std::vector<PetFunction*> copies = animals();
     ASSERT_EQ(copies.size(), 2u);
+    for (PetFunction* copy : copies)
+        EXPECT_TRUE(copy->gameObject().getComponent<engine::Animator>()->GetBool("move"))
+            << MyTypeName(copy->_selectMyPetType) << " sets off at once, not a leg later";
     std::vector<engine::Vec3> seen[2];
     for (int s = 0; s < 40; ++s) {
         run(25);  // half a second
