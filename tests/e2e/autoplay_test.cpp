@@ -89,6 +89,18 @@ int petIncome(const std::string& output) {
     return income;
 }
 
+/// The bot freed the level's caged `kind`, which then worked: some of its fragments were sold in `scene` and the
+/// miner picked up coins of those sales.
+void expectPetAtWork(const std::string& output, const std::string& kind, const std::string& scene) {
+    EXPECT_NE(output.find("freed the " + kind), std::string::npos) << output;
+    static const std::regex sold(R"(the pet at work sold (\d+) fragment\(s\) in (\w+))");
+    int soldThere = -1;
+    for (std::sregex_iterator it(output.begin(), output.end(), sold), end; it != end; ++it)
+        if ((*it)[2] == scene) soldThere = std::stoi((*it)[1]);
+    EXPECT_GT(soldThere, 0) << "the pet's fragments are sold in " << scene << ":\n" << output;
+    EXPECT_GT(petIncome(output), 0) << output;
+}
+
 /// The money as the bot's lines left it: the last "money A -> B" it saw, and what it saw bought or paid in.
 struct MoneySeen {
     int money = 0;
@@ -203,6 +215,7 @@ TEST_F(Autoplay, FromAFreshSaveTheBotEarnsItsMoneyFinishesBothLevelsUnlocksTheGe
     EXPECT_EQ(keys["Topazio"], "int 0") << "the gems are the level's own";
     EXPECT_EQ(keys["Level1Towers"], fullTowers(levels[0].standing)) << "the finished level's towers are full again";
     const int moneyAfterLevel1 = intValue(keys["Money"]);
+    expectPetAtWork(out, "Bear", "Level1");
 
     // The next start goes on at Level2, where the deposits unlock the gem sale and the gems are sold.
     ASSERT_EQ(e2e::runGame(play({"--levels", "1"}), out), 0) << out;
@@ -210,6 +223,7 @@ TEST_F(Autoplay, FromAFreshSaveTheBotEarnsItsMoneyFinishesBothLevelsUnlocksTheGe
     levels = levelLines(out);
     ASSERT_EQ(levels.size(), 2u) << out;
     EXPECT_EQ(levels[0].scene, "Level2") << "the game starts at the saved level";
+    expectPetAtWork(out, "Deer", "Level2");
     std::size_t unlocked = after(out, "gem shop unlocked");
     std::size_t sold = after(out, "gem sold:", unlocked);
     EXPECT_NE(after(out, "level changed: Level1", sold), std::string::npos) << "unlocked, a gem sold, the wrap:\n"
@@ -233,22 +247,6 @@ TEST_F(Autoplay, FromAFreshSaveTheBotEarnsItsMoneyFinishesBothLevelsUnlocksTheGe
         EXPECT_EQ(keys[key], "int 0") << key;
     EXPECT_EQ(keys["Level2Towers"], fullTowers(levels[0].standing));
     EXPECT_EQ(keys["Level1Towers"], fullTowers(levels[1].standing));
-}
-
-TEST_F(Autoplay, InBothLevelsTheBotFreesTheCagedAnimalWhoseFragmentsAreSoldAndTheirMoneyPickedUp) {
-    std::string out;
-    ASSERT_EQ(e2e::runGame(play({"--levels", "2"}), out), 0) << out;
-    std::size_t level2 = after(out, "level changed: Level2");
-    ASSERT_NE(level2, std::string::npos) << out;
-    EXPECT_LT(out.find("freed the Bear"), level2) << out;
-    EXPECT_NE(out.find("freed the Deer", level2), std::string::npos) << out;
-    static const std::regex sold(R"(the pet at work sold (\d+) fragment\(s\) in (Level\d))");
-    std::map<std::string, int> soldIn;
-    for (std::sregex_iterator it(out.begin(), out.end(), sold), end; it != end; ++it)
-        soldIn[(*it)[2]] = std::stoi((*it)[1]);
-    EXPECT_GT(soldIn["Level1"], 0) << out;
-    EXPECT_GT(soldIn["Level2"], 0) << out;
-    EXPECT_GT(petIncome(out), 0) << "the miner picked up coins of the pet's sales:\n" << out;
 }
 
 TEST_F(Autoplay, AGameKilledInTheMiddleOfALevelComesBackWithItsTowersAsSavedAndCanFinishIt) {
