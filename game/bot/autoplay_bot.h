@@ -253,7 +253,12 @@ private:
     double safariSince_ = 0.0;
     double safariPanelAt_ = -1.0;
     double safariRetryAt_ = 0.0;
-    std::vector<std::pair<std::string, engine::Vec2>> safariFirst_;  // the animals in the meadow, first seen
+    struct SafariAnimalSeen {
+        std::string name;
+        engine::Vec2 first{0.f};  // where it stood at the first look
+        bool walked = false;
+    };
+    std::vector<SafariAnimalSeen> safariFirst_;  // the animals in the meadow
     double safariSeenAt_ = -1.0;
     bool safariNoticed_ = false;
 

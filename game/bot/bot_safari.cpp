@@ -74,20 +74,20 @@ void AutoplayBot::noticeSafari() {
     if (safariSeenAt_ < 0.0) {
         for (engine::GameObject* animal : freeAnimals(world_))
             if (inMeadow(*safari, *animal))
-                safariFirst_.emplace_back(animal->name(), flat(animal->transform().position()));
+                safariFirst_.push_back({animal->name(), flat(animal->transform().position()), false});
         safariSeenAt_ = now_;
         return;
     }
+    // An animal that left its first spot at any moment of the watch walks (it may come back to the same waypoint).
+    for (engine::GameObject* animal : freeAnimals(world_))
+        for (SafariAnimalSeen& seen : safariFirst_)
+            if (animal->name() == seen.name && glm::length(flat(animal->transform().position()) - seen.first) > 0.3f)
+                seen.walked = true;
     if (now_ - safariSeenAt_ < kWatch) return;
     safariNoticed_ = true;
     std::string line;
-    for (const auto& [name, first] : safariFirst_) {
-        bool walked = false;
-        for (engine::GameObject* animal : freeAnimals(world_))
-            if (animal->name() == name && glm::length(flat(animal->transform().position()) - first) > 0.3f)
-                walked = true;
-        line += (line.empty() ? "" : ", ") + name + (walked ? " wandering" : " standing");
-    }
+    for (const SafariAnimalSeen& seen : safariFirst_)
+        line += (line.empty() ? "" : ", ") + seen.name + (seen.walked ? " wandering" : " standing");
     say("safari: " + (line.empty() ? std::string("no animals") : line));
 }
 
