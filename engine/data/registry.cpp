@@ -148,7 +148,8 @@ GameObject* lookupObject(const std::string& ref, const std::string& id, FieldCon
 void FieldContext::push(std::string_view key) {
     marks_.push_back(path_.size());
     path_ += '/';
-    if (key.find_first_of("~/") == std::string_view::npos) {
+    // A plain loop: find_first_of calls memchr once per character, and this runs for every key of a load.
+    if (std::none_of(key.begin(), key.end(), [](char c) { return c == '~' || c == '/'; })) {
         path_ += key;  // the usual key: nothing to escape
         return;
     }

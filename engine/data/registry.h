@@ -71,8 +71,8 @@ public:
     void push(std::size_t index);
     void pop();
     /// Jumps to `path` (the loader does this between components); forgets pushed steps.
-    void setPath(std::string path) {
-        path_ = std::move(path);
+    void setPath(std::string_view path) {
+        path_.assign(path);  // keeps the buffer: the loader jumps thousands of times per file
         marks_.clear();
     }
 

@@ -191,15 +191,50 @@ private:
         const std::string* path;
     };
 
-    bool readBool(const json& node, const char* key, bool& out) {
-        auto it = node.find(key);
-        if (it == node.end()) return false;
+    // The keys of an object entry, found in one walk over it (null when absent).
+    struct EntryKeys {
+        const json* id = nullptr;
+        const json* name = nullptr;
+        const json* active = nullptr;
+        const json* layer = nullptr;
+        const json* tag = nullptr;
+        const json* transform = nullptr;
+        const json* components = nullptr;
+        const json* children = nullptr;
+        const json* templateRef = nullptr;
+        const json* overrides = nullptr;
+
+        const json** slot(std::string_view key) {
+            for (auto [k, s] : {std::pair{"id", &id}, {"name", &name}, {"active", &active}, {"layer", &layer},
+                                {"tag", &tag}, {"transform", &transform}, {"components", &components},
+                                {"children", &children}, {"template", &templateRef}, {"overrides", &overrides}})
+                if (key == k) return s;
+            return nullptr;  // "comment"
+        }
+    };
+
+    // Reports every key not in `keys` and hands back the values of the others.
+    EntryKeys readKeys(const json& node, const std::vector<std::string>& keys, const char* what) {
+        EntryKeys found;
+        for (auto& [key, value] : node.items()) {
+            if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
+                Step step(*this, key);
+                error("unknown key \"" + key + "\" of " + what + suggestion(key, keys));
+            } else if (const json** slot = found.slot(key)) {
+                *slot = &value;
+            }
+        }
+        return found;
+    }
+
+    bool readBool(const json* value, const char* key, bool& out) {
+        if (!value) return false;
         Step step(*this, key);
-        if (!it->is_boolean()) {
-            error("expected true or false, got " + describeJson(*it));
+        if (!value->is_boolean()) {
+            error("expected true or false, got " + describeJson(*value));
             return false;
         }
-        out = it->get<bool>();
+        out = value->get<bool>();
         return true;
     }
 
@@ -211,26 +246,24 @@ private:
         static const std::vector<std::string> keys = {"id",        "name",     "active",   "layer",
                                                       "tag",       "transform", "components", "children",
                                                       "template",  "overrides", "comment"};
-        checkKeys(node, keys, "an object");
+        EntryKeys k = readKeys(node, keys, "an object");
         Location objectLocation{file_, path()};
 
         bool active = true;
-        bool activeGiven = readBool(node, "active", active);
+        bool activeGiven = readBool(k.active, "active", active);
         GameObject* g = nullptr;
-        bool instance = node.contains("template");
+        bool instance = k.templateRef != nullptr;
         bool copied = false;
         Ids copyIds;
         if (instance) {
             bool templateActive = true;
-            g = buildInstance(node["template"], templateActive, copyIds);
+            g = buildInstance(*k.templateRef, templateActive, copyIds);
             copied = g != nullptr;
             if (copied && !activeGiven) active = templateActive;
         }
         if (!g) {
             // Also the stand-in for a template that failed, so the rest of the entry is still checked.
-            auto id = node.find("id");
-            g = s_.world.createObject(id != node.end() && id->is_string() ? id->get<std::string>() : "GameObject",
-                                      parent);
+            g = s_.world.createObject(k.id && k.id->is_string() ? k.id->get<std::string>() : "GameObject", parent);
         } else if (parent) {
             g->transform().setParent(parent, false);
         }
@@ -241,29 +274,21 @@ private:
             staged.push_back(Staged{g, active});
         }
         s_.locations[g] = std::move(objectLocation);
-        applyKeys(node, g, instance);
-        if (auto overrides = node.find("overrides"); overrides != node.end()) {
+        applyKeys(k, g, instance);
+        if (k.overrides) {
             Step step(*this, "overrides");
             if (!instance) {
                 error("only a template copy has inner objects to override");
             } else if (copied) {  // else the template's errors are listed already
-                applyOverrides(*overrides, *g, copyIds, node["template"].get<std::string>());
+                applyOverrides(*k.overrides, *g, copyIds, k.templateRef->get<std::string>());
             }
         }
         return g;
     }
 
-    void checkKeys(const json& node, const std::vector<std::string>& keys, const char* what) {
-        for (auto& [key, value] : node.items()) {
-            if (std::find(keys.begin(), keys.end(), key) != keys.end()) continue;
-            Step step(*this, key);
-            error("unknown key \"" + key + "\" of " + what + suggestion(key, keys));
-        }
-    }
-
     // The keys an object entry shares with an override of a copy's child: everything but what makes the object.
-    void applyKeys(const json& node, GameObject* g, bool instance) {
-        if (auto id = node.find("id"); id != node.end()) {
+    void applyKeys(const EntryKeys& k, GameObject* g, bool instance) {
+        if (const json* id = k.id) {
             Step step(*this, "id");
             if (!id->is_string() || id->get_ref<const std::string&>().empty() ||
                 id->get_ref<const std::string&>().find('/') != std::string::npos) {
@@ -273,7 +298,7 @@ private:
                       s_.locations[it->second].path + ")");
             }
         }
-        if (auto name = node.find("name"); name != node.end()) {
+        if (const json* name = k.name) {
             Step step(*this, "name");
             if (name->is_string()) {
                 g->setName(name->get<std::string>());
@@ -281,7 +306,7 @@ private:
                 error("expected a name, got " + describeJson(*name));
             }
         }
-        if (auto layer = node.find("layer"); layer != node.end()) {
+        if (const json* layer = k.layer) {
             Step step(*this, "layer");
             if (layer->is_string()) {
                 int index = project().layerIndex(layer->get_ref<const std::string&>());
@@ -300,7 +325,7 @@ private:
                 error("expected a layer name or 0..31, got " + describeJson(*layer));
             }
         }
-        if (auto tag = node.find("tag"); tag != node.end()) {
+        if (const json* tag = k.tag) {
             Step step(*this, "tag");
             if (!tag->is_string()) {
                 error("expected a tag, got " + describeJson(*tag));
@@ -311,11 +336,11 @@ private:
                 g->setTag(tag->get<std::string>());
             }
         }
-        if (auto t = node.find("transform"); t != node.end()) {
+        if (const json* t = k.transform) {
             Step step(*this, "transform");
             readTransform(*t, g->transform());
         }
-        if (auto list = node.find("components"); list != node.end()) {
+        if (const json* list = k.components) {
             Step step(*this, "components");
             if (!list->is_array()) {
                 error("expected a list of components, got " + describeJson(*list));
@@ -326,7 +351,7 @@ private:
                 }
             }
         }
-        if (auto list = node.find("children"); list != node.end()) {
+        if (const json* list = k.children) {
             Step step(*this, "children");
             if (!list->is_array()) {
                 error("expected a list of objects, got " + describeJson(*list));
@@ -369,10 +394,10 @@ private:
                 error("expected the keys to override, got " + describeJson(entry));
                 continue;
             }
-            checkKeys(entry, keys, "an override");
+            EntryKeys k = readKeys(entry, keys, "an override");
             GameObject& child = *target->second;
-            if (bool active = true; readBool(entry, "active", active)) child.setActive(active);  // under a staged root
-            applyKeys(entry, &child, true);
+            if (bool active = true; readBool(k.active, "active", active)) child.setActive(active);  // under a staged root
+            applyKeys(k, &child, true);
         }
     }
 
@@ -423,7 +448,8 @@ private:
         }
 
         bool enabled = true;
-        bool enabledGiven = readBool(entry, "enabled", enabled);
+        auto enabledIt = entry.find("enabled");
+        bool enabledGiven = readBool(enabledIt == entry.end() ? nullptr : &*enabledIt, "enabled", enabled);
         Component* c = nullptr;
         if (overrideExisting) {
             // On a template copy, an entry of a type the root already has sets fields on that component.
