@@ -60,11 +60,12 @@ std::string suggestion(std::string_view wrong, const std::vector<std::string>& k
     return best.empty() ? "" : " (did you mean \"" + best + "\"?)";
 }
 
-// Where an object or component came from, for messages. The file name is shared: a load names thousands of
-// objects in a handful of files.
+// Where an object or component came from, for messages. A load names thousands of objects in a handful of files,
+// so the file name is shared, and the path is a stretch of Session::paths rather than a string of its own.
 struct Location {
     const std::string* file = nullptr;
-    std::string path;
+    std::size_t at = 0;
+    std::size_t size = 0;
 };
 
 enum class Mode { Play, Check };
@@ -74,18 +75,56 @@ struct Session {
     World& world;
     Mode mode;
     std::vector<LoadError> errors;
-    std::unordered_map<const Object*, Location> locations;  // for validator messages
     struct Built {
         Component* component;
         const ComponentTypeInfo* type;
+        Location location;
     };
     std::vector<Built> components;                   // every component built, in order, for the validators
+    std::vector<std::pair<const Object*, Location>> objects;  // every object entry built; a later one wins
+    std::string paths;                               // the paths of every Location, end to end
     std::vector<std::string> templateStack;          // template instances being built (cycle guard)
     std::set<std::string> templatesReferenced;       // by TemplateRef fields
     std::set<std::string> assetsReported;            // asset files whose errors were listed already
     std::deque<std::string> files;                   // every file built, for Location (stable addresses)
 
     Session(World& w, Mode m) : world(w), mode(m) {}
+
+    Location place(const std::string* file, std::string_view path) {
+        Location l{file, paths.size(), path.size()};
+        paths += path;
+        return l;
+    }
+    std::string_view pathOf(const Location& l) const { return std::string_view(paths).substr(l.at, l.size); }
+
+    void locate(const Object* object, Location l) {
+        objects.emplace_back(object, l);
+        indexStale_ = true;
+    }
+    void locate(const Component* component, Location l) {
+        // The component an entry of a template copy overrides was built by the copy's own file a moment ago.
+        for (auto it = components.rbegin(); it != components.rend(); ++it)
+            if (it->component == component) {
+                it->location = l;
+                indexStale_ = true;
+                return;
+            }
+    }
+    /// Where `o` was built, or nullptr. Only messages ask, so the index is made on demand.
+    const Location* find(const Object* o) {
+        if (indexStale_) {
+            index_.clear();
+            for (auto& [object, l] : objects) index_[object] = l;
+            for (auto& b : components) index_[b.component] = b.location;
+            indexStale_ = false;
+        }
+        auto it = index_.find(o);
+        return it == index_.end() ? nullptr : &it->second;
+    }
+
+private:
+    std::unordered_map<const Object*, Location> index_;
+    bool indexStale_ = true;
 };
 
 using Ids = std::unordered_map<std::string, GameObject*>;
@@ -154,7 +193,7 @@ public:
         for (auto& p : pending_) {
             for (auto& [key, value] : p.node->items()) {
                 if (key == "type" || key == "enabled" || key == "comment") continue;
-                setPath(*p.path);
+                setPath(s_.pathOf(p.location));
                 Step step(*this, key);
                 const FieldInfo* field = p.type->findField(key);
                 if (!field) {
@@ -188,7 +227,7 @@ private:
         Component* component;
         const ComponentTypeInfo* type;
         const json* node;
-        const std::string* path;
+        Location location;
     };
 
     // The keys of an object entry, found in one walk over it (null when absent).
@@ -247,7 +286,6 @@ private:
                                                       "tag",       "transform", "components", "children",
                                                       "template",  "overrides", "comment"};
         EntryKeys k = readKeys(node, keys, "an object");
-        Location objectLocation{file_, path()};
 
         bool active = true;
         bool activeGiven = readBool(k.active, "active", active);
@@ -273,7 +311,7 @@ private:
             g->setActive(false);
             staged.push_back(Staged{g, active});
         }
-        s_.locations[g] = std::move(objectLocation);
+        s_.locate(g, s_.place(file_, path()));
         applyKeys(k, g, instance);
         if (k.overrides) {
             Step step(*this, "overrides");
@@ -295,7 +333,7 @@ private:
                 error("expected an id (a name without '/'), got " + describeJson(*id));
             } else if (auto [it, fresh] = ids_.emplace(id->get<std::string>(), g); !fresh) {
                 error("duplicate id \"" + id->get<std::string>() + "\" (first used at " +
-                      s_.locations[it->second].path + ")");
+                      std::string(s_.pathOf(*s_.find(it->second))) + ")");
             }
         }
         if (const json* name = k.name) {
@@ -430,7 +468,6 @@ private:
 
     void buildComponent(const json& entry, GameObject& g, bool overrideExisting) {
         if (!entry.is_object()) return error("expected {\"type\": \"Name\", fields...}, got " + describeJson(entry));
-        Location entryLocation{file_, path()};
         auto typeIt = entry.find("type");
         if (typeIt == entry.end()) return error("a component needs \"type\"");
         const ComponentTypeInfo* type = nullptr;
@@ -447,6 +484,7 @@ private:
             }
         }
 
+        Location location = s_.place(file_, path());
         bool enabled = true;
         auto enabledIt = entry.find("enabled");
         bool enabledGiven = readBool(enabledIt == entry.end() ? nullptr : &*enabledIt, "enabled", enabled);
@@ -464,13 +502,12 @@ private:
             std::unique_ptr<Component> made = type->create();
             made->setEnabled(enabled);  // before attaching: no hook can run
             c = g.addComponent(std::move(made));
-            s_.components.push_back(Session::Built{c, type});
-        } else if (enabledGiven) {
-            c->setEnabled(enabled);  // the object is inactive while building: this only sets the flag
+            s_.components.push_back(Session::Built{c, type, location});
+        } else {
+            if (enabledGiven) c->setEnabled(enabled);  // the object is inactive while building: this only sets the flag
+            s_.locate(c, location);
         }
-        // The map keeps its elements in place, so the pending entry can point at the path it holds.
-        Location& location = s_.locations[c] = std::move(entryLocation);
-        pending_.push_back(Pending{c, type, &entry, &location.path});
+        pending_.push_back(Pending{c, type, &entry, location});
     }
 
     GameObject* buildInstance(const json& ref, bool& activeOut, Ids& copyIds);
@@ -526,42 +563,40 @@ class Validation final : public ValidationContext {
 public:
     Validation(Session& s, const FileBuild& top, bool isTemplate) : s_(s), top_(top), isTemplate_(isTemplate) {}
 
-    void at(const Object* current) {
-        auto it = s_.locations.find(current);
-        here_ = it == s_.locations.end() ? &topLocation_ : &it->second;
-    }
+    void at(const Location* current) { here_ = current ? current : &topLocation_; }
     void error(std::string_view field, std::string message) override {
-        s_.errors.push_back(LoadError{*here_->file, join(here_->path, field), std::move(message)});
+        s_.errors.push_back(LoadError{*here_->file, join(s_.pathOf(*here_), field), std::move(message)});
     }
     void errorAt(const Object& where, std::string_view field, std::string message) override {
-        auto it = s_.locations.find(&where);
-        const Location& l = it == s_.locations.end() ? *here_ : it->second;
-        s_.errors.push_back(LoadError{*l.file, join(l.path, field), std::move(message)});
+        const Location* found = s_.find(&where);
+        const Location& l = found ? *found : *here_;
+        s_.errors.push_back(LoadError{*l.file, join(s_.pathOf(l), field), std::move(message)});
     }
     std::string locationOf(const Object& what) const override {
-        auto it = s_.locations.find(&what);
-        return it == s_.locations.end() ? "" : *it->second.file + ": " + it->second.path;
+        const Location* l = s_.find(&what);
+        return l ? *l->file + ": " + std::string(s_.pathOf(*l)) : "";
     }
     const std::string& file() const override { return top_.file(); }
     bool isTemplate() const override { return isTemplate_; }
     const std::vector<GameObject*>& roots() const override { return top_.roots(); }
 
 private:
-    static std::string join(const std::string& base, std::string_view field) {
-        if (field.empty()) return base;
-        return base + (field.front() == '/' ? "" : "/") + std::string(field);
+    static std::string join(std::string_view base, std::string_view field) {
+        std::string path(base);
+        if (field.empty()) return path;
+        return path + (field.front() == '/' ? "" : "/") + std::string(field);
     }
     Session& s_;
     const FileBuild& top_;
     bool isTemplate_;
-    Location topLocation_{&top_.file(), ""};
+    Location topLocation_{&top_.file()};
     const Location* here_ = &topLocation_;
 };
 
 void runValidators(Session& s, const FileBuild& top, bool isTemplate, const std::vector<SceneRule>& moreRules = {}) {
     Validation v(s, top, isTemplate);
     for (auto& built : s.components) {
-        v.at(built.component);
+        v.at(&built.location);
         try {
             built.type->validate(*built.component, v);
         } catch (const std::exception& e) {
