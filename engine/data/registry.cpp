@@ -126,18 +126,20 @@ bool parseHexColor(std::string_view s, Vec4& out) {
     return true;
 }
 
-// "@id" or "@id/Type" split into its parts; false when the string is not a reference of that form.
-bool splitObjectRef(const std::string& s, std::string& id, std::string& type) {
+// "@id" or "@id/Type" split into its parts (views into `s`); false when the string is not a reference of that form.
+bool splitObjectRef(std::string_view s, std::string_view& id, std::string_view& type) {
     if (s.size() < 2 || s[0] != '@') return false;
     std::size_t slash = s.find('/');
-    id = s.substr(1, slash == std::string::npos ? std::string::npos : slash - 1);
-    type = slash == std::string::npos ? "" : s.substr(slash + 1);
-    return !id.empty() && (slash == std::string::npos || !type.empty());
+    id = s.substr(1, slash == std::string_view::npos ? std::string_view::npos : slash - 1);
+    type = slash == std::string_view::npos ? std::string_view() : s.substr(slash + 1);
+    return !id.empty() && (slash == std::string_view::npos || !type.empty());
 }
 
-GameObject* lookupObject(const std::string& ref, const std::string& id, FieldContext& ctx) {
+GameObject* lookupObject(std::string_view ref, std::string_view id, FieldContext& ctx) {
     GameObject* g = ctx.objectById(id);
-    if (!g) ctx.error("dangling reference " + ref + ": no object with id \"" + id + "\" in this file");
+    if (!g)
+        ctx.error("dangling reference " + std::string(ref) + ": no object with id \"" + std::string(id) +
+                  "\" in this file");
     return g;
 }
 
@@ -399,8 +401,11 @@ void FieldCodec<MethodBinding>::decode(const json& j, MethodBinding& out, FieldC
     std::string ref, id, type;
     {
         FieldContext::Step step(ctx, "target");
-        if (!target->is_string() || !splitObjectRef(ref = target->get<std::string>(), id, type))
+        std::string_view idPart, typePart;
+        if (!target->is_string() || !splitObjectRef(ref = target->get<std::string>(), idPart, typePart))
             return expected(ctx, "\"@id/Type\" (or \"@id\" to bind the object itself)", *target);
+        id = idPart;
+        type = typePart;
     }
     GameObject* g;
     {
@@ -520,31 +525,32 @@ bool forEachElement(const json& j, FieldContext& ctx, const std::function<void(s
 
 GameObject* decodeObjectRef(const json& j, FieldContext& ctx) {
     if (j.is_null()) return nullptr;
-    std::string id, type;
-    if (!j.is_string() || !splitObjectRef(j.get<std::string>(), id, type) || !type.empty()) {
+    std::string_view id, type;
+    if (!j.is_string() || !splitObjectRef(j.get_ref<const std::string&>(), id, type) || !type.empty()) {
         expected(ctx, "an object reference \"@id\"", j);
         return nullptr;
     }
-    return lookupObject(j.get<std::string>(), id, ctx);
+    return lookupObject(j.get_ref<const std::string&>(), id, ctx);
 }
 
 Transform* decodeTransformRef(const json& j, FieldContext& ctx) {
     if (j.is_null()) return nullptr;
-    std::string id, type;
-    if (!j.is_string() || !splitObjectRef(j.get<std::string>(), id, type) || (!type.empty() && type != "Transform")) {
+    std::string_view id, type;
+    if (!j.is_string() || !splitObjectRef(j.get_ref<const std::string&>(), id, type) ||
+        (!type.empty() && type != "Transform")) {
         expected(ctx, "an object reference \"@id\"", j);
         return nullptr;
     }
-    GameObject* g = lookupObject(j.get<std::string>(), id, ctx);
+    GameObject* g = lookupObject(j.get_ref<const std::string&>(), id, ctx);
     return g ? &g->transform() : nullptr;
 }
 
 Component* decodeComponentRef(const json& j, FieldContext& ctx, const std::type_info& wanted, ComponentTest isA) {
     if (j.is_null()) return nullptr;
-    std::string wantedName = componentTypeName(wanted);
-    std::string id, type;
-    if (!j.is_string() || !splitObjectRef(j.get<std::string>(), id, type)) {
-        expected(ctx, "a reference to a " + wantedName + " (\"@id\" or \"@id/" + wantedName + "\")", j);
+    auto wantedName = [&] { return componentTypeName(wanted); };  // for messages only
+    std::string_view id, type;
+    if (!j.is_string() || !splitObjectRef(j.get_ref<const std::string&>(), id, type)) {
+        expected(ctx, "a reference to a " + wantedName() + " (\"@id\" or \"@id/" + wantedName() + "\")", j);
         return nullptr;
     }
     const std::string& ref = j.get_ref<const std::string&>();
@@ -552,7 +558,7 @@ Component* decodeComponentRef(const json& j, FieldContext& ctx, const std::type_
     if (!type.empty()) {
         named = registry::findType(type);
         if (!named && type != "Transform") {
-            ctx.error("unknown component type \"" + type + "\" in " + ref);
+            ctx.error("unknown component type \"" + std::string(type) + "\" in " + ref);
             return nullptr;
         }
     } else if (std::type_index(wanted) == std::type_index(typeid(Component))) {
@@ -566,12 +572,13 @@ Component* decodeComponentRef(const json& j, FieldContext& ctx, const std::type_
         bool typeMatches = type.empty() ? isA(*c) : named ? named->isInstance(*c) : c.get() == &g->transform();
         if (!typeMatches) continue;
         if (!isA(*c)) {
-            ctx.error(ref + " is a " + typeNameOf(*c) + ", expected a " + wantedName);
+            ctx.error(ref + " is a " + typeNameOf(*c) + ", expected a " + wantedName());
             return nullptr;
         }
         return c.get();
     }
-    ctx.error("dangling reference " + ref + ": object \"" + id + "\" has no " + (type.empty() ? wantedName : type));
+    ctx.error("dangling reference " + ref + ": object \"" + std::string(id) + "\" has no " +
+              (type.empty() ? wantedName() : std::string(type)));
     return nullptr;
 }
 

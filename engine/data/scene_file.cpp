@@ -127,7 +127,12 @@ private:
     bool indexStale_ = true;
 };
 
-using Ids = std::unordered_map<std::string, GameObject*>;
+// Looked up by the views that references are split into, without a string made for each.
+struct IdHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view id) const { return std::hash<std::string_view>{}(id); }
+};
+using Ids = std::unordered_map<std::string, GameObject*, IdHash, std::equal_to<>>;
 
 class FileBuild final : public FieldContext {
 public:
@@ -136,7 +141,7 @@ public:
     // --- FieldContext ---
     void error(std::string message) override { s_.errors.push_back(LoadError{*file_, path(), std::move(message)}); }
     GameObject* objectById(std::string_view id) override {
-        auto it = ids_.find(std::string(id));
+        auto it = ids_.find(id);
         return it == ids_.end() ? nullptr : it->second;
     }
     int layerIndex(std::string_view name) override { return project().layerIndex(name); }
@@ -166,7 +171,7 @@ public:
         setPath("");
         if (!scene.is_object()) return error("expected a scene object {\"objects\": [...]}, got " + describeJson(scene));
         for (auto& [key, value] : scene.items()) {
-            if (key == "objects" || key == "comment") continue;
+            if (std::string_view k = key; k == "objects" || k == "comment") continue;
             Step step(*this, key);
             error("unknown key (a scene file has \"objects\")");
         }
@@ -192,7 +197,7 @@ public:
     void applyFields() {
         for (auto& p : pending_) {
             for (auto& [key, value] : p.node->items()) {
-                if (key == "type" || key == "enabled" || key == "comment") continue;
+                if (std::string_view k = key; k == "type" || k == "enabled" || k == "comment") continue;
                 setPath(s_.pathOf(p.location));
                 Step step(*this, key);
                 const FieldInfo* field = p.type->findField(key);
@@ -244,9 +249,10 @@ private:
         const json* overrides = nullptr;
 
         const json** slot(std::string_view key) {
-            for (auto [k, s] : {std::pair{"id", &id}, {"name", &name}, {"active", &active}, {"layer", &layer},
-                                {"tag", &tag}, {"transform", &transform}, {"components", &components},
-                                {"children", &children}, {"template", &templateRef}, {"overrides", &overrides}})
+            using namespace std::string_view_literals;
+            for (auto [k, s] : {std::pair{"id"sv, &id}, {"name"sv, &name}, {"active"sv, &active}, {"layer"sv, &layer},
+                                {"tag"sv, &tag}, {"transform"sv, &transform}, {"components"sv, &components},
+                                {"children"sv, &children}, {"template"sv, &templateRef}, {"overrides"sv, &overrides}})
                 if (key == k) return s;
             return nullptr;  // "comment"
         }
@@ -443,15 +449,16 @@ private:
         if (!t.is_object()) return error("expected {\"position\", \"rotation\", \"scale\"}, got " + describeJson(t));
         for (auto& [key, value] : t.items()) {
             Step step(*this, key);
-            if (key == "position") {
+            std::string_view k = key;  // compared by length first, unlike a std::string against a char*
+            if (k == "position") {
                 Vec3 p = transform.localPosition();
                 FieldCodec<Vec3>::decode(value, p, *this);
                 transform.setLocalPosition(p);
-            } else if (key == "rotation") {
+            } else if (k == "rotation") {
                 Quat r = transform.localRotation();
                 FieldCodec<Quat>::decode(value, r, *this);
                 transform.setLocalRotation(r);
-            } else if (key == "scale") {
+            } else if (k == "scale") {
                 Vec3 sc = transform.localScale();
                 if (value.is_number()) {
                     float k = value.get<float>();
