@@ -220,7 +220,7 @@ def tutorial_materials():
 
 def tutorial_objects(level, objects):
     """The tutorial's objects for `level`, and ids on the places it reveals (the factory's pad, the sale area and its
-    belt, the upgrade area, the gem trade and its marker, the HUD's money and progress) so it can reach them."""
+    belt, the upgrade area, the gem trade, the HUD's money and progress) so it can reach them."""
     def copy_of(template):
         return next(o for o in objects if o.get("template") == "template:" + template)
 
@@ -241,7 +241,6 @@ def tutorial_objects(level, objects):
     give_id(copy_of("upgrade_area"), "upgradeArea")
     gem_store = copy_of("gem_trade")
     give_id(gem_store, "gemStore")
-    give_id(gem_store, "gemStoreMarker", "gemArrow")  # the gem trade's own marker
     hud = copy_of("level_hud")
     give_id(hud, "hudProgress", "progress")
     give_id(hud, "hudMoney", "moneyPlate")
@@ -275,6 +274,7 @@ def tutorial_objects(level, objects):
         label("rockStoreLabel", "RockStoreLabel", "SELL ROCKS", sx, 4.3, sz),
         marker("upgradeMarker", "UpgradeMarker", ux, 3.0, uz),
         label("upgradeLabel", "UpgradeLabel", "UPGRADES", ux, 4.3, uz),
+        marker("gemStoreMarker", "GemStoreMarker", gx, 2.4, gz - 0.3),
         label("gemStoreLabel", "GemStoreLabel", "GEM STORE", gx, 5.0, gz + GEM_COUNTER_Z),
         {"id": "safariSign", "name": "SafariSign", "active": False, "transform": {"position": [kx, 0, kz]},
          "children": [

@@ -16,7 +16,6 @@ constexpr const char* kGuideArrow = "GuideArrow";
 constexpr const char* kJoystickZone = "JoystickZone";
 constexpr const char* kMarkerSuffix = "Marker";
 
-// The markers over places, and the side parts' places themselves (shown when their part comes).
 struct MarkerName {
     const char* marker;
     const char* step;
@@ -27,7 +26,7 @@ constexpr MarkerName kMarkers[] = {
     {"TileZoneMarker", "step 2: the tile zone", false},
     {"RockStoreMarker", "step 3: the rock store", true},
     {"UpgradeMarker", "step 4: the upgrade area", true},
-    {"GemTrade", "side part: the gem store", false},
+    {"GemStoreMarker", "side part: the gem store", false},
     {"SafariMarker", "side part: the safari", false},
 };
 const MarkerName* markerName(const std::string& name) {
@@ -61,7 +60,7 @@ TutorialSight lookAtTutorial(engine::World& world) {
     }
     for (engine::GameObject* root : world.roots()) {
         const std::string& name = root->name();
-        if (root->activeInHierarchy() && (name.ends_with(kMarkerSuffix) || markerName(name)))
+        if (root->activeInHierarchy() && name.ends_with(kMarkerSuffix))
             t.markers.emplace_back(name, root->transform().position());
     }
     if (t.arrow) {
@@ -91,9 +90,8 @@ bool AutoplayBot::followTutorial(const SceneView& view) {
         tutorialMarkers_.clear();
         tutorialPointedAt_.clear();
         tutorialVisited_.clear();
-        // A side part's place shown from the start was revealed in an earlier game: nothing new to see.
-        for (const auto& [name, at] : t.markers)
-            if (!name.ends_with(kMarkerSuffix)) tutorialMarkers_.push_back(name);
+        // Markers shown from the start were shown in an earlier game (a restart): nothing new to see.
+        for (const auto& [name, at] : t.markers) tutorialMarkers_.push_back(name);
     }
 
     // What changed, as a player sees it.
