@@ -244,31 +244,6 @@ GLuint compile(GLenum type, const char* source, std::string& error) {
     return shader;
 }
 
-GLuint link(const char* vertex, const char* fragment, const char* name) {
-    std::string error;
-    GLuint vs = compile(GL_VERTEX_SHADER, vertex, error);
-    GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, fragment, error) : 0;
-    GLuint program = 0;
-    if (vs && fs) {
-        program = glCreateProgram();
-        glAttachShader(program, vs);
-        glAttachShader(program, fs);
-        glLinkProgram(program);
-        GLint ok = 0;
-        glGetProgramiv(program, GL_LINK_STATUS, &ok);
-        if (!ok) {
-            char text[2048] = {};
-            glGetProgramInfoLog(program, sizeof text - 1, nullptr, text);
-            error = text;
-            glDeleteProgram(program);
-            program = 0;
-        }
-    }
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
-    if (!program) log::error(std::string("renderer: the ") + name + " shader does not build: " + error);
-    return program;
-}
 
 /// Ordinary "over" blending that keeps the framebuffer's alpha opaque (a compositor would show through otherwise).
 void blendOver() { glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); }
@@ -357,11 +332,11 @@ void uploadMesh(GpuMesh& gpu, const std::vector<MeshVertex>& vertices, const std
 }
 
 bool GlDevice::init() {
-    meshProgram_ = link(kMeshVertex, kMeshFragment, "mesh");
-    lineProgram_ = link(kLineVertex, kLineFragment, "line");
-    overlayProgram_ = link(kOverlayVertex, kOverlayFragment, "overlay");
-    depthProgram_ = link(kDepthVertex, kDepthFragment, "shadow map");
-    fxaaProgram_ = link(kScreenVertex, kFxaaFragment, "anti-aliasing");
+    meshProgram_ = linkGlProgram(kMeshVertex, kMeshFragment, "mesh");
+    lineProgram_ = linkGlProgram(kLineVertex, kLineFragment, "line");
+    overlayProgram_ = linkGlProgram(kOverlayVertex, kOverlayFragment, "overlay");
+    depthProgram_ = linkGlProgram(kDepthVertex, kDepthFragment, "shadow map");
+    fxaaProgram_ = linkGlProgram(kScreenVertex, kFxaaFragment, "anti-aliasing");
     if (!meshProgram_ || !lineProgram_ || !overlayProgram_ || !depthProgram_ || !fxaaProgram_) return false;
     uExposure_ = glGetUniformLocation(meshProgram_, "uExposure");
     uShadowStrength_ = glGetUniformLocation(meshProgram_, "uShadowStrength");
@@ -793,6 +768,32 @@ bool GlDevice::readPixels(int width, int height, std::vector<std::uint8_t>& rgba
 }
 
 }  // namespace
+
+std::uint32_t linkGlProgram(const char* vertex, const char* fragment, const char* name) {
+    std::string error;
+    GLuint vs = compile(GL_VERTEX_SHADER, vertex, error);
+    GLuint fs = vs ? compile(GL_FRAGMENT_SHADER, fragment, error) : 0;
+    GLuint program = 0;
+    if (vs && fs) {
+        program = glCreateProgram();
+        glAttachShader(program, vs);
+        glAttachShader(program, fs);
+        glLinkProgram(program);
+        GLint ok = 0;
+        glGetProgramiv(program, GL_LINK_STATUS, &ok);
+        if (!ok) {
+            char text[2048] = {};
+            glGetProgramInfoLog(program, sizeof text - 1, nullptr, text);
+            error = text;
+            glDeleteProgram(program);
+            program = 0;
+        }
+    }
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    if (!program) log::error(std::string("renderer: the ") + name + " shader does not build: " + error);
+    return program;
+}
 
 std::unique_ptr<RenderDevice> createGlDevice() {
     auto device = std::make_unique<GlDevice>();

@@ -2,6 +2,7 @@
 // shadows, lines and the textured overlay. Needs a current GL ES 3 context (made by the window back end).
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/render/render_device.h"
@@ -11,5 +12,9 @@ namespace engine {
 /// Creates the GL resources in the current context; nullptr (with a logged reason) if shaders fail to build.
 /// Destroy the device while the same context is current.
 std::unique_ptr<RenderDevice> createGlDevice();
+
+/// Builds a GL ES 3 program from GLSL ES 3.00 vertex and fragment sources in the current context; 0 (the reason
+/// logged, naming it `name`) when it does not compile or link.
+std::uint32_t linkGlProgram(const char* vertex, const char* fragment, const char* name);
 
 }  // namespace engine
