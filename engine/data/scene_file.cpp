@@ -132,6 +132,10 @@ struct IdHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view id) const { return std::hash<std::string_view>{}(id); }
 };
+// The members of a JSON object. Walking the map itself rather than items(), whose proxy makes an index string
+// for every member: the loader walks every object of a file.
+const json::object_t& members(const json& object) { return object.get_ref<const json::object_t&>(); }
+
 using Ids = std::unordered_map<std::string, GameObject*, IdHash, std::equal_to<>>;
 
 class FileBuild final : public FieldContext {
@@ -196,9 +200,9 @@ public:
     // --- phase 2: fields (every object of the file exists now, so references resolve) ---
     void applyFields() {
         for (auto& p : pending_) {
-            for (auto& [key, value] : p.node->items()) {
+            setPath(s_.pathOf(p.location));
+            for (auto& [key, value] : members(*p.node)) {
                 if (std::string_view k = key; k == "type" || k == "enabled" || k == "comment") continue;
-                setPath(s_.pathOf(p.location));
                 Step step(*this, key);
                 const FieldInfo* field = p.type->findField(key);
                 if (!field) {
@@ -261,7 +265,7 @@ private:
     // Reports every key not in `keys` and hands back the values of the others.
     EntryKeys readKeys(const json& node, const std::vector<std::string>& keys, const char* what) {
         EntryKeys found;
-        for (auto& [key, value] : node.items()) {
+        for (auto& [key, value] : members(node)) {
             if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
                 Step step(*this, key);
                 error("unknown key \"" + key + "\" of " + what + suggestion(key, keys));
@@ -416,7 +420,7 @@ private:
             return error("expected {\"<id in the template>\": {...}}, got " + describeJson(overrides));
         static const std::vector<std::string> keys = {"id",        "name",       "active",   "layer",  "tag",
                                                       "transform", "components", "children", "comment"};
-        for (auto& [id, entry] : overrides.items()) {
+        for (auto& [id, entry] : members(overrides)) {
             Step step(*this, id);
             auto target = copyIds.find(id);
             if (target == copyIds.end()) {
@@ -447,7 +451,7 @@ private:
 
     void readTransform(const json& t, Transform& transform) {
         if (!t.is_object()) return error("expected {\"position\", \"rotation\", \"scale\"}, got " + describeJson(t));
-        for (auto& [key, value] : t.items()) {
+        for (auto& [key, value] : members(t)) {
             Step step(*this, key);
             std::string_view k = key;  // compared by length first, unlike a std::string against a char*
             if (k == "position") {
