@@ -79,17 +79,14 @@ const std::string& longListText() {
     return text;
 }
 
-double secondsPerParse(const std::string& text = sceneText()) {
-    // The median of a few runs, measured in this process so the benchmarks can report their ratio to it.
-    std::vector<double> runs;
-    for (int i = 0; i < 15; ++i) {
-        auto start = std::chrono::steady_clock::now();
-        auto json = nlohmann::json::parse(text);
-        benchmark::DoNotOptimize(json);
-        runs.push_back(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::sort(runs.begin(), runs.end());
-    return runs[runs.size() / 2];
+// One parse of `text` by nlohmann alone (freeing the JSON not counted, on either side). The ratio benchmarks run
+// one between their own iterations, so that both sides meet the same load of the machine (a ratio to a parse
+// timed once, up front, swings with whatever else runs).
+double secondsOfPlainParse(const std::string& text) {
+    auto start = std::chrono::steady_clock::now();
+    auto json = nlohmann::json::parse(text);
+    benchmark::DoNotOptimize(json);
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 void NlohmannParseOnly(benchmark::State& state) {
@@ -102,9 +99,9 @@ void NlohmannParseOnly(benchmark::State& state) {
 
 void SceneLoad(benchmark::State& state) {
     engine::registerComponent<BenchTile>();
-    double parse = secondsPerParse();
     std::size_t objects = 0;
     double loading = 0;
+    double parsing = 0;
     std::optional<engine::World> world;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
@@ -116,11 +113,13 @@ void SceneLoad(benchmark::State& state) {
         loading += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         objects = world->objectCount();
         state.PauseTiming();  // tearing the world down is not part of a load
+        json.reset();
         world.reset();
+        parsing += secondsOfPlainParse(sceneText());
         state.ResumeTiming();
     }
     state.counters["objects"] = static_cast<double>(objects);
-    state.counters["x_nlohmann_parse"] = loading / static_cast<double>(state.iterations()) / parse;
+    state.counters["x_nlohmann_parse"] = loading / parsing;
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * sceneText().size()));
 }
 
@@ -142,16 +141,20 @@ BENCHMARK(ParseWithKeyCheck)->Unit(benchmark::kMillisecond);
 
 namespace {
 void LongListParseWithKeyCheck(benchmark::State& state) {
-    double parse = secondsPerParse(longListText());
     double ours = 0;
+    double parsing = 0;
     for (auto _ : state) {
         auto start = std::chrono::steady_clock::now();
         std::vector<engine::LoadError> errors;
         auto json = engine::parseJsonText(longListText(), "bench.json", errors);
         benchmark::DoNotOptimize(json);
         ours += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        json.reset();
+        parsing += secondsOfPlainParse(longListText());
+        state.ResumeTiming();
     }
-    state.counters["x_nlohmann_parse"] = ours / static_cast<double>(state.iterations()) / parse;
+    state.counters["x_nlohmann_parse"] = ours / parsing;
 }
 }  // namespace
 BENCHMARK(LongListParseWithKeyCheck)->Unit(benchmark::kMillisecond);
