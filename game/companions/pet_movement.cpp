@@ -22,18 +22,18 @@ void PetMovement::onStart() {
 }
 
 void PetMovement::ToFrag(engine::Transform& frag) {
-    engine::log::info("frag");
+    engine::log::debug("frag");
     WalkTo(frag.position(), _durationToWalk);
 }
 
 void PetMovement::MoveToSale() {
-    engine::log::info("sale");
+    engine::log::debug("sale");
     if (!_positionOfSaleArea) return;
     WalkTo(_positionOfSaleArea->position(), _durationToWalk);
 }
 
 void PetMovement::ToPosition(engine::Transform& target, float duration) {
-    engine::log::info("frag");
+    engine::log::debug("frag");
     WalkTo(target.position(), duration);
 }
 

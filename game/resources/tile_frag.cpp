@@ -39,7 +39,7 @@ void TileFrag::onStart() {
 }
 
 void TileFrag::ResetBag() {
-    engine::log::info("reset");
+    engine::log::debug("reset");
     ReleasePetPlace();
     _rb = nullptr;
     _prb = nullptr;
