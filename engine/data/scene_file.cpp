@@ -127,15 +127,15 @@ private:
     bool indexStale_ = true;
 };
 
+// The members of a JSON object. Walking the map itself rather than items(), whose proxy makes an index string
+// for every member: the loader walks every object of a file.
+const json::object_t& members(const json& object) { return object.get_ref<const json::object_t&>(); }
+
 // Looked up by the views that references are split into, without a string made for each.
 struct IdHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view id) const { return std::hash<std::string_view>{}(id); }
 };
-// The members of a JSON object. Walking the map itself rather than items(), whose proxy makes an index string
-// for every member: the loader walks every object of a file.
-const json::object_t& members(const json& object) { return object.get_ref<const json::object_t&>(); }
-
 using Ids = std::unordered_map<std::string, GameObject*, IdHash, std::equal_to<>>;
 
 class FileBuild final : public FieldContext {
@@ -343,7 +343,7 @@ private:
                 error("expected an id (a name without '/'), got " + describeJson(*id));
             } else if (auto [it, fresh] = ids_.emplace(id->get<std::string>(), g); !fresh) {
                 error("duplicate id \"" + id->get<std::string>() + "\" (first used at " +
-                      std::string(s_.pathOf(*s_.find(it->second))) + ")");
+                      firstUse(it->second) + ")");
             }
         }
         if (const json* name = k.name) {
@@ -522,6 +522,11 @@ private:
     }
 
     GameObject* buildInstance(const json& ref, bool& activeOut, Ids& copyIds);
+
+    std::string firstUse(const GameObject* object) {
+        const Location* l = s_.find(object);
+        return l ? std::string(s_.pathOf(*l)) : "";
+    }
 
     Session& s_;
     const std::string* file_;
