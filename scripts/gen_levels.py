@@ -268,8 +268,8 @@ def tutorial_objects(level, objects):
         {"id": "tileZone", "name": "TileZone", "transform": {"position": [tx, 0, tz]}},
         marker("tileZoneMarker", "TileZoneMarker", tx, len(ttiles) * TILE_SIZE[1] + 1.4, tz),
         # Each label floats over its place's marker: the name, and the arrow under it pointing down at the place.
-        marker("factoryMarker", "FactoryMarker", fx, 4.4, fz),
-        label("factoryLabel", "FactoryLabel", "BOMBS", fx, 5.8, fz),
+        marker("factoryMarker", "FactoryMarker", fx, 5.6, fz),
+        label("factoryLabel", "FactoryLabel", "BOMBS", fx, 7.0, fz),
         marker("rockStoreMarker", "RockStoreMarker", sx, 3.0, sz),
         label("rockStoreLabel", "RockStoreLabel", "SELL ROCKS", sx, 4.3, sz),
         marker("upgradeMarker", "UpgradeMarker", ux, 3.0, uz),
@@ -1413,7 +1413,7 @@ def ui_manager_component():
 # Per level: where the helper stands (x, z) and its price. It stands beside the factory; the price is within
 # what the level's own tiles sell for, so a player who sells what they mine can hire it there.
 HELPERS = {
-    "Level1": {"at": [-9.4, -3.9], "price": 50},
+    "Level1": {"at": [-10.1, -5.4], "price": 50},
     "Level2": {"at": [-13, -5.6], "price": 80},
 }
 # Where the helper waits for bombs, from the factory's origin: inside the loading pad, beside the spot the miner
