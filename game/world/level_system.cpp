@@ -43,12 +43,16 @@ void LevelSystem::onStart() {
 void LevelSystem::onQuit() { SaveData(); }
 
 void LevelSystem::LoadData() {
-    _levelIndex = DataManager::LoadData<int>(SaveKeys::LevelIndex);
-    if (!_levelName.empty() && !validIndex(_levelIndex)) {
-        // An index past the list would load a scene that does not exist (or read past the list).
-        engine::log::warning("saved LevelIndex " + std::to_string(_levelIndex) + " is outside the " +
-                             std::to_string(_levelName.size()) + " level scenes; starting at the first level");
-        _levelIndex = 0;
+    // The saved index is where a run starts; once a level is loaded this object holds the index, and reading it back
+    // from a store that could not take the last write (a full or read-only disk) would send a gate to the same level.
+    if (lastLoadedIndex_ < 0) {
+        _levelIndex = DataManager::LoadData<int>(SaveKeys::LevelIndex);
+        if (!_levelName.empty() && !validIndex(_levelIndex)) {
+            // An index past the list would load a scene that does not exist (or read past the list).
+            engine::log::warning("saved LevelIndex " + std::to_string(_levelIndex) + " is outside the " +
+                                 std::to_string(_levelName.size()) + " level scenes; starting at the first level");
+            _levelIndex = 0;
+        }
     }
     _saleGemUnlock = DataManager::LoadData<bool>(SaveKeys::SaleGemDesbloqueada);
     OnLoadData.announce();

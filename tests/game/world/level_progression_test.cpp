@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <limits>
 
 #include <map>
@@ -179,6 +181,23 @@ TEST_F(LevelProgressionTest, NextLevelResetsTheLevelsKeysAdvancesAndWrapsKeeping
     EXPECT_EQ(world().findAll<LevelSystem>(true).size(), 1u);
     EXPECT_EQ(EconomyManager::Instance->_money, 80);
     EXPECT_EQ(tower(0).AmountTile, 2);
+}
+
+// A save folder that cannot be written (a full or read-only disk) must not stop the game at a gate: the level
+// system keeps the level it is on, it does not read back a level index the store never took.
+TEST_F(LevelProgressionTest, WithoutAWritableSaveTheGatesStillLeadThroughEveryLevel) {
+    std::filesystem::path blocker = folder_ / "not_a_folder";
+    std::ofstream(blocker) << "x";
+    engine::SaveStore::setDefaultFolder(blocker / "save");
+    addLevel("L0", {});
+    addLevel("L1", {});
+    addLevel("L2", {});
+    start();
+    for (const char* next : {"L1", "L2", "L0"}) {
+        level().NextLevel();
+        frames(2);
+        EXPECT_EQ(world().sceneName(), next);
+    }
 }
 
 TEST_F(LevelProgressionTest, ABagSpaceListShorterThanTheLevelListIsReported) {
