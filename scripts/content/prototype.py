@@ -1,5 +1,5 @@
 """The prototype scene (content/scenes/Prototype.json) and its own templates and materials, written with the levels
-by scripts/gen_levels.py.
+by scripts/gen_content.
 
 The prototype is the earlier, simpler mining loop: the character fills its bomb stack in the fabric area, throws
 at the pile in front of it, picks up the rocks the tiles break into and sells them in the money area, where they
@@ -8,6 +8,8 @@ the sum at which the restart button shows.
 """
 
 import json
+
+from .common import STRETCH, rect
 
 # Rock colours: the tile's side and top colour, its lives, and what each of its two rocks sells for.
 ROCKS = {
@@ -36,15 +38,6 @@ TILE_SIZE = 1.2
 
 def total_value():
     return sum(2 * ROCKS[c]["value"] for _, tiles in PILES for c in tiles)
-
-
-def rect(**kw):
-    c = {"type": "RectTransform"}
-    c.update(kw)
-    return c
-
-
-STRETCH = {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
 
 
 def mesh(m, materials, shadow=True):
