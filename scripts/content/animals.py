@@ -208,7 +208,7 @@ def animal_template(kind):
             {"amplitude": 0.05, "frequency": 3.6, "leanAngle": 3})
     low, k = -ANIMAL_ROOT_HEIGHT, ANIMAL_SCALE
     return {
-        "comment": "A %s, written by scripts/gen_levels.py: its trigger volume (what the miner walks into to free "
+        "comment": "A %s, written by scripts/gen_content: its trigger volume (what the miner walks into to free "
                    "it), the animal's work, walks and fragment bag, the animator whose bool \"move\" makes its model "
                    "bob along, its cage, the point on its back where it carries fragments, and a model of primitives."
                    % kind.lower(),

@@ -5,7 +5,7 @@ from .materials import COLOURS, FRAGMENT_PRICE, GEMS, tile_material
 def fragment_template(colour):
     """A small rock chip of the tile's colour; its bag copy is the shared fragment item, painted by the bag."""
     return {
-        "comment": "A %s rock fragment a broken tile throws out (pooled; written by scripts/gen_levels.py)." % colour,
+        "comment": "A %s rock fragment a broken tile throws out (pooled; written by scripts/gen_content)." % colour,
         "id": "frag", "name": "Fragment" + colour, "layer": "Drop", "tag": "Fragment",
         "components": [
             {"type": "SphereCollider", "radius": 1.3, "isTrigger": True},
@@ -22,7 +22,7 @@ def fragment_template(colour):
 def gem_template(kind):
     gem = GEMS[kind]
     return {
-        "comment": "A %s gem a broken tile may throw out (pooled; written by scripts/gen_levels.py)." % kind,
+        "comment": "A %s gem a broken tile may throw out (pooled; written by scripts/gen_content)." % kind,
         "id": "gem", "name": "Gem" + kind, "layer": "Drop", "tag": "Gem",
         "components": [
             {"type": "SphereCollider", "radius": 1.2, "isTrigger": True},
@@ -39,7 +39,7 @@ def gem_template(kind):
 def gem_token_template():
     return {
         "comment": "A gem token carried in the gem bag: the gem paints it and gives it its kind and price "
-                   "(written by scripts/gen_levels.py).",
+                   "(written by scripts/gen_content).",
         "id": "token", "name": "GemToken", "layer": "Fragment", "tag": "Gem",
         "transform": {"scale": [0.4, 0.5, 0.4]},
         "components": [
@@ -65,6 +65,6 @@ def pools_template():
     spawn.update({"_spawn" + c: "@pool%s/SpawnManagerBase" % c for c in COLOURS})
     gems = {"type": "GemManager"}
     gems.update({GEMS[k]["pool"]: "@gemPool%s/GemManagerBase" % k for k in GEMS})
-    return {"comment": "A level's fragment and gem pools, written by scripts/gen_levels.py.",
+    return {"comment": "A level's fragment and gem pools, written by scripts/gen_content.",
             "name": "Pools", "transform": {"position": [0, -3, 0]}, "components": [spawn, gems],
             "children": frag_pools + gem_pools}

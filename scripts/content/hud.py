@@ -8,7 +8,7 @@ from .safari import safari_hud_overrides, safari_panel_object
 
 def hud_template():
     stretch = STRETCH
-    hud = {"comment": "A level's HUD, written by scripts/gen_levels.py: the joystick zone over the whole screen, the "
+    hud = {"comment": "A level's HUD, written by scripts/gen_content: the joystick zone over the whole screen, the "
                       "title, money, progress and gem rows, the bag-full sign, the dynamite button and the upgrade "
                       "panel, the settings gear and panel, the level-complete banner, with the UIManager that drives them. Scenes set the title (overrides/title), name the "
                       "joystick, the sign and the button for the miner (an override's id) and bind the button to the "

@@ -106,8 +106,8 @@ def level_scene(level):
     objects += safari_objects(level)
     objects += tutorial_objects(level, objects)
     tiles = sum(len(t[2]) for t in level["towers"])
-    comment = ("%s, written by scripts/gen_levels.py (edit the layout there): %d towers of %d tiles, a final tower of "
-               "%d blocks, %d pick-ups, and copies of the level templates (HUD, pools, factory, gate, miner)." %
+    comment = ("%s, written by scripts/gen_content (edit the layout in scripts/content/levels.toml): %d towers of "
+               "%d tiles, a final tower of %d blocks, %d pick-ups, and copies of the level templates (HUD, pools, factory, gate, miner)." %
                (level["scene"], len(level["towers"]), tiles, level["final"]["tiles"], len(level["pickups"])))
     return {"comment": comment, "objects": objects}
 

@@ -4,7 +4,7 @@ trade point, and the helper worker with its purchase panel."""
 from .common import STRETCH, label, rect
 
 def upgrade_area_template():
-    return {"comment": "The pad the miner stands on to open the upgrade panel, written by scripts/gen_levels.py; "
+    return {"comment": "The pad the miner stands on to open the upgrade panel, written by scripts/gen_content; "
                        "scenes place it.",
             "name": "UpgradeArea", "layer": "Trigger",
             "components": [{"type": "BoxCollider", "center": [0, 1, 0], "size": [3, 2, 3], "isTrigger": True},
@@ -39,7 +39,7 @@ def sale_area_template():
                                            "castShadow": False}]}]}
     spawns = [{"id": "coinSpawn%d" % i, "name": "CoinSpawn%d" % i, "transform": {"position": p}}
               for i, p in enumerate(COIN_SPAWNS)]
-    return {"comment": "The sale area, written by scripts/gen_levels.py; scenes place it. The pad empties the rock "
+    return {"comment": "The sale area, written by scripts/gen_content; scenes place it. The pad empties the rock "
                        "bag one fragment at a time; fragments glide to the sale point in the money area and become "
                        "coins.",
             "name": "SaleArea", "layer": "Trigger",
@@ -59,7 +59,7 @@ BELT_SCALE = [1.6, 0.08, 1.5]  # width, thickness, length at belt level 1; the u
 
 def belt_template():
     # The belt starts at its object and runs along +z, so a longer belt grows away from the sale pad it leads to.
-    return {"comment": "The belt by the sale area, written by scripts/gen_levels.py; scenes place its start. The "
+    return {"comment": "The belt by the sale area, written by scripts/gen_content; scenes place its start. The "
                        "belt-length upgrade stretches it; on it the miner walks at twice the speed.",
             "name": "Belt", "layer": "Trigger", "transform": {"scale": BELT_SCALE},
             "components": [{"type": "BoxCollider", "center": [0, 10, 0.5], "size": [1, 20, 1], "isTrigger": True},
@@ -72,7 +72,7 @@ def belt_template():
 
 
 def coin_template():
-    return {"comment": "A coin from a sold fragment, written by scripts/gen_levels.py: it waits until the miner comes "
+    return {"comment": "A coin from a sold fragment, written by scripts/gen_content: it waits until the miner comes "
                        "near, flies to them and is credited on touch; the money area gives it its value.",
             "name": "Coin", "layer": "Pickup", "tag": "Coin",
             "components": [{"type": "SphereCollider", "center": [0, 0.3, 0], "radius": 4.5, "isTrigger": True},
@@ -145,7 +145,7 @@ def gem_trade_template():
              "children": [{"name": "Head", "transform": {"rotation": [180, 0, 0], "scale": [0.55, 1.1, 0.55]},
                            "components": [{"type": "MeshRenderer", "mesh": "Cone",
                                            "materials": ["material:upgrade_mark"], "castShadow": False}]}]}
-    return {"comment": "The gem trade point, written by scripts/gen_levels.py; scenes place it. Standing on the pad "
+    return {"comment": "The gem trade point, written by scripts/gen_content; scenes place it. Standing on the pad "
                        "pays money into the locked gem shop; once unlocked, gem tokens fly from the bag to the gem "
                        "sale point over the counter and are sold.",
             "name": "GemTrade", "layer": "Trigger",

@@ -57,7 +57,7 @@ def part(name, position, scale, m, material, rotation=None, shadow=True):
 # --- templates -------------------------------------------------------------------------------------------------
 
 def character_template():
-    return {"comment": "The prototype's character, written by scripts/prototype_scene.py: a dynamic capsule steered by "
+    return {"comment": "The prototype's character, written by scripts/gen_content: a dynamic capsule steered by "
                        "the joystick (playerMovement), its bomb and rock stacks on its back (bombLocal), the look-ahead "
                        "for a pile (charRaycast) and the throwing (atack). Scenes set the joystick.",
             "id": "character", "name": "Character", "layer": "Player", "tag": "Player",
@@ -95,13 +95,13 @@ def character_template():
 
 
 def carried_bomb_template():
-    return {"comment": "A bomb on the prototype character's stack (a look only), written by scripts/prototype_scene.py.",
+    return {"comment": "A bomb on the prototype character's stack (a look only), written by scripts/gen_content.",
             "name": "CarriedBomb", "transform": {"scale": 0.42},
             "components": [mesh("Sphere", ["material:bomb"])]}
 
 
 def bomb_template():
-    return {"comment": "A thrown prototype bomb, written by scripts/prototype_scene.py: a trigger that glides to its "
+    return {"comment": "A thrown prototype bomb, written by scripts/gen_content: a trigger that glides to its "
                        "tile (atackBomb) and takes one of its lives.",
             "name": "ProtoBomb", "layer": "Bomb", "tag": "Bomb",
             "components": [{"type": "SphereCollider", "radius": 0.22, "isTrigger": True}, {"type": "atackBomb"}],
@@ -111,7 +111,7 @@ def bomb_template():
 
 def tile_template(colour):
     r = ROCKS[colour]
-    return {"comment": "A prototype tile, written by scripts/prototype_scene.py: %d %s, then two %s rocks." %
+    return {"comment": "A prototype tile, written by scripts/gen_content: %d %s, then two %s rocks." %
                        (r["life"], "life" if r["life"] == 1 else "lives", colour),
             "name": "Tile", "layer": "Tile", "tag": "Tile",
             "components": [{"type": "BoxCollider", "size": [TILE_SIZE, 1, TILE_SIZE]},
@@ -124,7 +124,7 @@ def tile_template(colour):
 
 def rock_template(colour):
     r = ROCKS[colour]
-    return {"comment": "A rock from a broken %s prototype tile, written by scripts/prototype_scene.py: pushed off the "
+    return {"comment": "A rock from a broken %s prototype tile, written by scripts/gen_content: pushed off the "
                        "pile (forcetiles), taken by the character on touch (littleTile), sold for %d." %
                        (colour, r["value"]),
             "name": "Rock", "layer": "Rock", "tag": "Fragment",
@@ -137,13 +137,13 @@ def rock_template(colour):
 
 def rock_look_template(colour):
     return {"comment": "A %s rock on the prototype character's stack (a look only), written by "
-                       "scripts/prototype_scene.py." % colour,
+                       "scripts/gen_content." % colour,
             "name": "StackedRock", "transform": {"scale": [0.42, 0.42, 0.42]},
             "components": [mesh("Box", ["material:proto_tile_" + colour])]}
 
 
 def coin_template():
-    return {"comment": "A prototype coin, written by scripts/prototype_scene.py: it drops from the money area's spawn "
+    return {"comment": "A prototype coin, written by scripts/gen_content: it drops from the money area's spawn "
                        "point and is paid to the character it touches (moneyprop); the area sets its value.",
             "name": "ProtoCoin", "layer": "Coin", "tag": "Coin",
             "components": [{"type": "Rigidbody", "mass": 0.2, "drag": 0.5},
@@ -314,8 +314,8 @@ def scene():
                     "components": [{"type": "playerMovement", "_fl": "@joystick/Joystick"}]})
     objects.append(hud_object())
     tiles = sum(len(t) for _, t in PILES)
-    comment = ("The prototype mining loop, written by scripts/prototype_scene.py (edit the layout there): %d piles of "
-               "%d tiles whose rocks sell for %d in all, the restart sum; a fabric area, a money area, a belt, the "
+    comment = ("The prototype mining loop, written by scripts/gen_content (edit the layout in "
+               "scripts/content/prototype.py): %d piles of %d tiles whose rocks sell for %d in all, the restart sum; a fabric area, a money area, a belt, the "
                "character and the coin label." % (len(PILES), tiles, total_value()))
     return {"comment": comment, "objects": objects}
 

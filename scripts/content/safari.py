@@ -59,7 +59,7 @@ def safari_template():
     flowers = [(-1.9, 0.6, "flower_a"), (1.6, -1.3, "flower_b"), (0.5, 1.9, "flower_a"), (-0.9, -2.1, "flower_b"),
                (2.2, 1.7, "flower_c"), (-2.3, -0.9, "flower_c")]
     return {
-        "comment": "The safari, written by scripts/gen_levels.py: a fenced meadow whose trigger opens the safari "
+        "comment": "The safari, written by scripts/gen_content: a fenced meadow whose trigger opens the safari "
                    "panel, the manager that makes a copy of each collected kind at its waypoint and keeps the pet at "
                    "work, and the waypoints the animals wander between. Scenes set the panel's eight entries and "
                    "turn the fence's opening towards the level.",

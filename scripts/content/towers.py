@@ -33,7 +33,7 @@ def tile_templates():
     (tile_red_2.json: a copy of it with its drop, durability and materials); and final_tile.json, a block of a final
     tower (a tile that breaks only once the final tower is open, with a look of its own)."""
     out = {"tile": {
-        "comment": "One tower tile, written by scripts/gen_levels.py: its collider, durability and drop, the look-up "
+        "comment": "One tower tile, written by scripts/gen_content: its collider, durability and drop, the look-up "
                    "for the tile above, and a model that squashes when hit and cracks as it wears down. The tile_<colour>_<durability> templates "
                    "set the drop, the durability and the model's materials (overrides/model).",
         "id": "tile", "name": "Tile", "layer": "Tile", "tag": "Tile",
@@ -64,11 +64,11 @@ def tile_templates():
 
     for colour in COLOURS:
         for durability in (1, 2, 3):
-            t = {"comment": "A %s tile of durability %d, written by scripts/gen_levels.py." % (colour, durability)}
+            t = {"comment": "A %s tile of durability %d, written by scripts/gen_content." % (colour, durability)}
             t.update(look(colour, durability, ["material:" + tile_material(colour, durability),
                                                "material:tile_%s_top" % colour.lower()]))
             out[tile_template_name(colour, durability)] = t
-    out["final_tile"] = {"comment": "A block of a level's final tower, written by scripts/gen_levels.py: it drops a "
+    out["final_tile"] = {"comment": "A block of a level's final tower, written by scripts/gen_content: it drops a "
                                     "light gray fragment and looks like no other tile; scenes set its durability."}
     out["final_tile"].update(look("LightGray", 1, ["material:final_block", "material:final_block_top"],
                                   IsFinalBlock=True))

@@ -11,7 +11,7 @@ from .towers import TILE_SIZE
 # (its manager keeps the pet at work); its sign, label and marker are what its part reveals.
 
 def tutorial_templates():
-    marker = {"comment": "A marker over a place the tutorial reveals, written by scripts/gen_levels.py: an arrow "
+    marker = {"comment": "A marker over a place the tutorial reveals, written by scripts/gen_content: an arrow "
                          "pointing down that spins and bobs. Scenes place it and hide it until its step.",
               "name": "Marker", "active": False,
               "components": [{"type": "ArrowRotation", "_rotateSpeed": 150, "_movementSpeed": 36, "_distance": 0.25}],
@@ -24,7 +24,7 @@ def tutorial_templates():
                    "components": [{"type": "MeshRenderer", "mesh": "Cone", "materials": ["material:marker"],
                                    "castShadow": False}]}]}
     label = {"comment": "The name of a place the tutorial reveals, floating over it (written by "
-                        "scripts/gen_levels.py; scenes set the text, overrides/text).",
+                        "scripts/gen_content; scenes set the text, overrides/text).",
              "name": "Label", "layer": "UI",
              "components": [{"type": "Canvas", "mode": "World", "referenceResolution": [420, 110], "worldScale": 0.0082}],
              "children": [
@@ -61,7 +61,7 @@ def tutorial_hud_template():
                 image("Thumb", "#f2c7a0", 30, anchoredPosition=[12, -30], sizeDelta=[60, 130]),
                 image("Palm", "#f2c7a0", 55, anchoredPosition=[42, -130], sizeDelta=[170, 130]),
                 image("Cuff", "#3b6fd0", 22, anchoredPosition=[52, -210], sizeDelta=[150, 52])]}
-    return {"comment": "The tutorial's screen layer, written by scripts/gen_levels.py: the hint shown until a new "
+    return {"comment": "The tutorial's screen layer, written by scripts/gen_content: the hint shown until a new "
                        "player first walks. It takes no touches, so the joystick under it still steers.",
             "name": "TutorialHud", "layer": "UI",
             "components": [{"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5,
