@@ -70,6 +70,9 @@ struct Location {
 
 enum class Mode { Play, Check };
 
+/// How deep objects may nest, template copies included (content needs under ten).
+constexpr int kMaxObjectDepth = 100;
+
 // One top-level build (a scene file, or one template copy) with the template files it pulls in.
 struct Session {
     World& world;
@@ -87,6 +90,7 @@ struct Session {
     std::set<std::string> templatesReferenced;       // by TemplateRef fields
     std::set<std::string> assetsReported;            // asset files whose errors were listed already
     std::deque<std::string> files;                   // every file built, for Location (stable addresses)
+    int depth = 0;                                   // objects being built, one inside the next (templates too)
 
     Session(World& w, Mode m) : world(w), mode(m) {}
 
@@ -292,6 +296,17 @@ private:
             error("expected an object, got " + describeJson(node));
             return nullptr;
         }
+        // The build, and every later walk of the tree, recurses per level: a tree far deeper than any content
+        // needs would overflow the stack instead of being reported.
+        if (s_.depth >= kMaxObjectDepth) {
+            error("objects nested more than " + std::to_string(kMaxObjectDepth) + " deep (children of children...)");
+            return nullptr;
+        }
+        struct Nested {
+            int& depth;
+            explicit Nested(int& d) : depth(++d) {}
+            ~Nested() { --depth; }
+        } nested(s_.depth);
         static const std::vector<std::string> keys = {"id",        "name",     "active",   "layer",
                                                       "tag",       "transform", "components", "children",
                                                       "template",  "overrides", "comment"};

@@ -181,6 +181,25 @@ TEST_F(LoadErrors, BrokenAssetFileIsReportedAtItsOwnPath) {
 namespace datatest {
 namespace {
 
+// A tree 10,000 deep once overflowed the stack of the check and of play.
+TEST_F(LoadErrors, ObjectsNestedTooDeepAreAnErrorAtTheirPathNotAStackOverflow) {
+    nlohmann::json scene = {{"objects", nlohmann::json::array({nlohmann::json::object()})}};
+    nlohmann::json* inner = &scene["objects"][0];
+    for (int i = 0; i < 10000; ++i)
+        inner = &((*inner)["children"] = nlohmann::json::array({nlohmann::json::object()}))[0];
+    std::string path = "/objects/0";
+    for (int i = 0; i < 100; ++i) path += "/children/0";
+
+    auto errors = engine::checkSceneJson(scene, kFile);
+    ASSERT_EQ(errors.size(), 1u) << listErrors(errors);
+    EXPECT_EQ(errors[0].path, path);
+    EXPECT_NE(errors[0].message.find("nested more than 100 deep"), std::string::npos) << errors[0].text();
+    engine::World world;
+    EXPECT_THROW(engine::loadSceneJson(world, scene, kFile), engine::LoadFailure);
+    world.step(1.f / 60.f);
+    EXPECT_TRUE(world.roots().empty());
+}
+
 // Every value of the fixture scene replaced in turn by values of every other JSON shape: each must come back as
 // errors (or be accepted), never as a crash or an escaped exception.
 TEST_F(LoadErrors, AnyValueOfAnyShapeIsReportedNeverACrash) {
