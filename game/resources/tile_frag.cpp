@@ -34,7 +34,7 @@ void TileFrag::onCreate() {
 void TileFrag::onStart() {
     _rb = nullptr;
     _prb = nullptr;
-    _petPlaceTaken = false;
+    _petPlace = nullptr;
     if (_collider) _collider->setEnabled(true);
 }
 
@@ -46,15 +46,18 @@ void TileFrag::ResetBag() {
     if (_collider) _collider->setEnabled(true);
 }
 
-void TileFrag::TakePetPlace() {
-    _prb->OpenSpacesInBag -= 1;
-    _petPlaceTaken = true;
+// A fragment entering the same bag again (the animal walked off and back) already holds its place there.
+void TileFrag::TakePetPlace(PetRockBag& bag) {
+    if (_petPlace.get() == &bag) return;
+    ReleasePetPlace();
+    bag.OpenSpacesInBag -= 1;
+    _petPlace = &bag;
 }
 
 // A fragment that goes elsewhere after all must not keep a place the animal can then never fill.
 void TileFrag::ReleasePetPlace() {
-    if (_petPlaceTaken && _prb) _prb->OpenSpacesInBag += 1;
-    _petPlaceTaken = false;
+    if (PetRockBag* bag = _petPlace.get()) bag->OpenSpacesInBag += 1;
+    _petPlace = nullptr;
 }
 
 namespace {
@@ -106,7 +109,7 @@ void TileFrag::EnterPetBag(PetRockBag& bag) {
         }
         // Its place is promised: no other bag may take it over on the way.
         if (_collider) _collider->setEnabled(false);
-        TakePetPlace();
+        TakePetPlace(bag);
         if (_tfMovement) _tfMovement->_playerPosition = &bag.transform();
         return;
     }
@@ -119,7 +122,7 @@ void TileFrag::EnterPetBag(PetRockBag& bag) {
         return;
     }
     _rb = nullptr;
-    TakePetPlace();
+    TakePetPlace(bag);
     if (_tfMovement) _tfMovement->_playerPosition = &bag.transform();
 }
 
@@ -167,7 +170,7 @@ void TileFrag::ArriveAtPetBag(PetRockBag& bag) {
     }
     engine::Material* material = render ? render->material() : nullptr;
     bag.AddTile(_myRepresentationInBag, _price, material);
-    _petPlaceTaken = false;  // the place is filled now
+    _petPlace = nullptr;  // the place is filled now
     if (auto* pet = bag.gameObject().getComponent<PetFunction>()) pet->FragmentLanded();
     BackToPool();
 }

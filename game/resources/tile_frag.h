@@ -61,8 +61,8 @@ private:
     void DropBack();
     void EnterPlayerBag(RockBag& bag);
     void EnterPetBag(PetRockBag& bag);
-    // Lowers the animal's open places for this fragment, or gives back the one it took.
-    void TakePetPlace();
+    // Lowers the animal's open places for this fragment (once per bag), or gives back the one it took.
+    void TakePetPlace(PetRockBag& bag);
     void ReleasePetPlace();
     void ArriveAtPlayerBag(RockBag& bag);
     void ArriveAtPetBag(PetRockBag& bag);
@@ -70,6 +70,6 @@ private:
 
     engine::Ref<TileFragMovement> _tfMovement;
     engine::Ref<engine::Collider> _collider;
-    // This fragment holds one of _prb's open places (taken on entry, not yet in the bag).
-    bool _petPlaceTaken = false;
+    // The animal's bag one of whose open places this fragment holds (taken on entry, not yet in the bag).
+    engine::Ref<PetRockBag> _petPlace;
 };

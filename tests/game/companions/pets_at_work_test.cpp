@@ -122,6 +122,32 @@ TEST_F(PetsAtWorkTest, APlaceTakenForAFragmentThatGoesNowhereAfterAllIsGivenBack
     EXPECT_EQ(pet_->rockBag()->OpenSpacesInBag, 3) << "the pet gets the promised place back";
 }
 
+TEST_F(PetsAtWorkTest, AFragmentEnteringThePetBagAgainHoldsOnePlaceInIt) {
+    buildWork(kAway + engine::Vec3(0.f, 0.f, 10.f), 3, 1);
+    TileFrag* frag = lyingFragment({0.f, 1.f, 0.f});
+    engine::Vec3 at = frag->transform().position();
+    moveMiner(at + engine::Vec3(1.6f, -0.3f, 0.f));
+    run(1);
+    bag_->AddTile(engine::TemplateRef("fragment_item"), 1, nullptr);  // the miner's bag is full
+    const engine::Vec3 inReach = frag->transform().position() + engine::Vec3(-1.5f, -0.15f, 0.f);
+    pet_->transform().setPosition(inReach);
+    run(1);
+    ASSERT_EQ(frag->_prb.get(), pet_->rockBag());
+    // The animal steps out of the fragment's reach and back while it flies (its collider stays on on this path);
+    // the full bag keeps up with the fragment, so it does not let it go.
+    for (float offset : {-6.f, -1.5f}) {
+        engine::Vec3 now = frag->transform().position();
+        pet_->transform().setPosition(now + engine::Vec3(offset, -0.15f, 0.f));
+        moveMiner(now + engine::Vec3(0.f, -0.3f, 0.f));
+        run(1);
+    }
+    ASSERT_EQ(frag->_prb.get(), pet_->rockBag());
+    EXPECT_EQ(pet_->rockBag()->OpenSpacesInBag, 2) << "one place for one fragment";
+    seconds(1.f);
+    ASSERT_EQ(pet_->rockBag()->Count, 1);
+    EXPECT_EQ(pet_->rockBag()->OpenSpacesInBag, 2) << "every place not filled is open again";
+}
+
 TEST_F(PetsAtWorkTest, ALyingFragmentHeadsForAFreePetInsideItEvenWithNoOpenPlace) {
     buildWork(kAway + engine::Vec3(0.f, 0.f, 10.f));
     pet_->rockBag()->OpenSpacesInBag = 0;  // every place promised to other fragments
