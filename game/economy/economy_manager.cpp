@@ -8,6 +8,7 @@
 
 #include "game/core/data_manager.h"
 #include "game/core/save_keys.h"
+#include "game/economy/gem_counters.h"
 #include "game/world/level_manager.h"
 #include "game/world/level_system.h"
 
@@ -41,10 +42,10 @@ void EconomyManager::LoadFromSave() {
     // Negative counts would let a purchase or a sale run below nothing.
     constexpr int kMax = std::numeric_limits<std::int32_t>::max();
     _money = DataManager::LoadInRange(SaveKeys::Money, 0, kMax);
-    topazio = DataManager::LoadInRange(SaveKeys::Topazio, 0, kMax);
-    emerald = DataManager::LoadInRange(SaveKeys::Esmeralda, 0, kMax);
-    ruby = DataManager::LoadInRange(SaveKeys::Rubi, 0, kMax);
-    diamond = DataManager::LoadInRange(SaveKeys::Diamante, 0, kMax);
+    topazio = DataManager::LoadInRange(SaveKeys::Topazio, 0, kMaxGemCount);
+    emerald = DataManager::LoadInRange(SaveKeys::Esmeralda, 0, kMaxGemCount);
+    ruby = DataManager::LoadInRange(SaveKeys::Rubi, 0, kMaxGemCount);
+    diamond = DataManager::LoadInRange(SaveKeys::Diamante, 0, kMaxGemCount);
     loadedFromSave_ = true;
 }
 

@@ -37,9 +37,12 @@ std::int32_t loadLevel(std::string_view key, const std::vector<std::int32_t>& li
 }
 
 // The bag level follows the level index (the level change sets it), so past its list it is kept and reads the
-// last entry; only a negative one is refused.
-std::int32_t loadBagLevel() {
-    return DataManager::LoadInRange(SaveKeys::UpgradeBag, 0, std::numeric_limits<std::int32_t>::max());
+// last entry; past the last level of the level system it is no level the game ever set.
+std::int32_t loadBagLevel(const std::vector<std::int32_t>& list) {
+    std::int32_t highest = std::numeric_limits<std::int32_t>::max();
+    if (LevelSystem* system = LevelSystem::Instance.get())
+        highest = static_cast<std::int32_t>(std::max(list.size(), system->levelNames().size())) - 1;
+    return DataManager::LoadInRange(SaveKeys::UpgradeBag, 0, highest);
 }
 
 void raise(std::int32_t& level, bool canRaise, std::string_view key) {
@@ -53,7 +56,7 @@ void raise(std::int32_t& level, bool canRaise, std::string_view key) {
 void UpgradeManager::onCreate() {
     Singleton<UpgradeManager>::onCreate();
     _levelBomb = loadLevel(SaveKeys::UpgradeBomb, _pumpPowerLevel);
-    _levelBag = loadBagLevel();
+    _levelBag = loadBagLevel(_bagSpaceLevel);
     _levelBelt = loadLevel(SaveKeys::UpgradeBelt, _BeltLength);
 }
 
@@ -91,8 +94,8 @@ void UpgradeManager::UpgradeBeltLenght() { raise(_levelBelt, CheckLengthUpgrade(
 std::int32_t UpgradeManager::ReturnPrice(std::int32_t index) const {
     std::int32_t count = static_cast<std::int32_t>(_upgradesPrices.size());
     if (count == 0) return 0;
-    std::int32_t next = index + 1;
-    if (next >= 0 && next < count - 2) return _upgradesPrices[static_cast<std::size_t>(next)];
+    // Compared before adding, so no level overflows the sum.
+    if (index >= -1 && index < count - 3) return _upgradesPrices[static_cast<std::size_t>(index + 1)];
     return _upgradesPrices.back();
 }
 

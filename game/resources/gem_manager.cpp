@@ -60,36 +60,47 @@ GemManagerBase* GemManager::PoolFor(GemToDrop kind) const {
     return (this->*kPools[index].member).get();
 }
 
-// Run on the first frame rather than before it: the level manager loads the counters before its own first
+// Run from the first frame rather than before it: the level manager loads the counters before its own first
 // frame, and the order among the scene's start-ups is not ours to rely on.
 void GemManager::onUpdate() {
-    if (restored_) return;
-    restored_ = true;
+    if (!counted_) {
+        counted_ = true;
+        EconomyManager* economy = EconomyManager::Instance.get();
+        for (std::int32_t kind = 0; economy && kind < static_cast<std::int32_t>(std::size(kPools)); ++kind)
+            if (const std::int32_t* counted = GemCounter(*economy, kind)) toRestore_[kind] = *counted;
+        // The rows show the gems carried over, not only those collected in this scene.
+        if (UIManager::Instance) UIManager::Instance->CheckGems();
+    }
     RestoreGemBag();
 }
 
 void GemManager::RestoreGemBag() {
-    EconomyManager* economy = EconomyManager::Instance.get();
     GemBag* bag = world().findFirst<GemBag>();
-    if (!economy || !bag) return;
-    for (std::int32_t kind = 0; kind < static_cast<std::int32_t>(std::size(kPools)); ++kind) {
+    if (!bag) return;
+    // Each token is a template copy: a large saved count comes back over several frames, not in one long one.
+    std::int32_t budget = kTokensPerFrame;
+    for (std::int32_t kind = 0; kind < static_cast<std::int32_t>(std::size(kPools)) && budget > 0; ++kind) {
+        std::int32_t& left = toRestore_[kind];
         GemManagerBase* pool = PoolFor(static_cast<GemToDrop>(kind));
-        const std::int32_t* counted = GemCounter(*economy, kind);
-        if (!pool || !counted) continue;
+        if (left <= 0 || !pool) continue;
         // A gem of the pool shows the template's price and material, exactly what a collected one would give.
         Gem* gem = pool->_pool ? pool->_pool->Take() : nullptr;
-        if (!gem) continue;
+        if (!gem) {
+            left = 0;
+            continue;
+        }
         engine::Material* material = gem->_renderer ? gem->_renderer->material() : nullptr;
-        for (std::int32_t i = 0; i < *counted; ++i) {
+        for (; left > 0 && budget > 0; --left, --budget) {
             engine::GameObject* token =
                 SpawnTemplate(gem->gemToStore, bag->transform().position(), engine::Quat(1.f, 0.f, 0.f, 0.f));
-            if (!token) break;
+            if (!token) {
+                left = 0;
+                break;
+            }
             if (auto* type = token->getComponent<TypeGem>())
                 type->SelectmyGemType = static_cast<TypeGem::MyGemType>(kind);
             bag->AddGem(token, gem->_price, material);
         }
         pool->_pool->Return(*gem);
     }
-    // The rows show the gems carried over, not only those collected in this scene.
-    if (UIManager::Instance) UIManager::Instance->CheckGems();
 }

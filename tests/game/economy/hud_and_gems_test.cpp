@@ -2,6 +2,8 @@
 // bar, a gem's arrival and count, and the gem bag refilled from the saved counters.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/data/project.h"
 #include "engine/object/world.h"
 #include "engine/physics/collider.h"
@@ -9,6 +11,7 @@
 #include "game/core/data_manager.h"
 #include "game/core/save_keys.h"
 #include "game/economy/economy_manager.h"
+#include "game/economy/gem_counters.h"
 #include "game/economy/gem.h"
 #include "game/economy/type_gem.h"
 #include "game/economy/ui_manager.h"
@@ -255,6 +258,16 @@ TEST_F(GemsTest, CountedGemsComeBackAsSellableTokensAfterARestart) {
     bag_->RemoveGems(nullptr);  // handed in at the gem sale point
     world().findAll<TypeGem>().back()->LostGemInEconomy();
     EXPECT_EQ(EconomyManager::Instance->diamond, 0) << "a restored token is sold like a collected one";
+}
+
+// A hand-edited count once made the first frame spawn a token per gem, for ever.
+TEST_F(GemsTest, AHugeSavedGemCountIsCappedAndItsTokensComeABoundedNumberPerFrame) {
+    DataManager::SaveData(SaveKeys::Rubi, std::numeric_limits<std::int32_t>::max());
+    build();  // two frames
+    EXPECT_EQ(EconomyManager::Instance->ruby, kMaxGemCount);
+    EXPECT_LE(bag_->CountGems(), 2 * GemManager::kTokensPerFrame);
+    world().run(kMaxGemCount / GemManager::kTokensPerFrame + 1, 1.f / 60);
+    EXPECT_EQ(bag_->CountGems(), kMaxGemCount);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 #include "game/core/data_manager.h"
@@ -46,6 +47,8 @@ TEST_F(UpgradeManagerTest, ThePriceOfTheNextUpgradeFollowsTheSharedList) {
     m->_upgradesPrices.clear();
     EXPECT_EQ(m->ReturnPrice(0), 0) << "no price list reads nothing";
     EXPECT_EQ(m->ReturnPrice(-3), 0);
+    m->_upgradesPrices = {100, 101, 102, 103};
+    EXPECT_EQ(m->ReturnPrice(std::numeric_limits<std::int32_t>::max()), 103) << "the highest level, no overflow";
 }
 
 TEST_F(UpgradeManagerTest, EachUpgradeStopsAtTheLastIndexOfItsListAndSavesEveryRaise) {
@@ -107,6 +110,14 @@ TEST_F(UpgradeManagerTest, SavedLevelsAreLoadedWhenCreatedAndALevelPastItsListGi
     EXPECT_EQ(UpgradeManager::Instance.get(), m);
     EXPECT_EQ(empty->GetBombPower(), 0);
     EXPECT_FALSE(empty->CheckBombUpgrade());
+}
+
+TEST_F(UpgradeManagerTest, ASavedBagLevelPastTheLastLevelIsTheLastLevel) {
+    make<LevelSystem>("LevelSystem")->setLevelNames({"A", "B", "C"});
+    DataManager::SaveData(SaveKeys::UpgradeBag, std::numeric_limits<std::int32_t>::max());
+    EXPECT_EQ(create({10}, {4, 6}, {1})->_levelBag, 2);
+    DataManager::SaveData(SaveKeys::UpgradeBag, 7);
+    EXPECT_EQ(create({10}, {4, 5, 6, 7, 8, 9}, {1})->_levelBag, 5) << "a longer bag list covers more";
 }
 
 TEST_F(UpgradeManagerTest, FinishingTheLevelWithIndex2ResetsBombAndBeltAndSetsTheBagTo2) {
