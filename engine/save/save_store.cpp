@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <ctime>
@@ -133,17 +134,18 @@ SaveStore::SaveStore(std::filesystem::path folder) { open(folder); }
 
 SaveStore::~SaveStore() { closeDatabase(); }
 
-bool SaveStore::open(const std::filesystem::path& folder) {
-    closeDatabase();
+bool SaveStore::open(const std::filesystem::path& folder, bool createFolder) {
+    close();
     folder_ = folder;
     hasFolder_ = true;
     blocked_ = false;
     failureLogged_ = false;
     mismatchLogged_.clear();
     std::error_code ec;
+    if (!createFolder && !fs::exists(folder_, ec)) return true;  // the first write makes it
     fs::create_directories(folder_, ec);
     if (ec || !fs::is_directory(folder_, ec)) {
-        reportFailure("create the save folder");
+        reportFailure("create the save folder", ec ? ec.message() : "a file of that name is in the way");
         return false;
     }
     // Check an existing file now, so a bad save is reported when the game starts rather than at some save.
@@ -151,10 +153,13 @@ bool SaveStore::open(const std::filesystem::path& folder) {
     return true;
 }
 
-void SaveStore::close() { closeDatabase(); }
+void SaveStore::close() {
+    closeDatabase();
+    pending_.clear();
+    groupDepth_ = 0;
+}
 
 void SaveStore::closeDatabase() {
-    inTransaction_ = false;  // closing rolls an open group back
     for (sqlite3_stmt** stmt : {&upsert_, &select_, &exists_, &remove_, &list_}) {
         sqlite3_finalize(*stmt);
         *stmt = nullptr;
@@ -172,11 +177,21 @@ bool SaveStore::fileExists() const {
     return fs::exists(filePath(), ec);
 }
 
-void SaveStore::reportFailure(std::string_view what) {
+void SaveStore::reportFailure(std::string_view what, std::string_view cause) {
     if (failureLogged_) return;
     failureLogged_ = true;
     std::string line = "save: could not " + std::string(what) + " (" + filePath().string() + ")";
-    if (db_ != nullptr) line += ": " + std::string(sqlite3_errmsg(db_));
+    if (!cause.empty()) {
+        line += ": " + std::string(cause);
+    } else if (db_ != nullptr) {
+        line += ": " + std::string(sqlite3_errmsg(db_));
+        // SQLite keeps the system's error only for some failures; for the other disk errors it is still in errno.
+        int err = sqlite3_system_errno(db_);
+        int primary = sqlite3_extended_errcode(db_) & 0xff;
+        if (err == 0 && (primary == SQLITE_IOERR || primary == SQLITE_FULL || primary == SQLITE_CANTOPEN)) err = errno;
+        if (err != 0) line += " (" + std::system_category().message(err) + ")";
+    }
+    if (hasFolder_) line += "; progress is not being kept: the game plays on from memory and tries again at each save";
     log::warning(line);
 }
 
@@ -197,6 +212,16 @@ SaveStore::Outcome SaveStore::classify(int rc, std::string_view what) {
 }
 
 SaveStore::Outcome SaveStore::openDatabase() {
+    // A save we may not read (another user's, mode 000) is no evidence of damage: leave it where it is, and write
+    // nothing this run, since writing into it unread would mix this run's fresh start with the old progress.
+    if (fileExists() && access(filePath().c_str(), R_OK) != 0) {
+        blocked_ = true;
+        failureLogged_ = true;
+        log::error("save: " + filePath().string() + " cannot be read (" + std::system_category().message(errno) +
+                   "); it is left as it is, and progress is not being kept until the game restarts with a save it "
+                   "may read");
+        return Outcome::Failed;
+    }
     // Judge the header ourselves first: SQLite would otherwise open, and on close drop, a stray -wal
     // beside a file that is not a database at all, and that file is evidence we keep.
     {
@@ -217,12 +242,29 @@ SaveStore::Outcome SaveStore::openDatabase() {
 
     // A folder or file we may not write (a save copied from another user, read-only media): load what is there.
     bool readOnly = access(folder_.c_str(), W_OK) != 0 || (fileExists() && access(filePath().c_str(), W_OK) != 0);
+    std::string whyReadOnly = readOnly ? std::system_category().message(errno) : std::string();
+    Outcome outcome = openDatabaseAs(readOnly, whyReadOnly);
+    if (outcome == Outcome::Failed && !readOnly && fileExists()) {
+        // A save that cannot be opened for writing (a full disk has no room for its journal) still loads; the
+        // failure was reported with its cause.
+        closeDatabase();
+        outcome = openDatabaseAs(true, "");
+    }
+    return outcome;
+}
+
+SaveStore::Outcome SaveStore::openDatabaseAs(bool readOnly, const std::string& whyReadOnly) {
     int rc = SQLITE_OK;
+    if (readOnly && !fileExists()) {
+        reportFailure("create the save file", "the folder cannot be written (" + whyReadOnly + ")");
+        return Outcome::Failed;
+    }
     if (readOnly) {
         // A WAL file needs its -shm beside it, which a read-only folder cannot hold; after a clean exit there is no
-        // -wal, and the file alone is the whole save, so it is read as unchangeable.
+        // -wal (or an empty one), and the file alone is the whole save, so it is read as unchangeable.
         std::error_code ec;
-        bool wal = fs::exists(withSuffix(filePath(), "-wal"), ec);
+        auto walSize = fs::file_size(withSuffix(filePath(), "-wal"), ec);
+        bool wal = !ec && walSize > 0;
         std::string uri = "file:" + filePath().string() + (wal ? "?mode=ro" : "?immutable=1");
         rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     } else {
@@ -284,8 +326,12 @@ SaveStore::Outcome SaveStore::openDatabase() {
 
     if (readOnly) {
         readOnly_ = true;
-        log::warning("save: " + filePath().string() +
-                     " cannot be written; the saved progress is loaded, but nothing from this run will be kept");
+        if (!failureLogged_) {
+            failureLogged_ = true;  // the one warning until writes work again
+            log::warning("save: " + filePath().string() + " cannot be written (" + whyReadOnly +
+                         "); the saved progress is loaded, but progress is not being kept: the game plays on from "
+                         "memory and tries again at each save");
+        }
         return columns.empty() ? Outcome::Failed : prepareStatements();
     }
     struct stat info {};
@@ -371,8 +417,7 @@ bool SaveStore::fileReplaced() const {
 
 bool SaveStore::ensureOpen(bool create) {
     if (db_ != nullptr) {
-        // Checked outside a group of writes, so one group never straddles two files.
-        if (readOnly_ || inTransaction_ || !fileReplaced()) return true;
+        if (readOnly_ || !fileReplaced()) return true;
         log::warning("save: " + filePath().string() +
                      " was removed or replaced while the game ran; saving into the file now there");
         // Empty our -wal (into the old file, through the open handle) before letting go: SQLite leaves the -wal of
@@ -416,25 +461,14 @@ R SaveStore::run(bool create, R fallback, Op op) {
 }
 
 bool SaveStore::begin() {
-    if (groupDepth_++ > 0) return inTransaction_;
-    if (!ensureOpen(true) || readOnly_) return false;  // a read-only file was warned about when opened
-    inTransaction_ = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    if (!inTransaction_) reportFailure("begin a group of writes");
-    return inTransaction_;
+    ++groupDepth_;
+    return hasFolder_;
 }
 
 bool SaveStore::commit() {
     if (groupDepth_ == 0) return false;
-    if (--groupDepth_ > 0) return inTransaction_;
-    if (!inTransaction_ || db_ == nullptr) return false;
-    inTransaction_ = false;
-    if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
-        changed();
-        return true;
-    }
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    reportFailure("commit a group of writes");
-    return false;
+    if (--groupDepth_ > 0) return hasFolder_;
+    return commitPending();
 }
 
 bool SaveStore::setIntList(std::string_view key, std::span<const std::int32_t> value) {
@@ -442,38 +476,75 @@ bool SaveStore::setIntList(std::string_view key, std::span<const std::int32_t> v
 }
 
 bool SaveStore::set(std::string_view key, const SaveValue& value) {
-    return run(true, false, [&](Outcome& outcome) {
+    if (!hasFolder_) {
+        reportFailure("write", "no save folder set");
+        return false;
+    }
+    pending_.insert_or_assign(std::string(key), value);
+    return groupDepth_ > 0 ? hasFolder_ : commitPending();
+}
+
+bool SaveStore::becameWritable() const {
+    return access(folder_.c_str(), W_OK) == 0 && access(filePath().c_str(), W_OK) == 0;
+}
+
+int SaveStore::writeRow(std::string_view key, const std::optional<SaveValue>& value) {
+    if (!value) {
+        StatementUse use(remove_);
+        int rc = bindKey(remove_, key);
+        return rc == SQLITE_OK ? sqlite3_step(remove_) : rc;
+    }
+    StatementUse use(upsert_);
+    int rc = bindKey(upsert_, key);
+    if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, static_cast<int>(saveTypeOf(*value)));
+    std::vector<unsigned char> bytes;
+    if (rc == SQLITE_OK) {
+        switch (saveTypeOf(*value)) {
+            case SaveType::Bool: rc = sqlite3_bind_int(upsert_, 3, std::get<bool>(*value) ? 1 : 0); break;
+            case SaveType::Int: rc = sqlite3_bind_int(upsert_, 3, std::get<std::int32_t>(*value)); break;
+            case SaveType::IntList: bytes = encodeList(std::get<std::vector<std::int32_t>>(*value)); break;
+            case SaveType::BoolList: bytes = encodeList(std::get<std::vector<bool>>(*value)); break;
+        }
+    }
+    if (rc == SQLITE_OK && value->index() >= 2) {
+        if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+            rc = SQLITE_TOOBIG;
+        } else if (bytes.empty()) {
+            // A null pointer would bind SQL NULL; an empty list must stay an (empty) list.
+            rc = sqlite3_bind_zeroblob(upsert_, 3, 0);
+        } else {
+            rc = sqlite3_bind_blob(upsert_, 3, bytes.data(), static_cast<int>(bytes.size()), SQLITE_STATIC);
+        }
+    }
+    return rc == SQLITE_OK ? sqlite3_step(upsert_) : rc;
+}
+
+bool SaveStore::commitPending() {
+    if (pending_.empty()) return true;
+    // A folder that was read-only may have been made writable since: keep trying, so the progress held is kept.
+    if (db_ != nullptr && readOnly_ && becameWritable()) closeDatabase();
+    bool committed = run(true, false, [&](Outcome& outcome) {
         if (readOnly_) return false;  // warned when the file was opened
-        StatementUse use(upsert_);
-        int rc = bindKey(upsert_, key);
-        if (rc == SQLITE_OK) rc = sqlite3_bind_int(upsert_, 2, static_cast<int>(saveTypeOf(value)));
-        std::vector<unsigned char> bytes;
-        if (rc == SQLITE_OK) {
-            switch (saveTypeOf(value)) {
-                case SaveType::Bool: rc = sqlite3_bind_int(upsert_, 3, std::get<bool>(value) ? 1 : 0); break;
-                case SaveType::Int: rc = sqlite3_bind_int(upsert_, 3, std::get<std::int32_t>(value)); break;
-                case SaveType::IntList: bytes = encodeList(std::get<std::vector<std::int32_t>>(value)); break;
-                case SaveType::BoolList: bytes = encodeList(std::get<std::vector<bool>>(value)); break;
-            }
+        errno = 0;  // so that a disk error's cause can be told (reportFailure)
+        int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        for (auto it = pending_.begin(); it != pending_.end() && rc == SQLITE_OK; ++it) {
+            rc = writeRow(it->first, it->second);
+            if (rc == SQLITE_DONE) rc = SQLITE_OK;
         }
-        if (rc == SQLITE_OK && value.index() >= 2) {
-            if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
-                rc = SQLITE_TOOBIG;
-            } else if (bytes.empty()) {
-                // A null pointer would bind SQL NULL; an empty list must stay an (empty) list.
-                rc = sqlite3_bind_zeroblob(upsert_, 3, 0);
-            } else {
-                rc = sqlite3_bind_blob(upsert_, 3, bytes.data(), static_cast<int>(bytes.size()), SQLITE_STATIC);
-            }
-        }
-        if (rc == SQLITE_OK) rc = sqlite3_step(upsert_);
-        outcome = classify(rc, "write \"" + std::string(key) + "\"");
-        if (outcome == Outcome::Ok) {
-            failureLogged_ = false;
-            changed();
-        }
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        // Reported before the rollback, whose own message would hide the cause.
+        outcome = classify(rc, pending_.size() == 1 ? "write \"" + pending_.begin()->first + "\""
+                                                    : "write " + std::to_string(pending_.size()) + " values");
+        // SQLite ends the transaction itself after some errors (an I/O error in the commit, a full disk).
+        if (db_ != nullptr && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         return outcome == Outcome::Ok;
     });
+    if (!committed) return false;
+    pending_.clear();
+    if (failureLogged_) log::info("save: " + filePath().string() + " takes writes again; the progress held in memory is kept");
+    failureLogged_ = false;
+    changed();
+    return true;
 }
 
 std::optional<SaveValue> SaveStore::decodeRow(sqlite3_stmt* stmt, int typeColumn, std::string_view key, bool logBad) {
@@ -520,6 +591,7 @@ std::optional<SaveValue> SaveStore::decodeRow(sqlite3_stmt* stmt, int typeColumn
 }
 
 std::optional<SaveValue> SaveStore::get(std::string_view key) {
+    if (auto held = pending_.find(key); held != pending_.end()) return held->second;
     return run(false, std::optional<SaveValue>{}, [&](Outcome& outcome) -> std::optional<SaveValue> {
         StatementUse use(select_);
         int rc = bindKey(select_, key);
@@ -557,6 +629,7 @@ std::optional<std::vector<bool>> SaveStore::getBoolList(std::string_view key) {
 }
 
 bool SaveStore::has(std::string_view key) {
+    if (auto held = pending_.find(key); held != pending_.end()) return held->second.has_value();
     return run(false, false, [&](Outcome& outcome) {
         StatementUse use(exists_);
         int rc = bindKey(exists_, key);
@@ -568,20 +641,16 @@ bool SaveStore::has(std::string_view key) {
 
 bool SaveStore::remove(std::string_view key) {
     // No file means no key: nothing to remove, and no reason to create the file.
-    if (db_ == nullptr && !fileExists()) return true;
-    return run(false, false, [&](Outcome& outcome) {
-        if (readOnly_) return false;
-        StatementUse use(remove_);
-        int rc = bindKey(remove_, key);
-        if (rc == SQLITE_OK) rc = sqlite3_step(remove_);
-        outcome = classify(rc, "remove \"" + std::string(key) + "\"");
-        if (outcome == Outcome::Ok && sqlite3_changes(db_) > 0) changed();
-        return outcome == Outcome::Ok;
-    });
+    if (db_ == nullptr && !fileExists()) {
+        pending_.erase(std::string(key));
+        return true;
+    }
+    pending_.insert_or_assign(std::string(key), std::nullopt);
+    return groupDepth_ > 0 ? hasFolder_ : commitPending();
 }
 
 std::vector<SaveEntry> SaveStore::entries() {
-    return run(false, std::vector<SaveEntry>{}, [&](Outcome& outcome) {
+    std::vector<SaveEntry> rows = run(false, std::vector<SaveEntry>{}, [&](Outcome& outcome) {
         std::vector<SaveEntry> result;
         StatementUse use(list_);
         int rc = SQLITE_ROW;
@@ -594,10 +663,17 @@ std::vector<SaveEntry> SaveStore::entries() {
         outcome = classify(rc, "list the saved keys");
         return result;
     });
+    if (pending_.empty()) return rows;
+    std::erase_if(rows, [&](const SaveEntry& row) { return pending_.contains(row.key); });
+    for (const auto& [key, value] : pending_)
+        if (value) rows.push_back({key, value});
+    // std::string orders by unsigned bytes, as the file's ORDER BY does.
+    std::sort(rows.begin(), rows.end(), [](const SaveEntry& a, const SaveEntry& b) { return a.key < b.key; });
+    return rows;
 }
 
 bool SaveStore::deleteFile() {
-    closeDatabase();
+    close();
     mismatchLogged_.clear();
     blocked_ = false;
     if (!hasFolder_) return true;
@@ -635,9 +711,9 @@ SaveStore& SaveStore::current() {
     return store;
 }
 
-void SaveStore::setDefaultFolder(const std::filesystem::path& folder) {
+void SaveStore::setDefaultFolder(const std::filesystem::path& folder, bool createFolder) {
     processStoreConfigured = true;
-    processStore().open(folder);
+    processStore().open(folder, createFolder);
 }
 
 std::filesystem::path SaveStore::defaultFolder() {

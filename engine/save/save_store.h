@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <set>
 #include <span>
@@ -37,7 +38,10 @@ struct SaveEntry {
 /// One save file in one folder. Main thread only. The database opens lazily: reads never create the file,
 /// the first write does. A save file removed or replaced behind the store's back (`stackmine save reset` while
 /// the game runs) is noticed at the next write, which goes into the file now at the path. In a folder or file we
-/// may not write, the file is opened read-only: its values load, writes fail (warned once). Durability: WAL journal with synchronous=NORMAL, so a committed write survives the
+/// may not write, the file is opened read-only: its values load, writes fail (warned once).
+/// A write that cannot be committed (a read-only folder, a full disk, an I/O error) is held in memory: reads see it,
+/// so the game plays on from what it wrote, and every later commit carries all held writes along with its own. The
+/// file thus only ever moves from one whole state to a later whole state. Durability: WAL journal with synchronous=NORMAL, so a committed write survives the
 /// process being killed at any moment (it is in the WAL before the call returns) and the file is never
 /// left half-written; after a power loss the file is still consistent but may lack the last few writes.
 /// We accept that to keep an fsync off the frame loop on every save.
@@ -53,17 +57,20 @@ public:
     SaveStore(const SaveStore&) = delete;
     SaveStore& operator=(const SaveStore&) = delete;
 
-    /// Points the store at `folder` (created if missing) and opens save.db there if it exists, checking it;
-    /// an unreadable file is moved aside. Returns false if the folder cannot be created (logged).
-    bool open(const std::filesystem::path& folder);
-    /// Closes the database (a later call reopens it). Safe to call at any time.
+    /// Points the store at `folder` (created if missing, unless `createFolder` is false: then the first write makes
+    /// it) and opens save.db there if it exists, checking it; an unreadable file is moved aside. Drops what an earlier
+    /// folder had not committed. Returns false if the folder cannot be created (logged).
+    bool open(const std::filesystem::path& folder, bool createFolder = true);
+    /// Closes the database (a later call reopens it) and drops what was not committed, as a kill would. Safe to call
+    /// at any time.
     void close();
 
     const std::filesystem::path& folder() const { return folder_; }
     std::filesystem::path filePath() const { return folder_ / kFileName; }
 
     /// Write `value` under `key`, replacing any earlier value of any type. Returns false when the write
-    /// could not be committed (logged); the earlier value then stays.
+    /// could not be committed (logged once until a commit works again); the file then keeps its earlier value and
+    /// the write is held in memory for the next commit.
     bool set(std::string_view key, const SaveValue& value);
     bool setBool(std::string_view key, bool value) { return set(key, SaveValue{value}); }
     bool setInt(std::string_view key, std::int32_t value) { return set(key, SaveValue{value}); }
@@ -71,8 +78,9 @@ public:
     bool setBoolList(std::string_view key, const std::vector<bool>& value) { return set(key, SaveValue{value}); }
 
     /// Groups the writes up to the matching commit() into one: they are kept all together or not at all, so a
-    /// process killed in between keeps none of them. Groups nest (only the outermost commit writes). Each returns
-    /// false when the group could not be started or committed (logged; its writes are then not kept).
+    /// process killed in between keeps none of them. Groups nest (only the outermost commit writes). begin() fails
+    /// only without a folder; commit() returns false when the group could not be committed (logged; its writes are
+    /// then held in memory as a failed set() is).
     bool begin();
     bool commit();
 
@@ -93,6 +101,8 @@ public:
 
     /// Whether the open file could only be opened for reading (nothing written is kept).
     bool readOnly() const { return readOnly_; }
+    /// Whether writes are held in memory that the file does not have yet (the last commit failed).
+    bool hasUncommitted() const { return !pending_.empty() && groupDepth_ == 0; }
 
     /// Whether save.db exists in the folder.
     bool fileExists() const;
@@ -104,7 +114,7 @@ public:
     /// was called first; lives until the process exits.
     static SaveStore& current();
     /// Moves the process-wide store to `folder` (the app's --save-dir). Closes the previous file.
-    static void setDefaultFolder(const std::filesystem::path& folder);
+    static void setDefaultFolder(const std::filesystem::path& folder, bool createFolder = true);
     /// $XDG_DATA_HOME/stackmine, else $HOME/.local/share/stackmine, else ./stackmine-save.
     static std::filesystem::path defaultFolder();
 
@@ -114,6 +124,7 @@ private:
     bool ensureOpen(bool create);
     bool fileReplaced() const;
     Outcome openDatabase();
+    Outcome openDatabaseAs(bool readOnly, const std::string& whyReadOnly);
     Outcome prepareStatements();
     void closeDatabase();
     Outcome classify(int rc, std::string_view what);
@@ -127,7 +138,12 @@ private:
     std::optional<SaveValue> decodeRow(sqlite3_stmt* stmt, int typeColumn, std::string_view key, bool logBad);
     template <typename T>
     std::optional<T> getTyped(std::string_view key, SaveType wanted);
-    void reportFailure(std::string_view what);
+    // Commits every held write in one transaction; on failure they stay held.
+    bool commitPending();
+    int writeRow(std::string_view key, const std::optional<SaveValue>& value);
+    bool becameWritable() const;
+    // One warning per run of failures: what failed, its cause (the database's error unless given) and what it means.
+    void reportFailure(std::string_view what, std::string_view cause = {});
     // Tells the platform the folder changed (save_sync.h), once a write stands: not inside a group of writes.
     void changed();
     void logOncePerKey(std::string_view key, std::string_view line);
@@ -152,9 +168,10 @@ private:
     bool readOnly_ = false;
     // Set after a failed write is logged, cleared by the next success: a broken disk logs once, not per frame.
     bool failureLogged_ = false;
-    // Open begin() calls, and whether the outermost one holds a database transaction.
+    // Open begin() calls.
     int groupDepth_ = 0;
-    bool inTransaction_ = false;
+    // Writes the file does not have yet, by key; nullopt marks a removal. Emptied by the commit that carries them.
+    std::map<std::string, std::optional<SaveValue>, std::less<>> pending_;
 };
 
 }  // namespace engine

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -334,34 +336,128 @@ TEST_F(SaveStoreTest, AFileDeletedOrReplacedWhileOpenIsNoticedAtTheNextWrite) {
     }
 }
 
-// A folder the player may not write (mode 555, another user's save): the progress loads, nothing is kept, and one
-// warning says so. Run as another user when we are root, who may write anywhere.
-TEST_F(SaveStoreTest, AReadOnlyFolderLoadsTheSaveAndWarnsOnceThatNothingIsKept) {
-    ASSERT_TRUE(SaveStore(dir.path).setInt("Money", 500));
-    fs::permissions(dir.path, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
-                                  fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec);
-    fs::permissions(testing::TempDir(), fs::perms::others_exec, fs::perm_options::add);
+// Runs `body` in a child process as an ordinary user (nobody when we are root, who may read and write anywhere) and
+// returns its exit code: 0 when every check in it held, 100 when it could not switch user.
+template <typename Body>
+int asOrdinaryUser(Body body) {
+    fs::permissions(testing::TempDir(), fs::perms::others_all, fs::perm_options::add);
     pid_t child = fork();
-    ASSERT_GE(child, 0);
+    if (child < 0) return -1;
     if (child == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
         LogCapture childLog;
         log::setStderrEnabled(false);
-        SaveStore store(dir.path);
-        if (store.getInt("Money") != 500) _exit(11);
-        if (!store.readOnly()) _exit(12);
-        if (store.setInt("Money", 1) || store.setInt("Money", 2)) _exit(13);
-        if (store.getInt("Money") != 500) _exit(14);
-        if (childLog.lines().size() != 1 || childLog.countContaining("nothing from this run will be kept") != 1) _exit(15);
-        _exit(0);
+        int code = body(childLog);
+        for (const std::string& line : childLog.lines()) fprintf(stderr, "  child log: %s\n", line.c_str());
+        _exit(code);
     }
     int status = 0;
     waitpid(child, &status, 0);
-    fs::permissions(dir.path, fs::perms::owner_all, fs::perm_options::add);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "10: could not switch user, 11: not loaded, 12: not read-only, "
-                                         "13: a write succeeded, 14: value changed, 15: not one warning";
-    EXPECT_TRUE(movedAside(dir.path).empty());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A folder the player may not write (mode 555, another user's save): the progress loads, the game plays on from
+// what it writes, one warning says that progress is not being kept and why, and once the folder may be written
+// again the next save keeps everything held.
+TEST_F(SaveStoreTest, AReadOnlyFolderLoadsTheSavePlaysOnFromMemoryAndKeepsItAllOnceWritable) {
+    int code = asOrdinaryUser([](LogCapture& childLog) {
+        TempFolder own;
+        if (!SaveStore(own.path).setInt("Money", 500)) return 1;
+        fs::permissions(own.path, fs::perms::owner_write, fs::perm_options::remove);
+        SaveStore store(own.path);
+        if (store.getInt("Money") != 500 || !store.readOnly()) return 2;
+        if (store.setInt("Money", 1) || store.setInt("Money", 2)) return 3;
+        if (store.getInt("Money") != 2 || !store.hasUncommitted()) return 4;
+        if (childLog.lines().size() != 1 || childLog.countContaining("(Permission denied)") != 1 ||
+            childLog.countContaining("progress is not being kept") != 1)
+            return 6;
+        if (SaveStore(own.path).getInt("Money") != 500) return 5;
+        fs::permissions(own.path, fs::perms::owner_write, fs::perm_options::add);
+        if (!store.setInt("Topazio", 3)) return 7;
+        SaveStore restarted(own.path);
+        if (restarted.getInt("Money") != 2 || restarted.getInt("Topazio") != 3) return 8;
+        if (childLog.countContaining("takes writes again") != 1) return 9;
+        return 0;
+    });
+    EXPECT_EQ(code, 0) << "1: no save, 2: not loaded read-only, 3: a write succeeded, 4: not held in memory, "
+                          "5: the file changed, 6: not one warning with the cause, 7: no write once writable, "
+                          "8: the held writes were not kept, 9: no line saying so";
+}
+
+// A save the player may not read is not damage: it stays where it is, untouched, and nothing is written into it.
+TEST_F(SaveStoreTest, ASaveThatMayNotBeReadIsLeftWhereItIsAndNothingIsWrittenIntoIt) {
+    int code = asOrdinaryUser([](LogCapture& childLog) {
+        TempFolder own;
+        if (!SaveStore(own.path).setInt("Money", 500)) return 1;
+        const std::string before = readFile(own.path / "save.db");
+        fs::permissions(own.path / "save.db", fs::perms::none);
+        SaveStore store(own.path);
+        if (store.setInt("Money", 5)) return 2;
+        if (store.getInt("Money") != 5) return 3;
+        fs::permissions(own.path / "save.db", fs::perms::owner_read | fs::perms::owner_write);
+        if (filesIn(own.path) != std::vector<fs::path>{"save.db"} || readFile(own.path / "save.db") != before) return 4;
+        if (childLog.lines().size() != 1 || childLog.countContaining("cannot be read (Permission denied)") != 1) return 5;
+        return 0;
+    });
+    EXPECT_EQ(code, 0) << "1: no save, 2: a write succeeded, 3: not held in memory, 4: the file was moved or "
+                          "changed, 5: not one line with the cause";
+}
+
+// A commit the disk refuses (here a file size limit, as a full disk would) leaves the file as it was; the writes
+// are read back from memory and the next commit that works carries all of them, so the file never holds part of a
+// group. One warning names the disk's error, not the rollback's.
+TEST_F(SaveStoreTest, AFailedCommitKeepsTheOldStateAndTheNextCommitCarriesEverythingHeld) {
+    int code = asOrdinaryUser([](LogCapture& childLog) {
+        TempFolder own;
+        signal(SIGXFSZ, SIG_IGN);
+        SaveStore store(own.path), reader(own.path);
+        if (!store.setInt("LevelIndex", 0)) return 1;
+        rlimit unlimited{};
+        getrlimit(RLIMIT_FSIZE, &unlimited);
+        rlimit full = unlimited;
+        full.rlim_cur = fs::file_size(own.path / "save.db-wal");
+        setrlimit(RLIMIT_FSIZE, &full);
+        store.begin();
+        store.setInt("LevelIndex", 1);
+        store.setIntList("GateATowers", std::vector<std::int32_t>{2});
+        if (store.commit()) return 2;
+        if (store.setInt("DestroyedTiles", 0)) return 3;
+        if (store.getInt("LevelIndex") != 1 || store.getInt("DestroyedTiles") != 0) return 4;
+        if (reader.getInt("LevelIndex") != 0 || reader.has("GateATowers") || reader.has("DestroyedTiles")) return 5;
+        if (childLog.lines().size() != 1 || childLog.countContaining("File too large") != 1 ||
+            childLog.countContaining("rollback") != 0)
+            return 6;
+        setrlimit(RLIMIT_FSIZE, &unlimited);
+        if (!store.setInt("Money", 7)) return 7;
+        if (reader.getInt("LevelIndex") != 1 || reader.getIntList("GateATowers") != std::vector<std::int32_t>{2} ||
+            reader.getInt("DestroyedTiles") != 0 || reader.getInt("Money") != 7)
+            return 8;
+        if (store.hasUncommitted() || childLog.countContaining("takes writes again") != 1) return 9;
+        return 0;
+    });
+    EXPECT_EQ(code, 0) << "1: no save, 2: the commit succeeded, 3: a write succeeded, 4: not read from memory, "
+                          "5: part of the group reached the file, 6: not one warning with the cause, 7: no write "
+                          "once there is room, 8: the held writes were not all kept, 9: still held or not said";
+}
+
+// With no room for its journal (a full disk) an existing save still loads, and stays where it is.
+TEST_F(SaveStoreTest, ASaveOnAFullDiskStillLoads) {
+    int code = asOrdinaryUser([](LogCapture& childLog) {
+        TempFolder own;
+        if (!SaveStore(own.path).setInt("Money", 500)) return 1;
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit full{0, RLIM_INFINITY};
+        getrlimit(RLIMIT_FSIZE, &full);
+        full.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &full);
+        SaveStore store(own.path);
+        if (store.getInt("Money") != 500) return 2;
+        if (store.setInt("Money", 1) || store.getInt("Money") != 1) return 3;
+        if (childLog.lines().size() != 1 || childLog.countContaining("progress is not being kept") != 1) return 4;
+        if (!movedAside(own.path).empty()) return 5;
+        return 0;
+    });
+    EXPECT_EQ(code, 0) << "1: no save, 2: not loaded, 3: not held in memory, 4: not one warning, 5: moved aside";
 }
 
 TEST_F(SaveStoreTest, TwoBadFilesInOneSecondGetTwoNames) {
@@ -376,10 +472,10 @@ TEST_F(SaveStoreTest, TwoBadFilesInOneSecondGetTwoNames) {
 TEST_F(SaveStoreTest, AFolderThatCannotBeMadeFailsWritesWithoutCrashing) {
     writeFile(dir.path / "file", "a file where the folder should be");
     SaveStore store(dir.path / "file" / "saves");
-    for (int i = 0; i < 5; ++i) EXPECT_FALSE(store.setInt("Money", 1));
-    EXPECT_EQ(store.getInt("Money"), std::nullopt);
-    EXPECT_FALSE(store.has("Money"));
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(store.setInt("Money", i));
+    EXPECT_EQ(store.getInt("Money"), 4) << "the game plays on from what it wrote";
     EXPECT_EQ(log.countContaining("save: could not"), 1) << "a broken disk is reported once, not per save";
+    EXPECT_EQ(log.countContaining("progress is not being kept"), 1);
 }
 
 TEST(SaveStoreWithoutFolder, ReadsAreAbsentAndWritesFail) {
