@@ -213,7 +213,10 @@ int runApp(int argc, char** argv) {
     }
 
     if (saveWords) {
-        if (!o.saveDir.empty()) SaveStore::setDefaultFolder(o.saveDir);
+        // Only `save set` writes: a look (dump) or a reset makes no folder.
+        bool writes = !saveWords->empty() && saveWords->front() == "set";
+        SaveStore::setDefaultFolder(o.saveDir.empty() ? SaveStore::defaultFolder() : std::filesystem::path(o.saveDir),
+                                    writes);
         return runSaveCommand(*saveWords, std::cout, std::cerr);
     }
 

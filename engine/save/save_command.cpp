@@ -1,5 +1,6 @@
 #include "engine/save/save_command.h"
 
+#include <algorithm>
 #include <charconv>
 #include <ostream>
 #include <span>
@@ -23,6 +24,12 @@ std::string_view trim(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
     return s;
+}
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c; };
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 std::optional<bool> parseBool(std::string_view s) {
@@ -166,6 +173,12 @@ int set(std::span<const std::string> args, std::ostream& out, std::ostream& err)
         return 2;
     }
     for (const KnownSaveKey& known : knownKeys()) {
+        // Keys are exact: one that differs from the game's only in case would be written where the game never reads.
+        if (known.name != key && sameIgnoringCase(known.name, key)) {
+            err << "save set: " << formatKey(key) << " is not a key of the game; did you mean " << known.name
+                << "? nothing was written\n";
+            return 2;
+        }
         if (known.name != key || known.type == *type) continue;
         err << "save set: " << formatKey(key) << " is saved as " << saveTypeName(known.type) << ", not "
             << saveTypeName(*type) << "; nothing was written\n";

@@ -40,7 +40,10 @@ void LevelSystem::onStart() {
     LoadLevel();
 }
 
-void LevelSystem::onQuit() { SaveData(); }
+void LevelSystem::onQuit() {
+    // A quit before the first frame has loaded nothing: saving then would write the defaults over the progress.
+    if (dataLoaded_) SaveData();
+}
 
 void LevelSystem::LoadData() {
     // The saved index is where a run starts; once a level is loaded this object holds the index, and reading it back
@@ -55,6 +58,7 @@ void LevelSystem::LoadData() {
         }
     }
     _saleGemUnlock = DataManager::LoadData<bool>(SaveKeys::SaleGemDesbloqueada);
+    dataLoaded_ = true;
     OnLoadData.announce();
 }
 

@@ -52,4 +52,6 @@ private:
     engine::Event<>::Token levelChanged_ = 0;
     // _levelIndex at the end of the last LoadLevel; -1 before the first.
     std::int32_t lastLoadedIndex_ = -1;
+    // Whether LoadData has run: until then the fields hold defaults, not progress.
+    bool dataLoaded_ = false;
 };

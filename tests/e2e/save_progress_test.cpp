@@ -78,6 +78,29 @@ TEST_F(SaveProgress, AQuitInAnyFrameAfterASceneLoadsKeepsTheSavedMoney) {
     }
 }
 
+TEST_F(SaveProgress, AQuitBeforeTheFirstFrameKeepsTheSavedProgress) {
+    setKeys({{"LevelIndex", "int", "1"}, {"SaleGemDesbloqueada", "bool", "true"}, {"Money", "int", "500"}});
+    const Keys before = e2e::saveDump(save);
+    std::string out;
+    ASSERT_EQ(e2e::runGame({"--headless", "--frames", "0", "--save-dir", save.string()}, out), 0) << out;
+    EXPECT_EQ(e2e::saveDump(save), before);
+}
+
+// What the save tool and --save-dir cannot do, they say, and a look never makes a folder.
+TEST_F(SaveProgress, TheSaveToolAndTheSaveFolderSayWhatTheyCannotDo) {
+    std::string out;
+    EXPECT_EQ(e2e::runGame({"save", "set", "tutorial", "bool", "true", "--save-dir", save.string()}, out), 2);
+    EXPECT_NE(out.find("did you mean Tutorial?"), std::string::npos) << out;
+    EXPECT_FALSE(fs::exists(save / "save.db"));
+
+    EXPECT_EQ(e2e::runGame({"save", "dump", "--save-dir", (save / "missing").string()}, out), 0) << out;
+    EXPECT_FALSE(fs::exists(save / "missing")) << "dump made the folder";
+
+    std::ofstream(save / "a-file") << "not a folder";
+    EXPECT_EQ(e2e::runGame({"--headless", "--frames", "1", "--save-dir", (save / "a-file").string()}, out), 0);
+    EXPECT_NE(out.find("progress is not being kept"), std::string::npos) << out;
+}
+
 // strace's fault injection kills the game at its Nth write system call, for every N of a run that leaves GateA
 // for GateB and wraps back to GateA. Every restart must find one of the three whole states.
 TEST_F(SaveProgress, KilledAtAnyWriteOfALevelChangeOrTheWrapTheGameResumesTheOldLevelOrTheNew) {

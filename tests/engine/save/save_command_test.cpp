@@ -95,6 +95,8 @@ TEST_F(SaveCommandTest, ADeclaredKeyTakesOnlyItsOwnType) {
     EXPECT_EQ(run({"set", "Money", "bool", "true"}), 2);
     EXPECT_EQ(err_.str(), "save set: Money is saved as int, not bool; nothing was written\n");
     EXPECT_EQ(run({"set", "AnimalsCollected", "list<int>", "[1]"}), 2);
+    EXPECT_EQ(run({"set", "money", "int", "5"}), 2) << "the game would never read it";
+    EXPECT_EQ(err_.str(), "save set: money is not a key of the game; did you mean Money? nothing was written\n");
     EXPECT_FALSE(SaveStore::current().fileExists());
     EXPECT_EQ(run({"set", "Money", "int", "5"}), 0);
     EXPECT_EQ(run({"set", "Level1Towers", "list<int>", "[1,2]"}), 0) << "an undeclared key takes any type";
