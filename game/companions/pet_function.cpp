@@ -66,6 +66,8 @@ void PetFunction::ShowCage(bool shown) {
 
 void PetFunction::onTriggerEnter(engine::Collider& other) {
     if (!_isBlock || !other.gameObject().getComponent<Player>()) return;
+    // Freeing the animal and recording its kind are one commit: a game killed in between would lose the kind.
+    Orvel::Utilities::SaveTransaction together;
     Tutorial::AnnounceSafariTutorial();
     _isBlock = false;
     DataManager::SaveData(SaveKeys::AnimalIsHired, false);

@@ -35,17 +35,23 @@ void LevelManager::describe(engine::ComponentType<LevelManager>& type) {
 void LevelManager::onStart() {
     if (LevelSystem::Instance) LevelSystem::Instance->LoadData();
     // No more tiles can have been broken than the level has (and counting on from a huge value would overflow).
-    std::int32_t tiles = (_towers ? _towers->GetMaxTiles() : 0) + (_finalTower ? _finalTower->TileCount() : 0);
-    CountDestroyedTiles = DataManager::LoadInRange(SaveKeys::DestroyedTiles, 0, tiles);
+    CountDestroyedTiles = DataManager::LoadInRange(SaveKeys::DestroyedTiles, 0, LevelTileCount());
     // The first check must see the restored towers, whichever of the two started first.
     if (_towers && !_towers->loaded()) _towers->LoadTowers();
     CheckDestroyAllNormalTiles();
 }
 
 void LevelManager::IncreaseDestroyedTiles() {
-    CountDestroyedTiles += 1;
-    DataManager::SaveData(SaveKeys::DestroyedTiles, CountDestroyedTiles);
-    if (_towers) _towers->SaveTowers();
+    // Never past the tiles the level has, even counting on from a saved count clamped to them (a level whose towers
+    // are not set has no known size, and counts every tile broken in it).
+    std::int32_t tiles = LevelTileCount();
+    if (tiles == 0 || CountDestroyedTiles < tiles) CountDestroyedTiles += 1;
+    {
+        // The count and the towers are one commit: a game killed in between would restart with them disagreeing.
+        Orvel::Utilities::SaveTransaction together;
+        DataManager::SaveData(SaveKeys::DestroyedTiles, CountDestroyedTiles);
+        if (_towers) _towers->SaveTowers();
+    }
     CheckDestroyAllNormalTiles();
     if (_finalTower && _finalTower->CheckAllTilesActive()) EnableChangeLevel();
 }
@@ -72,6 +78,10 @@ void LevelManager::NextLevel() {
         system->_levelIndex += 1;
         system->LoadLevel();
     }
+}
+
+std::int32_t LevelManager::LevelTileCount() const {
+    return (_towers ? _towers->GetMaxTiles() : 0) + (_finalTower ? _finalTower->TileCount() : 0);
 }
 
 std::int32_t LevelManager::GetCurrentTiles() const { return _towers ? _towers->GetAmountTiles() : 0; }

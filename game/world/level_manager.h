@@ -42,4 +42,8 @@ public:
 
 protected:
     void onStart() override;
+
+private:
+    // Every tile of the level, the final tower's included: the most CountDestroyedTiles can reach.
+    std::int32_t LevelTileCount() const;
 };

@@ -234,7 +234,7 @@ TEST_F(LevelProgressionTest, SavedCountsOutsideWhatTheLevelHoldsAreClampedWhenLo
     EXPECT_EQ(log_.countContaining("saved \"Money\" -5 is outside"), 1);
     game_test::breakTop(tower(0));  // counting on from the clamped value
     frames();
-    EXPECT_EQ(savedInt(SaveKeys::DestroyedTiles), 7);
+    EXPECT_EQ(savedInt(SaveKeys::DestroyedTiles), 6) << "never more than the level holds";
 }
 
 TEST_F(LevelProgressionTest, StartingWithASavedLevelWhoseSceneIsNotOpenLoadsItAtOnce) {
