@@ -5,7 +5,11 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdlib>
 #include <fstream>
+#include <iostream>
+#include <limits>
+#include <optional>
 
 #include "game_process.h"
 
@@ -101,61 +105,167 @@ TEST_F(SaveProgress, TheSaveToolAndTheSaveFolderSayWhatTheyCannotDo) {
     EXPECT_NE(out.find("progress is not being kept"), std::string::npos) << out;
 }
 
-// strace's fault injection kills the game at its Nth write system call, for every N of a run that leaves GateA
-// for GateB and wraps back to GateA. Every restart must find one of the three whole states.
-TEST_F(SaveProgress, KilledAtAnyWriteOfALevelChangeOrTheWrapTheGameResumesTheOldLevelOrTheNew) {
-    std::string out;
-    if (e2e::runGame({"--help"}, out, {}, {"strace", "-f", "-o", "/dev/null", "-e", "trace=none"}) != 0 &&
-        out.find("strace") != std::string::npos)
-        GTEST_SKIP() << "strace cannot trace here: " << out;
-    constexpr int kFrames = 9;  // Boot, GateA, the change to GateB, the wrap to GateA
-    const Keys before = {{"LevelIndex", "int 0"},       {"DestroyedTiles", "int 1"}, {"UpgradeBomb", "int 2"},
-                         {"UpgradeBag", ""},            {"UpgradeBelt", "int 1"},    {"GateATowers", "list<int> [1]"},
-                         {"GateBTowers", ""},           {"Topazio", "int 3"},        {"Money", "int 500"}};
-    const Keys changed = {{"LevelIndex", "int 1"},      {"DestroyedTiles", "int 0"}, {"UpgradeBomb", "int 0"},
-                          {"UpgradeBag", "int 0"},      {"UpgradeBelt", "int 0"},    {"GateATowers", "list<int> [2]"},
-                          {"GateBTowers", ""},          {"Topazio", "int 0"},        {"Money", "int 500"}};
-    Keys wrapped = changed;
+// The three whole states a run from the middle of GateA through GateB and back to GateA can leave.
+const Keys kBefore = {{"LevelIndex", "int 0"},  {"DestroyedTiles", "int 1"}, {"UpgradeBomb", "int 2"},
+                      {"UpgradeBag", ""},       {"UpgradeBelt", "int 1"},    {"GateATowers", "list<int> [1]"},
+                      {"GateBTowers", ""},      {"Topazio", "int 3"},        {"Money", "int 500"}};
+const Keys kChanged = {{"LevelIndex", "int 1"}, {"DestroyedTiles", "int 0"}, {"UpgradeBomb", "int 0"},
+                       {"UpgradeBag", "int 0"}, {"UpgradeBelt", "int 0"},    {"GateATowers", "list<int> [2]"},
+                       {"GateBTowers", ""},     {"Topazio", "int 0"},        {"Money", "int 500"}};
+Keys wrappedState() {
+    Keys wrapped = kChanged;
     wrapped["LevelIndex"] = "int 0";
     wrapped["GateBTowers"] = "list<int> [2]";
+    return wrapped;
+}
+constexpr int kGateFrames = 9;  // Boot, GateA, the change to GateB, the wrap to GateA
 
-    // Count the writes of a whole run, and check that it ends wrapped.
-    seedMidLevel();
-    fs::path trace = save.parent_path() / (save.filename().string() + ".trace");
-    ASSERT_EQ(e2e::runGame(gates(kFrames), out, {}, {"strace", "-f", "-qq", "-o", trace.string(), "-e", "trace=pwrite64,write"}), 0) << out;
-    int writes = 0;
-    {
-        std::ifstream lines(trace);
-        for (std::string line; std::getline(lines, line);) writes += line.find("write") != std::string::npos;
+// Counts, over a sweep, how many saves were found in each whole state and how many were a mix (each mix is a
+// failure of the calling test).
+struct StateCount {
+    int whole[3] = {0, 0, 0};
+    int mixed = 0;
+    void add(const Keys& found) {
+        const Keys states[3] = {kBefore, kChanged, wrappedState()};
+        for (int i = 0; i < 3; ++i)
+            if (found == states[i]) {
+                ++whole[i];
+                return;
+            }
+        ++mixed;
+        std::string listed;
+        for (auto& [k, v] : found) listed += k + "=" + v + " ";
+        ADD_FAILURE() << "the save holds a state between levels: " << listed;
     }
-    fs::remove(trace);
-    ASSERT_EQ(levelKeys(e2e::saveDump(save)), wrapped);
-    ASSERT_GT(writes, 10);
+};
 
-    int states[3] = {0, 0, 0};
+// The game under strace. Leak checking cannot run under a tracer (it would end every sanitizer run) and is not what
+// these tests look at; everything else the sanitizers check still is.
+class TracedSaveProgress : public SaveProgress {
+protected:
+    void SetUp() override {
+        SaveProgress::SetUp();
+        const char* asan = std::getenv("ASAN_OPTIONS");
+        env = {"ASAN_OPTIONS=" + std::string(asan != nullptr ? asan : "") + ":detect_leaks=0"};
+        std::string out;
+        if (e2e::runGame({"--version"}, out, env, {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=none"}) != 0)
+            GTEST_SKIP() << "the game cannot run under strace here: " << out;
+    }
+    // The syscalls a run makes of one of `syscalls`, counted by a traced run that must end wrapped.
+    int countCalls(const std::string& syscalls) {
+        seedMidLevel();
+        fs::path trace = save.parent_path() / (save.filename().string() + ".trace");
+        std::string out;
+        EXPECT_EQ(traced(gates(kGateFrames), out, "trace=" + syscalls, trace), 0) << out;
+        int calls = 0;
+        std::ifstream lines(trace);
+        for (std::string line; std::getline(lines, line);) calls += line.find('(') != std::string::npos;
+        fs::remove(trace);
+        EXPECT_EQ(levelKeys(e2e::saveDump(save)), wrappedState());
+        return calls;
+    }
+    int traced(const std::vector<std::string>& args, std::string& out, const std::string& expr,
+               const fs::path& output = "/dev/null") {
+        return e2e::runGame(args, out, env, {"strace", "-f", "-qq", "-o", output.string(), "-e", expr});
+    }
+
+    std::vector<std::string> env;
+};
+
+// strace's fault injection kills the game at its Nth write system call, for every N of the run. Every restart must
+// find one of the three whole states.
+TEST_F(TracedSaveProgress, KilledAtAnyWriteOfALevelChangeOrTheWrapTheGameResumesTheOldLevelOrTheNew) {
+    const int writes = countCalls("pwrite64,write");
+    ASSERT_GT(writes, 10);
+    StateCount states;
     for (int n = 1; n <= writes; ++n) {
         SCOPED_TRACE("killed at write " + std::to_string(n) + " of " + std::to_string(writes));
         fs::remove_all(save);
         seedMidLevel();
-        std::string inject = "inject=pwrite64,write:signal=SIGKILL:when=" + std::to_string(n);
-        e2e::runGame(gates(kFrames), out, {}, {"strace", "-f", "-qq", "-o", "/dev/null", "-e", inject});
-        Keys found = levelKeys(e2e::saveDump(save));
-        if (found == before) {
-            ++states[0];
-        } else if (found == changed) {
-            ++states[1];
-        } else if (found == wrapped) {
-            ++states[2];
-        } else {
-            std::string listed;
-            for (auto& [k, v] : found) listed += k + "=" + v + " ";
-            ADD_FAILURE() << "a restart finds a state between levels: " << listed;
-        }
+        std::string out;
+        traced(gates(kGateFrames), out, "inject=pwrite64,write:signal=SIGKILL:when=" + std::to_string(n));
+        states.add(levelKeys(e2e::saveDump(save)));
     }
     // The kill points reach into all three stretches of the run.
-    EXPECT_GT(states[0], 0);
-    EXPECT_GT(states[1], 0);
-    EXPECT_GT(states[2], 0);
+    EXPECT_GT(states.whole[0], 0);
+    EXPECT_GT(states.whole[1], 0);
+    EXPECT_GT(states.whole[2], 0);
+}
+
+// An I/O error at each of the save file's writes of the run, once (a passing fault) and from there on (a disk that
+// fails for good): the save holds a whole state, the game plays on to the end of the run and says once that
+// progress is not being kept, and after a passing fault the next save keeps everything.
+TEST_F(TracedSaveProgress, AnIOErrorAtAnyWriteOfALevelChangeOrTheWrapLeavesAWholeStateAndTheGamePlaysOn) {
+    const int writes = countCalls("pwrite64");
+    ASSERT_GT(writes, 5);
+    StateCount states;
+    for (const char* lasting : {"", "+"}) {
+        for (int n = 1; n <= writes; ++n) {
+            SCOPED_TRACE("I/O error at write " + std::to_string(n) + lasting + " of " + std::to_string(writes));
+            fs::remove_all(save);
+            seedMidLevel();
+            std::string out;
+            EXPECT_EQ(traced(gates(kGateFrames), out, "inject=pwrite64:error=EIO:when=" + std::to_string(n) + lasting), 0)
+                << out;
+            Keys found = levelKeys(e2e::saveDump(save));
+            states.add(found);
+            std::size_t warned = out.find("progress is not being kept");
+            EXPECT_EQ(out.find("progress is not being kept", warned + 1), std::string::npos) << "said more than once";
+            EXPECT_EQ(out.find("rollback"), std::string::npos) << out;
+            if (*lasting == '\0') {
+                EXPECT_EQ(found, wrappedState()) << "a passing fault lost progress";
+            } else if (found != wrappedState()) {
+                EXPECT_NE(warned, std::string::npos) << "progress was lost without a word: " << out;
+            }
+        }
+    }
+    std::cout << "I/O errors injected: " << 2 * writes << " (" << writes << " writes, once and for good), whole "
+              << states.whole[0] << "/" << states.whole[1] << "/" << states.whole[2] << ", mixed " << states.mixed
+              << "\n";
+}
+
+// A save folder the player may not write (mode 555, as the user nobody where the tests run as root): the game plays
+// on from what it holds, so nothing earned is lost at a gate and the level it wraps back to starts whole.
+TEST_F(SaveProgress, InAFolderItCannotWriteTheGamePlaysOnFromWhatItHolds) {
+    std::vector<std::string> asUser;
+    if (geteuid() == 0) {
+        std::string out;
+        asUser = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"};
+        if (e2e::runGame({"--version"}, out, {}, asUser) != 0)
+            GTEST_SKIP() << "cannot run the game as the user nobody (setpriv): " << out;
+    }
+    fs::permissions(save, fs::perms::owner_write, fs::perm_options::remove);
+    std::string out;
+    int code = e2e::runGame({"--headless", "--autoplay", "--levels", "2", "--save-dir", save.string()}, out, {}, asUser);
+    fs::permissions(save, fs::perms::owner_write, fs::perm_options::add);
+    ASSERT_EQ(code, 0) << out;
+    EXPECT_NE(out.find("(Permission denied); progress is not being kept"), std::string::npos) << out;
+
+    // Every change of the money goes on from the last one, across both gates, and what the gem shop still misses
+    // only goes down (it is not paid for again in the next level).
+    std::istringstream lines(out);
+    std::optional<long> money;
+    long shopMissing = std::numeric_limits<long>::max();
+    std::string lastLevel1;
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find("] level Level1:") != std::string::npos) lastLevel1 = line;
+        if (auto shop = line.find("gem shop: "); shop != std::string::npos && line.find(" missing") != std::string::npos) {
+            long missing = std::stol(line.substr(line.rfind(' ', line.find(" missing") - 1) + 1));
+            EXPECT_LE(missing, shopMissing) << line;
+            shopMissing = missing;
+        }
+        auto at = line.find(": money ");
+        auto arrow = line.find(" -> ", at);
+        if (at == std::string::npos || arrow == std::string::npos) continue;
+        long from = std::stol(line.substr(at + 8, arrow - at - 8));
+        if (money) {
+            EXPECT_EQ(from, *money) << line;
+        }
+        money = std::stol(line.substr(arrow + 4));
+    }
+    EXPECT_TRUE(money.has_value()) << out;
+    EXPECT_NE(lastLevel1.find("(28 of 28)"), std::string::npos) << "the wrap came back to mined towers: " << lastLevel1;
+    EXPECT_FALSE(fs::exists(save / "save.db"));
 }
 
 }  // namespace
