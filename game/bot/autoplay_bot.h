@@ -52,7 +52,7 @@ public:
 
     /// What the bombs did, over one level or the whole run.
     struct Tally {
-        int bombsThrown = 0;  // taken off the miner's back
+        int bombsThrown = 0;  // that left the miner's bag
         int bombsFlown = 0;   // ball bombs seen in the air: a power-up bomb's sub-bombs count one each
         int tileHits = 0;     // bursts where a bomb touched a tile
         int groundPops = 0;   // bombs that came down on the ground

@@ -34,6 +34,7 @@ inline constexpr const char* kFactoryBomb = "FactoryBomb";
 inline constexpr const char* kExplosion = "Explosion";
 inline constexpr const char* kBombPuff = "BombPuff";
 inline constexpr const char* kCoinTag = "Coin";                // coins from sold fragments
+inline constexpr const char* kBagCountSign = "BagCount";       // the count sign over the bombs, not a bomb
 }  // namespace bot_names
 
 /// The content check's rule (engine::addContentCheckRule): in a level scene (one holding a LevelManager), an error

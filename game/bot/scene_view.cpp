@@ -195,7 +195,8 @@ SceneView observeScene(engine::World& world) {
         view.playerForward = player->transform().forward();
         if (bombStack)
             for (engine::Transform* child : bombStack->transform().children())
-                if (child->gameObject().activeInHierarchy() && !child->gameObject().destroyRequested())
+                if (child->gameObject().activeInHierarchy() && !child->gameObject().destroyRequested() &&
+                    child->gameObject().name() != kBagCountSign)
                     view.carriedBombs += 1;
         if (rockStack)
             for (engine::Transform* child : rockStack->transform().children())

@@ -63,7 +63,7 @@ struct SceneView {
     bool hasPlayer = false;
     engine::Vec3 playerPosition{0.f};
     engine::Vec3 playerForward{0.f, 0.f, 1.f};
-    /// Bombs stacked on the miner's back.
+    /// Bombs stacked on the miner's back (the count sign over them is none).
     int carriedBombs = 0;
     /// Bombs in the air (thrown ones on the way to a tower) and factory bombs gliding to the bag.
     int flyingBombs = 0;
