@@ -6,14 +6,18 @@
 #include "engine/data/registry.h"
 #include "engine/object/game_object.h"
 #include "engine/object/transform.h"
-#include "game/world/level_manager.h"
 
 using namespace bot_names;
 
 void checkBotNames(engine::ValidationContext& v) {
     const auto& roots = v.roots();
     bool level = false;
-    for (engine::GameObject* root : roots) level = level || root->getComponentInChildren<LevelManager>(true);
+    // A level scene is one with a level manager (by its registered name: the bot knows no game component).
+    for (engine::GameObject* root : roots)
+        root->visit(true, [&](const engine::GameObject& g) {
+            for (const auto& c : g.components()) level = level || engine::typeNameOf(*c) == "LevelManager";
+            return !level;
+        });
     if (!level) return;
 
     const int groundLayer = engine::project().layerIndex("Ground");

@@ -35,6 +35,31 @@ inline constexpr const char* kExplosion = "Explosion";
 inline constexpr const char* kBombPuff = "BombPuff";
 inline constexpr const char* kCoinTag = "Coin";                // coins from sold fragments
 inline constexpr const char* kBagCountSign = "BagCount";       // the count sign over the bombs, not a bomb
+// The helper worker: a root with this tag, the price sign over it while locked (a Text), its panel and button.
+inline constexpr const char* kHelperTag = "Helper";
+inline constexpr const char* kHelperPrice = "HelperPrice";
+inline constexpr const char* kHelperPanel = "HelperPanel";
+inline constexpr const char* kHelperButton = "HelperButton";
+// The animals: roots with this tag, their cage while caged, the fragments on their back under the bag point.
+inline constexpr const char* kPetTag = "Pet";
+inline constexpr const char* kCage = "Cage";
+inline constexpr const char* kBagPoint = "BagPoint";
+// The safari: the meadow (a root), its panel and the panel's entries.
+inline constexpr const char* kSafari = "Safari";
+inline constexpr const char* kSafariPanel = "SafariPanel";
+inline constexpr const char* kSafariEntryPrefix = "Entry";
+// The tutorial: the hint, the guiding arrow, the joystick (hidden while the camera is away), the markers (roots).
+inline constexpr const char* kTutorialHint = "TutorialIcon";
+inline constexpr const char* kGuideArrow = "GuideArrow";
+inline constexpr const char* kJoystickZone = "JoystickZone";
+inline constexpr const char* kMarkerSuffix = "Marker";
+// The prototype scene: the fabric area, the money area's coin spawn, the rocks, the money counter and the restart.
+inline constexpr const char* kFabric = "Fabric";
+inline constexpr const char* kMoneyArea = "Money";
+inline constexpr const char* kCoinSpawn = "CoinSpawn";
+inline constexpr const char* kRockTag = "Fragment";
+inline constexpr const char* kCoinText = "CoinText";
+inline constexpr const char* kRestartButton = "RestartButton";
 }  // namespace bot_names
 
 /// The content check's rule (engine::addContentCheckRule): in a level scene (one holding a LevelManager), an error

@@ -26,7 +26,7 @@ EconomyView observeEconomy(engine::World& world) {
             view.beltStart = t.position();
             view.beltEnd = t.transformPoint(engine::Vec3(0.f, 0.f, 1.f));
         } else if (root->compareTag(kCoinTag)) {
-            view.coins.push_back(t.position());
+            view.coins.push_back({root, t.position()});
         } else if (name == kGemTrade) {
             view.hasGemTrade = true;
             view.gemTradePad = t.position();

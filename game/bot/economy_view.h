@@ -5,7 +5,9 @@
 
 #include <vector>
 
+#include "engine/object/game_object.h"
 #include "engine/object/math.h"
+#include "engine/object/ref.h"
 
 namespace engine {
 class World;
@@ -19,7 +21,11 @@ struct EconomyView {
     bool beltShown = false;
     engine::Vec3 beltStart{0.f}, beltEnd{0.f};
     /// Coins waiting at the money area or flying to the miner.
-    std::vector<engine::Vec3> coins;
+    struct Coin {
+        engine::Ref<engine::GameObject> object;
+        engine::Vec3 position{0.f};
+    };
+    std::vector<Coin> coins;
     /// The gem trade pad, whether its locked-shop sign shows, and the amount that sign says is missing.
     bool hasGemTrade = false;
     engine::Vec3 gemTradePad{0.f};

@@ -2,270 +2,204 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ostream>
 
-#include "engine/app/app.h"
 #include "engine/object/world.h"
-#include "engine/ui/button.h"
 #include "engine/ui/input.h"
-#include "engine/ui/ui_system.h"
-#include "game/prototype/bomb_local.h"
-#include "game/prototype/char_raycast.h"
-#include "game/prototype/coins.h"
-#include "game/prototype/fabric.h"
-#include "game/prototype/little_tile.h"
-#include "game/prototype/money.h"
-#include "game/prototype/moneyprop.h"
-#include "game/prototype/pilhas.h"
-#include "game/prototype/player_movement.h"
 
 namespace {
 
 using engine::Vec2;
 
-Vec2 flat(engine::Vec3 v) { return {v.x, v.z}; }
-
 // The character is a capsule of radius 0.4, its look-ahead reaches 2.5 from 0.3 in front of it, tiles are 1.2 wide.
 constexpr float kCell = 0.25f;
 constexpr float kClearance = 0.5f;
-constexpr float kStandOff = 1.9f;       // from a pile's centre to where the character mines it (on its -z side,
-                                        // where the rocks are pushed)
+constexpr float kStandOff = 1.9f;        // from a pile's centre to where the character mines it (on its -z side,
+                                         // where the rocks are pushed)
 constexpr float kTileHalf = 0.6f;
-constexpr double kNoThrow = 3.5;        // seconds at a pile with bombs and none thrown: step back and come again
-constexpr double kBackOff = 0.5;        // seconds of stepping back
+constexpr float kFacing = 10.f;          // degrees off a pile's centre at which the look-ahead finds its tiles
+constexpr double kNoThrow = 3.5;         // seconds at a pile with bombs and none thrown: step back and come again
+constexpr double kBackOff = 0.5;         // seconds of stepping back
+constexpr double kLoadSettled = 1.0;     // seconds without a new bomb that end a visit to the fabric area
 
 template <class T>
-std::vector<T*> present(engine::World& world) {
-    std::vector<T*> out = world.findAll<T>();
-    std::erase_if(out, [](T* c) { return c->gameObject().destroyRequested(); });
-    return out;
-}
-
-template <class T>
-T* nearest(const std::vector<T*>& list, Vec2 from) {
-    T* best = nullptr;
+const T* nearest(const std::vector<T>& list, Vec2 from, engine::Vec3 (*where)(const T&)) {
+    const T* best = nullptr;
     float bestDistance = 1e9f;
-    for (T* c : list) {
-        const float d = glm::distance(flat(c->transform().position()), from);
+    for (const T& item : list) {
+        const float d = glm::distance(flat(where(item)), from);
         if (d < bestDistance) {
             bestDistance = d;
-            best = c;
+            best = &item;
         }
     }
     return best;
 }
 
+engine::Vec3 itself(const engine::Vec3& p) { return p; }
+engine::Vec3 ofCoin(const EconomyView::Coin& c) { return c.position; }
+engine::Vec3 ofTower(const TowerView& t) { return t.position; }
+
 }  // namespace
 
 PrototypeBot::PrototypeBot(engine::World& world, double stallSeconds, std::ostream& out)
-    : world_(world), input_(world.service<engine::Input>()), stallSeconds_(stallSeconds), out_(out) {
-    startTime_ = lastProgress_ = world_.clock().time();
-    out_ << "autoplay: playing the prototype until its restart button" << std::endl;
+    : world_(world),
+      input_(world.service<engine::Input>()),
+      stallSeconds_(stallSeconds),
+      report_(world, out),
+      walker_(input_, kCell, kClearance) {
+    report_.setSummary([this] {
+        char line[256];
+        std::snprintf(line, sizeof line,
+                      "summary: money %d, %d tiles broken, %d bombs loaded, %d rocks sold, "
+                      "%.1f s of game time in %lld frames",
+                      money_, tilesBroken_, bombsLoaded_, rocksSold_, world_.clock().time() - report_.startTime(),
+                      static_cast<long long>(world_.clock().frameCount()));
+        return std::vector<std::string>{line};
+    });
+    report_.tell("playing the prototype until its restart button");
 }
 
-PrototypeBot::~PrototypeBot() {
-    if (!finished_) printSummary();
-}
-
-void PrototypeBot::say(const std::string& line) {
-    char stamp[32];
-    std::snprintf(stamp, sizeof stamp, "[%7.1fs] ", now_ - startTime_);
-    out_ << stamp << line << std::endl;
-}
-
-void PrototypeBot::printSummary() {
-    const int money = character_ ? character_->_money : lastMoney_;
-    char line[256];
-    std::snprintf(line, sizeof line,
-                  "autoplay: summary: money %d, %d tiles broken, %d bombs loaded, %d rocks sold, "
-                  "%.1f s of game time in %lld frames",
-                  money, tilesBroken_, bombsLoaded_, rocksSold_, world_.clock().time() - startTime_,
-                  static_cast<long long>(world_.clock().frameCount()));
-    out_ << line << std::endl;
-}
+PrototypeBot::~PrototypeBot() { report_.close(); }
 
 void PrototypeBot::finish(int exitCode, const std::string& why) {
-    if (finished_) return;
-    finished_ = true;
     input_.clearAxes();
-    if (!why.empty()) out_ << "autoplay: " << why << std::endl;
-    printSummary();
-    engine::requestExit(world_, exitCode);
+    report_.finish(exitCode, why);
 }
 
 void PrototypeBot::readInput() {
-    if (finished_) return;
-    now_ = world_.clock().time();
-    playerMovement* character = world_.findFirst<playerMovement>();
-    if (!character || !character->bm) {
-        stand();
-        if (now_ - lastProgress_ > stallSeconds_) finish(3, "no prototype character in scene " + world_.sceneName());
+    if (report_.finished()) return;
+    report_.setTime(world_.clock().time());
+    SceneView view = observeScene(world_);
+    if (!view.hasPlayer) {
+        walker_.stand();
+        if (report_.idle() > stallSeconds_) finish(3, "no prototype character in scene " + view.scene);
         return;
     }
-    if (character_.get() != character) {
+    if (character_ != view.player) {
         if (pressedRestart_) {
-            say("the scene started over: money " + std::to_string(character->_money));
+            report_.say("the scene started over: money " + std::to_string(std::max(0, view.prototype.money)));
             finish(0);
             return;
         }
-        character_ = character;
+        character_ = view.player;
+        previous_ = view;
     }
-    decide(*character);
-    if (now_ - lastProgress_ > stallSeconds_)
+    walker_.look(report_.now(), view.playerPosition, previous_.playerPosition);
+    notice(view);
+    decide(view);
+    previous_ = std::move(view);
+    if (report_.idle() > stallSeconds_)
         finish(3, "stuck: nothing moved on for " + std::to_string(static_cast<int>(stallSeconds_)) + " s");
 }
 
 void PrototypeBot::setGoal(Goal goal, const std::string& line) {
     if (goal == goal_) return;
     goal_ = goal;
-    goalSince_ = now_;
-    path_.clear();
-    pathTarget_ = Vec2(1e9f);
-    if (!line.empty()) say(line);
+    goalSince_ = report_.now();
+    if (!line.empty()) report_.say(line);
 }
 
-void PrototypeBot::decide(playerMovement& character) {
-    bombLocal& stack = *character.bm;
-    const Vec2 at = flat(character.transform().position());
-
-    // What a player sees: the piles still standing, the rocks and coins lying about, the stacks, the label.
-    std::vector<pilhas*> piles = present<pilhas>(world_);
-    std::erase_if(piles, [](pilhas* p) { return !p->returnTheLastTile(); });
-    int tiles = 0;
-    for (pilhas* p : piles) tiles += static_cast<int>(p->instancesObject.size());
-    std::vector<littleTile*> rocks = present<littleTile>(world_);
-    std::vector<moneyprop*> lyingCoins = present<moneyprop>(world_);
-
+void PrototypeBot::notice(const SceneView& view) {
+    // What a player sees: the piles still standing, the stacks, the money counter.
+    const int tiles = view.standingTiles();
     if (lastTiles_ >= 0 && tiles < lastTiles_) tilesBroken_ += lastTiles_ - tiles;
-    if (stack.countBomb > lastBombs_) bombsLoaded_ += stack.countBomb - lastBombs_;
-    if (tiles != lastTiles_ || stack.countBomb != lastBombs_ || stack.countRock != lastRocks_ ||
-        character._money != lastMoney_)
-        lastProgress_ = now_;
-    if (static_cast<int>(piles.size()) != pilesLeft_) {
-        if (pilesLeft_ > 0) say("a pile is mined: " + std::to_string(piles.size()) + " left");
-        pilesLeft_ = static_cast<int>(piles.size());
-        rebuildGrid();
+    if (view.carriedBombs > previous_.carriedBombs) bombsLoaded_ += view.carriedBombs - previous_.carriedBombs;
+    if (view.prototype.money >= 0) money_ = view.prototype.money;
+    if (tiles != lastTiles_ || view.carriedBombs != previous_.carriedBombs ||
+        view.carriedFragments != previous_.carriedFragments || view.prototype.money != previous_.prototype.money)
+        report_.progress();
+    int piles = 0;
+    for (const TowerView& t : view.towers) piles += t.standing > 0;
+    if (piles != pilesLeft_) {
+        if (pilesLeft_ > 0) report_.say("a pile is mined: " + std::to_string(piles) + " left");
+        pilesLeft_ = piles;
+        mapPiles(view);
     }
     // Only a sale takes rocks off the stack.
-    if (stack.countRock < lastRocks_) rocksSold_ += lastRocks_ - stack.countRock;
+    if (view.carriedFragments < previous_.carriedFragments)
+        rocksSold_ += previous_.carriedFragments - view.carriedFragments;
     lastTiles_ = tiles;
-    lastBombs_ = stack.countBomb;
-    lastRocks_ = stack.countRock;
-    lastMoney_ = character._money;
+}
 
-    coins* label = world_.findFirst<coins>();
-    if (label && label->buttom && label->buttom->activeInHierarchy()) {
-        stand();
-        setGoal(Goal::Restart, "money " + std::to_string(character._money) + ": the restart button shows");
-        if (pressedRestart_ || now_ - goalSince_ < 0.5) return;  // a moment, as a player would read it
-        for (const engine::VisibleButton& b : engine::ui::visibleButtons(world_))
-            if (b.button && &b.button->gameObject() == label->buttom.get()) {
-                say("pressing restart");
-                input_.click(b.center.x, b.center.y);
-                pressedRestart_ = true;
-            }
+void PrototypeBot::decide(const SceneView& view) {
+    const PrototypeView& scene = view.prototype;
+    const double now = report_.now();
+    const Vec2 at = flat(view.playerPosition);
+
+    if (scene.restartShown) {
+        walker_.stand();
+        setGoal(Goal::Restart, "money " + std::to_string(money_) + ": the restart button shows");
+        if (pressedRestart_ || now - goalSince_ < 0.5) return;  // a moment, as a player would read it
+        if (scene.restartPressable) {
+            report_.say("pressing restart");
+            input_.click(scene.restartCenter.x, scene.restartCenter.y);
+            pressedRestart_ = true;
+        }
         return;
     }
 
-    const bool full = stack.countRock >= stack.spacebombs;
-    const bool outOfWork = stack.countBomb == 0 || piles.empty();
-    money* area = world_.findFirst<money>();
-    if (area && stack.countRock > 0 && (full || (outOfWork && rocks.empty()))) {
-        setGoal(Goal::Sell, "selling " + std::to_string(stack.countRock) + " rock(s)");
-        const Vec2 spot = flat(area->localspawn ? area->localspawn->position() : area->transform().position());
-        if (walkTo(at, spot, 0.25f)) stand();
+    const bool full = stackSize_ > 0 && view.carriedFragments >= stackSize_;
+    const bool minedOut = pilesLeft_ == 0;
+    const bool outOfWork = view.carriedBombs == 0 || minedOut;
+    if (scene.hasMoneyArea && view.carriedFragments > 0 && (full || (outOfWork && scene.rocks.empty()))) {
+        setGoal(Goal::Sell, "selling " + std::to_string(view.carriedFragments) + " rock(s)");
+        walker_.walkTo(flat(scene.moneySpot), 0.25f);
         return;
     }
-    if (moneyprop* coin = nearest(lyingCoins, at)) {
+    if (const EconomyView::Coin* coin = nearest(view.economy.coins, at, ofCoin)) {
         setGoal(Goal::Coin);
-        walkTo(at, flat(coin->transform().position()), 0.f);
+        walker_.walkTo(flat(coin->position), 0.f);
         return;
     }
     if (!full && outOfWork)
-        if (littleTile* rock = nearest(rocks, at)) {
-            setGoal(Goal::Rock, "gathering " + std::to_string(rocks.size()) + " rock(s)");
-            walkTo(at, flat(rock->transform().position()), 0.f);
+        if (const engine::Vec3* rock = nearest(scene.rocks, at, itself)) {
+            setGoal(Goal::Rock, "gathering " + std::to_string(scene.rocks.size()) + " rock(s)");
+            walker_.walkTo(flat(*rock), 0.f);
             return;
         }
-    if (piles.empty()) {
-        stand();
+    if (minedOut) {
+        walker_.stand();
         return;
     }
-    if (stack.countBomb == 0) {
-        fabric* factory = world_.findFirst<fabric>();
-        if (!factory) return;
+    if (view.carriedBombs == 0 || goal_ == Goal::Fabric) {
+        if (!scene.hasFabric) return;
         setGoal(Goal::Fabric, "fetching bombs");
-        if (walkTo(at, flat(factory->transform().position()), 0.4f)) stand();
-        return;
+        if (!walker_.walkTo(flat(scene.fabric), 0.4f)) return;
+        // The stack fills within a few steps: it is full once no bomb has come for a moment.
+        if (view.carriedBombs != previous_.carriedBombs || view.carriedBombs == 0) goalSince_ = now;
+        if (now - goalSince_ < kLoadSettled) return;
+        stackSize_ = std::max(stackSize_, view.carriedBombs);
+        report_.say("loaded " + std::to_string(view.carriedBombs) + " bombs");
     }
-    if (goal_ == Goal::Fabric && stack.countBomb < stack.spacebombs) {
-        stand();  // the stack fills within a few steps
-        return;
-    }
-    if (goal_ == Goal::Fabric) say("loaded " + std::to_string(stack.countBomb) + " bombs");
 
-    pilhas* pile = nearest(piles, at);
+    std::vector<TowerView> piles;
+    for (const TowerView& t : view.towers)
+        if (t.standing > 0) piles.push_back(t);
+    const TowerView* pile = nearest(piles, at, ofTower);
     setGoal(Goal::Pile);
-    const Vec2 centre = flat(pile->transform().position());
+    const Vec2 centre = flat(pile->position);
     const Vec2 spot = centre - Vec2(0.f, kStandOff);
-    const double idle = now_ - std::max(goalSince_, lastProgress_);
+    const double idle = now - std::max(goalSince_, now - report_.idle());
     if (idle > kNoThrow) {
         // Facing the pile and nothing thrown: the throwing starts only when a pile comes into view anew.
         if (idle < kNoThrow + kBackOff) {
-            steer(Vec2(0.f, -1.f), 0.6f);
+            walker_.steer(Vec2(0.f, -1.f), 0.6f);
             return;
         }
-        goalSince_ = now_;
+        goalSince_ = now;
     }
-    if (!walkTo(at, spot, 0.3f)) return;
-    charRaycast* look = character.gameObject().getComponent<charRaycast>();
-    if (look && look->theTile) {
-        stand();
-        return;
-    }
-    steer(glm::normalize(centre - at), 0.25f);  // turn to face it; the pile stops the step
+    if (!walker_.walkTo(spot, 0.3f)) return;
+    if (angleDegrees(flat(view.playerForward), centre - at) < kFacing) return;  // the look-ahead has it
+    walker_.steer(glm::normalize(centre - at), 0.25f);  // turn to face it; the pile stops the step
 }
 
-bool PrototypeBot::walkTo(Vec2 from, Vec2 to, float radius) {
-    if (glm::distance(from, to) <= radius) return true;
-    if (glm::distance(to, pathTarget_) > 0.3f || path_.empty()) {
-        path_ = grid_.empty() ? std::vector<Vec2>{to} : grid_.findPath(from, to);
-        if (path_.empty()) path_ = {to};
-        pathTarget_ = to;
-    }
-    while (path_.size() > 1 && glm::distance(from, path_.front()) < 0.3f) path_.erase(path_.begin());
-    const Vec2 next = path_.size() > 1 ? path_.front() : to;
-    const Vec2 d = next - from;
-    const float length = glm::length(d);
-    if (length < 1e-4f) return true;
-    // Slow down for the last stretch so the character stops on the spot.
-    const float amount = path_.size() > 1 ? 1.f : std::clamp(length / 1.2f, 0.35f, 1.f);
-    steer(d / length, amount);
-    return false;
-}
-
-void PrototypeBot::steer(Vec2 direction, float amount) {
-    // The stick's up is the world's +z, its right the world's +x (the camera looks along +z).
-    input_.injectAxes(direction.x * amount, direction.y * amount);
-}
-
-void PrototypeBot::stand() { input_.clearAxes(); }
-
-void PrototypeBot::rebuildGrid() {
+void PrototypeBot::mapPiles(const SceneView& view) {
     std::vector<GroundObstacle> obstacles;
-    for (pilhas* p : present<pilhas>(world_)) {
-        if (!p->returnTheLastTile()) continue;
-        const Vec2 c = flat(p->transform().position());
+    for (const TowerView& t : view.towers) {
+        if (t.standing == 0) continue;
+        const Vec2 c = flat(t.position);
         obstacles.push_back(GroundObstacle{c - Vec2(kTileHalf), c + Vec2(kTileHalf), 0.f, 1.f});
     }
-    Vec2 lo(-30.f), hi(30.f);
-    if (engine::GameObject* ground = world_.findObject("Ground")) {
-        const Vec2 c = flat(ground->transform().position());
-        const Vec2 half = flat(ground->transform().localScale()) * 0.5f;
-        lo = c - half;
-        hi = c + half;
-    }
-    grid_.build(lo, hi, kCell, obstacles, kClearance);
-    path_.clear();
-    pathTarget_ = Vec2(1e9f);
+    const Vec2 lo = view.hasGround ? view.groundMin : Vec2(-30.f), hi = view.hasGround ? view.groundMax : Vec2(30.f);
+    walker_.map(lo, hi, obstacles);
 }

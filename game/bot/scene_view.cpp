@@ -191,6 +191,7 @@ SceneView observeScene(engine::World& world) {
 
     if (player) {
         view.hasPlayer = true;
+        view.player = player;
         view.playerPosition = player->transform().position();
         view.playerForward = player->transform().forward();
         if (bombStack)
@@ -228,5 +229,9 @@ SceneView observeScene(engine::World& world) {
             view.upgradeButtons.push_back(std::move(button));
         }
     view.economy = observeEconomy(world);
+    view.helper = observeHelper(world);
+    view.animals = observeAnimals(world);
+    view.tutorial = observeTutorial(world);
+    view.prototype = observePrototype(world);
     return view;
 }

@@ -6,7 +6,8 @@
 // It relies on the names the level scenes give their objects (game/bot/bot_names.h): the miner is tagged "Player"
 // and carries its bombs under "BombStack"; tiles are tagged "Tile" and stand under their tower ("FinalTower" for
 // the final one); the factory is "BombFactory" with its "Pad", the gate "Gate", the fade "Fade", pick-ups are on
-// the "Pickup" layer and the dynamite button is "DynamiteButton".
+// the "Pickup" layer and the dynamite button is "DynamiteButton". The economy, the helper, the animals, the tutorial
+// and the prototype scene have views of their own, held here, so everything the bot sees is in one place.
 #pragma once
 
 #include <string>
@@ -15,7 +16,11 @@
 #include "engine/object/game_object.h"
 #include "engine/object/math.h"
 #include "engine/object/ref.h"
+#include "game/bot/animals_view.h"
 #include "game/bot/economy_view.h"
+#include "game/bot/helper_view.h"
+#include "game/bot/prototype_view.h"
+#include "game/bot/tutorial_view.h"
 
 namespace engine {
 class World;
@@ -61,6 +66,8 @@ struct UpgradeButtonView {
 struct SceneView {
     std::string scene;
     bool hasPlayer = false;
+    /// The miner (a new one after the scene started over).
+    engine::Ref<engine::GameObject> player;
     engine::Vec3 playerPosition{0.f};
     engine::Vec3 playerForward{0.f, 0.f, 1.f};
     /// Bombs stacked on the miner's back (the count sign over them is none).
@@ -107,6 +114,10 @@ struct SceneView {
     std::vector<GroundObstacle> obstacles;
     /// The sale pad, the belt, the coins and the gem trade (economy_view.h).
     EconomyView economy;
+    HelperView helper;
+    AnimalsView animals;
+    TutorialView tutorial;
+    PrototypeView prototype;
 
     /// Towers that are not the final one.
     int standingOrdinaryTiles() const;
