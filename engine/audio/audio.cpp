@@ -1,6 +1,7 @@
 #include "engine/audio/audio.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/audio/audio_source.h"
 #include "engine/object/log.h"
@@ -62,23 +63,24 @@ Audio::VoiceId Audio::play(const AudioClip& clip, float volumeScale, bool loop, 
     v.owner = owner;
     v.owned = owner != nullptr;
     v.loop = loop && clip.sampleCount() > 0;
-    std::size_t pitch = 0;
+    std::size_t variant = 0;
     if (!v.loop && clip.variants() > 1) {
         pitchPick_ ^= pitchPick_ << 13;
         pitchPick_ ^= pitchPick_ >> 17;
         pitchPick_ ^= pitchPick_ << 5;
-        pitch = pitchPick_ % clip.variants();
+        variant = clip.pickVariant(pitchPick_);
     }
-    v.samples = clip.samples(pitch);
+    v.samples = clip.samples(variant);
     v.start = now();
     v.length = double(v.samples->size()) / kAudioSampleRate;
     v.scale = std::max(volumeScale, 0.f);
     const AudioCategory category = owner ? owner->category : AudioCategory::Sound;
+    const float duck = owner && owner->duck > 0.f ? std::pow(10.f, -owner->duck / 20.f) : 1.f;
     if (mixer_) {
         AudioClip::Samples previous;
         {
             AudioDeviceLock lock(device_);
-            v.mixer = mixer_->start(v.samples->data(), v.samples->size(), gainOf(v), v.loop, category);
+            v.mixer = mixer_->start(v.samples->data(), v.samples->size(), gainOf(v), v.loop, category, duck);
             previous = std::move(keep_[v.mixer.slot]);
             keep_[v.mixer.slot] = v.samples;
         }

@@ -48,7 +48,9 @@ void engine::AudioSource::describe(ComponentType<AudioSource>& type) {
     STACKMINE_FIELD(type, loop);
     STACKMINE_FIELD(type, playOnStart);
     STACKMINE_FIELD(type, category);
+    STACKMINE_FIELD(type, duck);
     type.validate([](const AudioSource& s, engine::ValidationContext& v) {
         if (!(s.volume >= 0.f && s.volume <= 1.f)) v.error("volume", "must be between 0 and 1");
+        if (!(s.duck >= 0.f && s.duck <= 24.f)) v.error("duck", "must be between 0 and 24 (decibels)");
     });
 }

@@ -19,6 +19,9 @@ public:
     bool loop = false;         ///< Play() repeats the clip until Stop()
     bool playOnStart = false;  ///< Play() once, before the first frame
     AudioCategory category = AudioCategory::Sound;  ///< which volume setting it follows
+    /// Decibels every other sound (music included) drops by while this source sounds, 0..24: a reward or a
+    /// level's end is heard over the explosions. 0: it ducks nothing.
+    float duck = 0.f;
 
     /// Plays `clip` from its start, replacing the main clip if it still sounds (one-shots go on).
     /// Does nothing while the source is disabled or inactive, or without a clip.

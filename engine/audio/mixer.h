@@ -21,6 +21,8 @@ public:
     static constexpr int kVoices = 32;
     /// A stopped voice fades out over this many samples (about 4 ms) instead of clicking.
     static constexpr int kFadeSamples = 176;
+    /// The output never goes above this (just under -1 dBFS): a limiter turns the sum down instead of clipping it.
+    static constexpr float kCeiling = 0.88f;
 
     /// Identifies a started voice; a slot reused by a later start no longer answers to the old handle.
     struct Handle {
@@ -29,9 +31,10 @@ public:
     };
 
     /// Starts `count` samples (they must stay valid until the slot is reused or the mixer is gone) at `gain`.
-    /// Takes a free slot, else one fading out, else the oldest voice.
+    /// Takes a free slot, else one fading out, else the oldest voice. While a voice with `duck` below 1 sounds,
+    /// every voice that does not duck is turned down to that share (a reward heard over the explosions).
     Handle start(const float* samples, std::size_t count, float gain, bool loop,
-                 AudioCategory category = AudioCategory::Sound);
+                 AudioCategory category = AudioCategory::Sound, float duck = 1.f);
     /// Fades the voice out; no effect on a handle whose slot was reused.
     void stop(Handle h);
     void setGain(Handle h, float gain);
@@ -49,8 +52,10 @@ public:
     bool slotActive(int slot) const { return voices_[slot].active; }
     int activeCount() const;
 
-    /// Audio thread: writes `frames` mono samples, the clamped sum of every voice.
+    /// Audio thread: writes `frames` mono samples, the limited sum of every voice.
     void mix(float* out, int frames);
+    /// The share the voices that do not duck are turned down to now (1: not ducked).
+    float duckGain() const { return duck_; }
 
 private:
     struct Voice {
@@ -58,6 +63,7 @@ private:
         std::size_t count = 0;
         std::size_t position = 0;
         float gain = 1.f;
+        float duck = 1.f;
         int fade = 0;  // samples of fade-out left while stopping
         std::uint32_t serial = 0;
         bool loop = false;
@@ -69,7 +75,12 @@ private:
         return h.slot >= 0 && h.slot < kVoices && voices_[h.slot].serial == h.serial && voices_[h.slot].active;
     }
 
+    void mixVoices(float* out, std::size_t frames, float duck);
+    float duckTarget() const;
+
     std::array<Voice, kVoices> voices_{};
+    float duck_ = 1.f;     // smoothed towards duckTarget(), so ducking swells instead of clicking
+    float limiter_ = 1.f;  // the limiter's gain: drops at once on a peak, recovers slowly
     std::uint32_t nextSerial_ = 1;
     float master_ = 1.f;
     std::array<float, kAudioCategories> category_{1.f, 1.f};

@@ -18,6 +18,7 @@
 #include "engine/data/assets.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/scene_music.h"
 #include "engine/object/log.h"
 #include "engine/object/world.h"
 

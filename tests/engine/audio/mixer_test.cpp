@@ -1,4 +1,4 @@
-// Mixer: what the audio thread hears: voices summed at their gains and clamped, loops wrapping, ends and stops
+// Mixer: what the audio thread hears: voices summed at their gains and limited, ducked under the voices that duck, loops wrapping, ends and stops
 // freeing their slots, and handles that stop answering once their slot is reused.
 #include <gtest/gtest.h>
 
@@ -28,7 +28,7 @@ TEST(Mixer, SumsVoicesAtTheirGainsUnderTheMasterAndClampsTheSum) {
     EXPECT_FLOAT_EQ(mix(m, 1)[0], 0.3125f);
     m.setMasterGain(4.f);
     m.setGain(hb, 4.f);
-    EXPECT_FLOAT_EQ(mix(m, 1)[0], 1.f) << "clamped, never wrapped or overflowing";
+    EXPECT_FLOAT_EQ(mix(m, 1)[0], Mixer::kCeiling) << "limited, never clipped, wrapped or overflowing";
     Mixer empty;
     EXPECT_EQ(mix(empty, 3), std::vector<float>(3, 0.f)) << "silence with no voice";
 }
@@ -83,4 +83,29 @@ TEST(Mixer, WithEverySlotBusyANewVoiceTakesAFadingOneElseTheOldest) {
     EXPECT_EQ(m.start(s.data(), s.size(), 1.f, true).slot, h[0].slot);
     EXPECT_FALSE(m.active(h[0]));
     EXPECT_EQ(m.activeCount(), Mixer::kVoices);
+}
+
+TEST(Mixer, ThePeakStaysUnderTheCeilingAndTheLimiterLetsGoAfterALoudBurst) {
+    Mixer m;
+    std::vector<float> burst(4410), quiet(44100, 0.3f);
+    for (std::size_t i = 0; i < burst.size(); ++i) burst[i] = (i % 2 ? 1.f : -1.f);
+    m.start(quiet.data(), quiet.size(), 1.f, false);
+    m.start(burst.data(), burst.size(), 2.f, false);  // a sum far over full scale
+    const std::vector<float> out = mix(m, 44100);
+    float highest = 0.f;
+    for (float v : out) highest = std::max(highest, std::abs(v));
+    EXPECT_LE(highest, Mixer::kCeiling);
+    EXPECT_GT(highest, 0.8f) << "loud stays loud";
+    EXPECT_NEAR(out.back(), 0.3f, 0.01f) << "a second later the quiet voice is back at its own level";
+}
+
+TEST(Mixer, AVoiceThatDucksTurnsTheOthersDownWhileItSoundsAndTheyComeBackAfter) {
+    Mixer m;
+    const std::vector<float> bed(88200, 0.4f), reward(8820, 0.1f);  // two seconds of sound; 0.2 s of reward
+    m.start(bed.data(), bed.size(), 1.f, false, AudioCategory::Music);
+    m.start(reward.data(), reward.size(), 1.f, false, AudioCategory::Sound, 0.5f);
+    const std::vector<float> out = mix(m, 88200);
+    EXPECT_NEAR(out[8000], 0.4f * 0.5f + 0.1f, 0.01f) << "the bed is halved, the reward is not";
+    EXPECT_GT(out[600], 0.4f * 0.5f + 0.1f) << "ducking swells in, it does not click";
+    EXPECT_NEAR(out[88000], 0.4f, 0.005f) << "after the reward the bed is back";
 }
