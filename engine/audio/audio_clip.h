@@ -4,6 +4,7 @@
 // from under the audio thread.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ public:
 
     /// `pitchVariation` (0..0.5): plays pick one of a few copies pitched up or down by up to that share.
     AudioClip(std::string name, std::vector<float> samples, float pitchVariation = 0.f);
+    /// Several takes of one sound (the same recipe with other seeds); each is pitched as above.
+    AudioClip(std::string name, std::vector<std::vector<float>> takes, float pitchVariation);
 
     /// Synthesizes a clip from a recipe; throws ClipRecipeError naming `source` and the JSON path.
     static std::unique_ptr<AudioClip> fromRecipe(std::string name, const nlohmann::json& recipe, const std::string& source);
@@ -35,13 +38,18 @@ public:
     const Samples& samples() const { return samples_; }
     /// The samples at pitch `choice` of variants() (0: as made); out-of-range choices give the original.
     const Samples& samples(std::size_t choice) const { return choice < variants_.size() ? variants_[choice] : samples_; }
-    /// How many pitches a play may choose from (1 without pitch variation).
+    /// How many takes and pitches a play may choose from (1 without variation).
     std::size_t variants() const { return variants_.empty() ? 1 : variants_.size(); }
+    /// A variant for the next play from a random number: never the take nor the pitch the last pick had, so
+    /// two sounds in a row never sound alike.
+    std::size_t pickVariant(std::uint32_t random) const;
 
 private:
     std::string name_;
     Samples samples_;
-    std::vector<Samples> variants_;
+    std::vector<Samples> variants_;  // take-major: every pitch of take 0, then of take 1, ...
+    std::size_t pitches_ = 1;
+    mutable std::size_t lastTake_ = 0, lastPitch_ = 0;
 };
 
 }  // namespace engine

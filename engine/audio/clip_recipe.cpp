@@ -57,6 +57,21 @@ float waveAt(ClipRecipe::Wave wave, double phase) {  // phase in cycles
     return 0.f;
 }
 
+// A song is its sections in order: it needs both, each number naming a section, and no sound fields of its own.
+ClipRecipe checkSong(ClipRecipe r, const std::string& source) {
+    if (r.sections.empty()) fail(source, "/sections", "missing: a song's sections");
+    if (r.order.empty()) fail(source, "/order", "missing: the order its sections play in");
+    for (std::size_t i = 0; i < r.order.size(); ++i)
+        if (r.order[i] >= int(r.sections.size()))
+            fail(source, "/order/" + std::to_string(i), "names section " + std::to_string(r.order[i]) + " of " +
+                                                        std::to_string(r.sections.size()));
+    if (!r.frequencies.empty() || !r.layers.empty()) fail(source, "", "a song has only sections, an order, volume and loop");
+    if (r.totalSeconds() > kMaxSongSeconds)
+        fail(source, "/order", "the song would last " + show(r.totalSeconds()) + " s, more than the " +
+                                   show(kMaxSongSeconds) + " s allowed");
+    return r;
+}
+
 }  // namespace
 
 ClipRecipe ClipRecipe::parse(const nlohmann::json& json, const std::string& source) {
@@ -69,7 +84,7 @@ ClipRecipe ClipRecipe::parse(const nlohmann::json& json, const std::string& sour
         const nlohmann::json& v = it.value();
         if (key == "type") {
             r.type = choice<Type>(v, source, path, {{"sweep", Type::Sweep}, {"noise", Type::Noise}, {"chime", Type::Chime},
-                                                     {"melody", Type::Melody}});
+                                                     {"melody", Type::Melody}, {"song", Type::Song}});
             haveType = true;
         } else if (key == "frequencies") {
             if (!v.is_array()) fail(source, path, "expected a list of frequencies in Hz");
@@ -128,6 +143,27 @@ ClipRecipe ClipRecipe::parse(const nlohmann::json& json, const std::string& sour
                 }
                 if (!r.layers.back().layers.empty()) fail(source, path + "/" + std::to_string(i), "a layer has no layers");
             }
+        } else if (key == "sections") {
+            if (!v.is_array() || v.empty() || v.size() > 16) fail(source, path, "expected a list of 1 to 16 recipes");
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                try {
+                    r.sections.push_back(parse(v[i], source));
+                } catch (const ClipRecipeError& e) {
+                    fail(source, path + "/" + std::to_string(i) + e.path(), e.detail());
+                }
+                if (r.sections.back().type == Type::Song) fail(source, path + "/" + std::to_string(i), "a section is no song");
+            }
+        } else if (key == "order") {
+            if (!v.is_array() || v.empty() || v.size() > 128) fail(source, path, "expected a list of 1 to 128 section numbers");
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                if (!v[i].is_number_integer() || v[i].get<long long>() < 0)
+                    fail(source, path + "/" + std::to_string(i), "expected a section number");
+                r.order.push_back(int(std::min<long long>(v[i].get<long long>(), 1000)));
+            }
+        } else if (key == "takes") {
+            if (!v.is_number_integer() || v.get<long long>() < 1 || v.get<long long>() > 6)
+                fail(source, path, "expected a whole number from 1 to 6");
+            r.takes = static_cast<int>(v.get<long long>());
         } else if (key == "seed") {
             if (!v.is_number_unsigned() || v.get<unsigned long long>() > 0xffffffffull)
                 fail(source, path, "expected a whole number from 0 to 4294967295");
@@ -136,7 +172,9 @@ ClipRecipe ClipRecipe::parse(const nlohmann::json& json, const std::string& sour
             fail(source, path, "unknown field");
         }
     }
-    if (!haveType) fail(source, "/type", "missing (\"sweep\", \"noise\", \"chime\" or \"melody\")");
+    if (!haveType) fail(source, "/type", "missing (\"sweep\", \"noise\", \"chime\", \"melody\" or \"song\")");
+    if (r.type == Type::Song) return checkSong(std::move(r), source);
+    if (!r.sections.empty() || !r.order.empty()) fail(source, r.sections.empty() ? "/order" : "/sections", "only a song has sections");
     // Only a melody has rests.
     if (r.type != Type::Melody)
         for (std::size_t i = 0; i < r.frequencies.size(); ++i)
@@ -156,6 +194,11 @@ ClipRecipe ClipRecipe::parse(const nlohmann::json& json, const std::string& sour
 }
 
 float ClipRecipe::totalSeconds() const {
+    if (type == Type::Song) {
+        float total = 0.f;
+        for (int i : order) total += sections[std::size_t(i)].totalSeconds();
+        return total;
+    }
     if (length > 0.f) return length;
     float oneSound = (type == Type::Chime ? stagger * float(frequencies.size() - 1) : 0.f) + duration;
     if (type == Type::Melody) oneSound = std::max(step * float(frequencies.size()), duration);
@@ -164,7 +207,37 @@ float ClipRecipe::totalSeconds() const {
     return total;
 }
 
+ClipRecipe ClipRecipe::withSeedOffset(std::uint32_t offset) const {
+    ClipRecipe r = *this;
+    r.seed += offset;
+    for (ClipRecipe& layer : r.layers) layer = layer.withSeedOffset(offset);
+    for (ClipRecipe& section : r.sections) section = section.withSeedOffset(offset);
+    return r;
+}
+
+static void scaleToPeak(std::vector<float>& samples, float peak) {
+    float highest = 0.f;
+    for (float s : samples) highest = std::max(highest, std::abs(s));
+    if (highest > 0.f)
+        for (float& s : samples) s *= peak / highest;
+}
+
+// Each section is made once, at its own peak, and the song is the sections end to end: a section's notes end on
+// their own, so the joins (and a looping song's wrap) need no cross-fade.
+static std::vector<float> songSamples(const ClipRecipe& song) {
+    std::vector<std::vector<float>> made;
+    for (const ClipRecipe& section : song.sections) made.push_back(section.synthesize());
+    std::vector<float> out;
+    for (int i : song.order) out.insert(out.end(), made[std::size_t(i)].begin(), made[std::size_t(i)].end());
+    return out;
+}
+
 std::vector<float> ClipRecipe::synthesize() const {
+    if (type == Type::Song) {
+        std::vector<float> out = songSamples(*this);
+        scaleToPeak(out, volume);
+        return out;
+    }
     const double sr = kAudioSampleRate;
     const std::size_t total = static_cast<std::size_t>(std::lround(std::min(totalSeconds(), kMaxClipSeconds) * sr));
     // A loop is made a little longer, and its extra tail is faded into its start: the wrap then joins two
@@ -182,12 +255,7 @@ std::vector<float> ClipRecipe::synthesize() const {
     }
     out.resize(total);
 
-    float peak = 0.f;
-    for (float s : out) peak = std::max(peak, std::abs(s));
-    if (peak > 0.f) {
-        const float gain = volume / peak;
-        for (float& s : out) s *= gain;
-    }
+    scaleToPeak(out, volume);
     return out;
 }
 
@@ -263,6 +331,7 @@ std::vector<float> ClipRecipe::synthesizeRaw(std::size_t total, bool edges) cons
                     strike(start + double(step) * n, [&](double t) { return double(waveAt(wave, f * t)); });
                 }
                 break;
+            case Type::Song: break;  // made of its sections (songSamples)
         }
     }
     return out;

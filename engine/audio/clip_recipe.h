@@ -1,5 +1,5 @@
 // Clip recipes: the few numbers that describe a synthesized sound (a tone sweep, a noise burst, a chime or a
-// melody, with other recipes layered over it)
+// melody, with other recipes layered over it; or a song, sections of those played in an order)
 // as written in content/sounds/<name>.json, their validation, and the synthesis into mono PCM.
 // Synthesis is deterministic: the same recipe always gives the same samples.
 #pragma once
@@ -17,6 +17,8 @@ namespace engine {
 inline constexpr int kAudioSampleRate = 44100;
 /// Longest clip a recipe may describe (seconds); keeps a typo from allocating minutes of audio.
 inline constexpr float kMaxClipSeconds = 10.f;
+/// Longest song (sections played in an order, for music), in seconds.
+inline constexpr float kMaxSongSeconds = 240.f;
 
 /// A recipe that cannot be synthesized; what() is "source: /json/path: detail".
 class ClipRecipeError : public std::runtime_error {
@@ -35,7 +37,7 @@ private:
 };
 
 struct ClipRecipe {
-    enum class Type { Sweep, Noise, Chime, Melody };
+    enum class Type { Sweep, Noise, Chime, Melody, Song };
     enum class Wave { Sine, Square, Triangle, Saw };
     enum class Glide { Exponential, Linear };
 
@@ -63,12 +65,21 @@ struct ClipRecipe {
     float pitchVariation = 0.f;
     /// Recipes mixed in (each at its own volume), then the whole is scaled to `volume`.
     std::vector<ClipRecipe> layers;
+    /// How many takes of the sound are made, each with its own seed (noise differs from take to take); plays
+    /// pick among them (see AudioClip).
+    int takes = 1;
+    /// Song: the sections (each a recipe of at most kMaxClipSeconds), and the order they play in, by index, so
+    /// a minute of music is a few sections long.
+    std::vector<ClipRecipe> sections;
+    std::vector<int> order;
 
     /// Reads and checks a recipe. `source` (a file name) starts every error message.
     static ClipRecipe parse(const nlohmann::json& json, const std::string& source);
 
     /// Total length of the clip in seconds.
     float totalSeconds() const;
+    /// The same recipe with every seed (its layers' and sections' too) moved on by `offset`: another take.
+    ClipRecipe withSeedOffset(std::uint32_t offset) const;
     /// The mono samples at kAudioSampleRate, peak-normalised to `volume`.
     std::vector<float> synthesize() const;
 

@@ -115,6 +115,15 @@ TEST(Clips, BadRecipesNameTheFileAndTheField) {
         {json{{"type", "noise"}, {"duration", 0.1}, {"pitchVariation", 0.9}}, "/pitchVariation: must be between"},
         {json{{"type", "noise"}, {"duration", 0.1}, {"layers", {{{"type", "chime"}, {"duration", 0.1}}}}},
          "/layers/0/frequencies: a chime needs"},
+        {json{{"type", "noise"}, {"duration", 0.1}, {"takes", 9}}, "/takes: expected a whole number from 1 to 6"},
+        {json{{"type", "song"}, {"order", {0}}}, "/sections: missing"},
+        {json{{"type", "song"}, {"sections", {{{"type", "noise"}, {"duration", 1}}}}}, "/order: missing"},
+        {json{{"type", "song"}, {"sections", {{{"type", "noise"}, {"duration", 1}}}}, {"order", {0, 1}}},
+         "/order/1: names section 1 of 1"},
+        {json{{"type", "song"}, {"sections", {{{"type", "noise"}, {"duration", 3}}}}, {"order", json(std::vector<int>(90, 0))}},
+         "more than the 240"},
+        {json{{"type", "song"}, {"sections", {{{"type", "noise"}}}}, {"order", {0}}}, "/sections/0/duration: missing"},
+        {json{{"type", "noise"}, {"duration", 0.1}, {"order", {0}}}, "/order: only a song has sections"},
     };
     for (const auto& [recipe, message] : cases) {
         SCOPED_TRACE(recipe.dump());
@@ -157,6 +166,32 @@ TEST(Clips, AMelodyPlaysEachNoteOnItsStepAndRestsAreSilent) {
     EXPECT_NEAR(pitch(s, at(0.02), at(0.12)), 440.0, 25.0);
     EXPECT_EQ(peak(s, at(0.16), at(0.4)), 0.f) << "the rest";
     EXPECT_NEAR(pitch(s, at(0.42), at(0.52)), 880.0, 40.0);
+}
+
+TEST(Clips, ASongPlaysItsSectionsEndToEndInItsOrder) {
+    const json low{{"type", "sweep"}, {"frequencies", {200}}, {"duration", 0.5}, {"envelope", {{"release", 0}}}};
+    const json high{{"type", "sweep"}, {"frequencies", {800}}, {"duration", 0.25}, {"envelope", {{"release", 0}}}};
+    auto song = AudioClip::fromRecipe("s", json{{"type", "song"}, {"sections", {low, high}}, {"order", {1, 0, 1}}}, "t");
+    EXPECT_NEAR(song->length(), 1.0, 1e-4);
+    const auto& s = *song->samples();
+    EXPECT_NEAR(pitch(s, at(0.02), at(0.23)), 800.0, 25.0);
+    EXPECT_NEAR(pitch(s, at(0.27), at(0.73)), 200.0, 10.0);
+    EXPECT_NEAR(pitch(s, at(0.77), at(0.98)), 800.0, 25.0);
+}
+
+TEST(Clips, TakesDifferAndNoTwoPlaysInARowPickTheSameTakeOrPitch) {
+    const json burst{{"type", "noise"}, {"duration", 0.1}, {"takes", 3}, {"pitchVariation", 0.1}};
+    auto clip = AudioClip::fromRecipe("b", burst, "t");
+    ASSERT_EQ(clip->variants(), 15u) << "three takes at five pitches";
+    EXPECT_NE(*clip->samples(0), *clip->samples(5)) << "each take has noise of its own";
+    std::size_t last = clip->pickVariant(0);
+    for (std::uint32_t r = 1; r < 200; ++r) {
+        const std::size_t next = clip->pickVariant(r * 2654435761u);
+        ASSERT_LT(next, clip->variants());
+        EXPECT_NE(next / 5, last / 5) << "take repeated at pick " << r;
+        EXPECT_NE(next % 5, last % 5) << "pitch repeated at pick " << r;
+        last = next;
+    }
 }
 
 TEST(Clips, PitchVariationGivesPlaysAFewPitchesAroundTheOriginal) {
