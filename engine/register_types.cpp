@@ -10,6 +10,7 @@
 #include "engine/anim/walk_bob.h"
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/scene_music.h"
 #include "engine/data/assets.h"
 #include "engine/data/registry.h"
 #include "engine/physics/collider.h"
@@ -76,6 +77,7 @@ void engine::registerTypes() {
 
     // audio
     registerComponent<AudioSource>();
+    registerComponent<SceneMusic>();
 
     // anim
     registerComponent<Animator>();

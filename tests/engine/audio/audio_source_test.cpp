@@ -288,7 +288,7 @@ TEST(AudioSources, TheFuseLoopRepeatsWithoutAGapInTheMixedSound) {
 
 TEST(AudioSources, EachCategoryHasItsOwnVolumeAndPausingSilencesAndHoldsEveryVoice) {
     Scene s(AudioOutput::Capture);
-    auto tone = std::make_unique<AudioClip>("dc", std::vector<float>(4410, 0.5f));
+    auto tone = std::make_unique<AudioClip>("dc", std::vector<float>(4410, 0.4f));
     auto* music = s.object->addComponent<AudioSource>();
     music->category = AudioCategory::Music;
     for (AudioSource* a : {s.source, music}) {
@@ -301,13 +301,39 @@ TEST(AudioSources, EachCategoryHasItsOwnVolumeAndPausingSilencesAndHoldsEveryVoi
         s.audio().render(out, 64);
         return out[63];
     };
-    EXPECT_FLOAT_EQ(level(), 1.f);
+    EXPECT_FLOAT_EQ(level(), 0.8f);
     s.audio().setCategoryVolume(AudioCategory::Sound, 0.f);
-    EXPECT_FLOAT_EQ(level(), 0.5f) << "the music goes on";
-    s.audio().setCategoryVolume(AudioCategory::Music, 0.4f);
+    EXPECT_FLOAT_EQ(level(), 0.4f) << "the music goes on";
+    s.audio().setCategoryVolume(AudioCategory::Music, 0.5f);
     EXPECT_FLOAT_EQ(level(), 0.2f);
     s.audio().setPaused(true);
     EXPECT_FLOAT_EQ(level(), 0.f);
     s.audio().setPaused(false);
     EXPECT_FLOAT_EQ(level(), 0.2f);
+}
+
+TEST(SceneMusicPicks, TheThemeListedForEachSceneAndKeepsOneThemeAcrossItsScenes) {
+    Scene s(AudioOutput::Null);
+    s.world.setSceneLoader([](World&, const std::string&) {});
+    s.world.keepAcrossLoads(*s.object);
+    auto meadow = clipOf(30), cave = clipOf(30);
+    s.source->loop = true;
+    auto* music = s.object->addComponent<SceneMusic>();
+    music->scenes = {"Level1", "Level2", "Level3"};
+    music->clips = {meadow.get(), meadow.get(), cave.get()};
+    auto open = [&](const std::string& scene) {
+        s.world.loadSceneNow(scene);
+        s.world.step(1.f);
+    };
+    open("Level1");
+    EXPECT_EQ(s.source->clip.get(), meadow.get());
+    EXPECT_TRUE(s.source->isPlaying());
+    open("Level2");
+    EXPECT_EQ(s.source->clip.get(), meadow.get());
+    EXPECT_EQ(s.audio().voiceCount(), 1) << "the same theme plays on rather than restarting";
+    open("Level3");
+    EXPECT_EQ(s.source->clip.get(), cave.get());
+    open("Shop");
+    EXPECT_EQ(s.source->clip.get(), cave.get()) << "a scene not listed keeps what plays";
+    EXPECT_TRUE(s.source->isPlaying());
 }
