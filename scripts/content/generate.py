@@ -4,7 +4,7 @@ import argparse
 import json
 import sys
 
-from . import animals, drops, hud, level_list, places, prototype, safari, towers, tutorial
+from . import animals, drops, hud, level_list, music, places, prototype, safari, towers, tutorial
 from .common import CONTENT, ROOT, dumps
 from .levels import level_scene
 from .materials import COLOURS, GEMS, materials
@@ -36,6 +36,8 @@ def outputs():
                      **safari.safari_materials()}
     for name, m in all_materials.items():
         files[CONTENT / "materials" / (name + ".json")] = json.dumps(m) + "\n"
+    for name, recipe in music.sounds().items():
+        files[CONTENT / "sounds" / (name + ".json")] = json.dumps(recipe) + "\n"
     files.update(prototype.outputs(CONTENT, dumps))
     return files
 

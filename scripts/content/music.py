@@ -1,4 +1,4 @@
-"""Music: one song a level family, written as sound recipes (content/sounds/music_<theme>.json).
+"""Music: one song a level family, as sound recipes (content/sounds/music_<theme>.json).
 
 A song is sections of three or four bars of sixteen steps (as many as fit in a clip's ten seconds) played in an
 order, so a minute and more of music passes
@@ -117,15 +117,6 @@ def hash_seed(text):
     return h
 
 
-def files():
-    """content/sounds files this module writes: {relative path: JSON value}."""
-    return {"sounds/music_%s.json" % name: song(name) for name in THEMES}
-
-
-if __name__ == "__main__":
-    import json, os, sys
-    root = os.path.join(os.path.dirname(__file__), "..", "..", "content")
-    for path, value in files().items():
-        with open(os.path.join(root, path), "w") as f:
-            f.write(json.dumps(value, separators=(", ", ": ")) + "\n")
-    sys.exit(0)
+def sounds():
+    """The songs: {sound name: recipe}."""
+    return {"music_" + name: song(name) for name in THEMES}
