@@ -16,8 +16,11 @@ void LevelCompleteMoment::describe(engine::ComponentType<LevelCompleteMoment>& t
     STACKMINE_FIELD(type, _confettiPoint);
     STACKMINE_FIELD(type, _audioSource);
     STACKMINE_FIELD(type, _chime);
+    STACKMINE_FIELD(type, chimeDelay);
     type.validate([](const LevelCompleteMoment& m, engine::ValidationContext& v) {
         if (!(m.bannerSeconds > 0.f)) v.error("bannerSeconds", "must be positive");
+        if (!(m.chimeDelay >= 0.f && m.chimeDelay < m.bannerSeconds))
+            v.error("chimeDelay", "must be from 0 to less than bannerSeconds");
     });
 }
 
@@ -32,6 +35,10 @@ void LevelCompleteMoment::onUpdate() {
     gateWasOpen_ = open;
     if (shown_ < 0.f) return;
     shown_ += world().clock().deltaTime();
+    if (!chimed_ && shown_ >= chimeDelay) {
+        chimed_ = true;
+        if (_audioSource && _chime) _audioSource->PlayOneShot(_chime);
+    }
     engine::GameObject* banner = _banner.get();
     if (shown_ >= bannerSeconds) {
         shown_ = -1.f;
@@ -53,5 +60,5 @@ void LevelCompleteMoment::celebrate() {
     }
     if (_confettiPoint)
         SpawnTemplate(_confettiVfx, _confettiPoint->position() + engine::Vec3(0.f, 2.5f, 0.f), engine::identityQuat());
-    if (_audioSource && _chime) _audioSource->PlayOneShot(_chime);
+    chimed_ = false;
 }

@@ -27,6 +27,9 @@ public:
     engine::Ref<engine::Transform> _confettiPoint;
     engine::Ref<engine::AudioSource> _audioSource;
     engine::Ref<engine::AudioClip> _chime;
+    /// Seconds from the gate's appearance to the chime: the last explosion and the gate's own sound have passed,
+    /// so the chime is heard on its own.
+    float chimeDelay = 0.35f;
 
     /// True from the gate's appearance until the banner is gone.
     bool celebrating() const { return shown_ >= 0.f; }
@@ -40,4 +43,5 @@ private:
     void celebrate();
     bool gateWasOpen_ = true;
     float shown_ = -1.f;  // seconds since the moment began; < 0: none
+    bool chimed_ = false;
 };

@@ -16,7 +16,7 @@ def hud_template():
            "id": "hud", "name": "HUD", "layer": "UI",
            "components": [{"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
                           ui_manager_component(),
-                          {"type": "AudioSource", "volume": 0.9},
+                          {"type": "AudioSource", "volume": 0.9, "duck": 10},
                           {"type": "SettingsPanel", "_panel": "@settings",
                            **{"_%sSwitch" % k: "@%sSwitch/Image" % k for k in ("sound", "music", "vibration", "shake")},
                            **{"_%sLabel" % k: "@%sLabel/Text" % k for k in ("sound", "music", "vibration", "shake")}},

@@ -105,12 +105,23 @@ TEST_F(FeelTest, TheLevelCompleteMomentComesOnceWhenTheGateAppears) {
         moment->_gate = gate;
         moment->_banner = banner;
         moment->bannerSeconds = 0.5f;
+        auto chime = std::make_unique<engine::AudioClip>("chime", std::vector<float>(44100, 0.1f));
+        moment->_audioSource = moment->gameObject().addComponent<engine::AudioSource>();
+        moment->_chime = chime.get();
         frame();
         EXPECT_FALSE(banner->activeSelf());
         gate->setActive(true);
         frame();
         EXPECT_EQ(banner->activeSelf(), !openAtStart);
         EXPECT_EQ(moment->celebrating(), !openAtStart);
+        EXPECT_FALSE(moment->_audioSource->isPlaying()) << "the chime waits for the gate's frame to pass";
+        int framesToChime = 0;
+        while (!moment->_audioSource->isPlaying() && framesToChime < 40) {
+            frame();
+            ++framesToChime;
+        }
+        if (!openAtStart) EXPECT_NEAR((framesToChime + 1) * kFrame, moment->chimeDelay, kFrame);
+        else EXPECT_EQ(framesToChime, 40) << "no chime for a level that was already done";
         for (int i = 0; i < 40; ++i) frame();
         EXPECT_FALSE(banner->activeSelf()) << "the banner goes after its time";
         EXPECT_EQ(banner->transform().localScale().x, 1.f);
