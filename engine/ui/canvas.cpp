@@ -17,7 +17,10 @@ void engine::Canvas::describe(ComponentType<Canvas>& type) {
     STACKMINE_FIELD(type, matchWidthOrHeight);
     STACKMINE_FIELD(type, sortOrder);
     STACKMINE_FIELD(type, worldScale);
+    STACKMINE_FIELD(type, maxScreenWidth);
     type.validate([](const Canvas& c, engine::ValidationContext& v) {
+        if (!(c.maxScreenWidth >= 0.f && c.maxScreenWidth <= 1.f))
+            v.error("maxScreenWidth", "must be a share of the window's width, 0 (no cap) .. 1");
         if (!(c.referenceResolution.x > 0.f && c.referenceResolution.y > 0.f))
             v.error("referenceResolution", "must be positive in both directions");
         if (!(c.matchWidthOrHeight >= 0.f && c.matchWidthOrHeight <= 1.f))

@@ -1,6 +1,8 @@
 // Canvas: the root of a UI tree. Every object below it with a RectTransform is laid out in canvas units and drawn
 // over the 3D scene in hierarchy order. A screen canvas covers the window and scales its reference resolution to
-// it; a world canvas is drawn as a billboard at its object's position (needs the renderer's projector).
+// it; a world canvas is drawn as a billboard at its object's position (needs the renderer's projector), no wider
+// than its cap, moved inside the window's edges, hidden when its position is off screen, and faded while it
+// covers the UI system's focus (the player).
 #pragma once
 
 #include <optional>
@@ -31,6 +33,9 @@ public:
     int sortOrder = 0;
     /// World canvases: world units per canvas unit (size of the canvas in the scene).
     float worldScale = 0.01f;
+    /// World canvases: the widest one may be drawn, as a share of the window's width, however near the camera it
+    /// comes (0: no cap). A label stays a label instead of filling the screen.
+    float maxScreenWidth = 0.34f;
 
     /// Window pixels per canvas unit for a screen canvas on a window of this size.
     float scaleFor(Vec2 windowSize) const;

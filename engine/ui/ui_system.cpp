@@ -146,10 +146,21 @@ std::optional<CanvasView> UiSystem::viewOf(Canvas& canvas, Vec2 windowSize) {
     if (!projector_) return std::nullopt;
     auto p = projector_(canvas.transform().position(), windowSize);
     if (!p || !(p->pixelsPerWorldUnit > 0.f)) return std::nullopt;
-    // A billboard: the canvas centre sits on the projected point, sized by the depth there.
+    // A label whose place is off screen would point at nothing.
+    if (p->pixel.x < 0.f || p->pixel.y < 0.f || p->pixel.x > windowSize.x || p->pixel.y > windowSize.y)
+        return std::nullopt;
+    // A billboard: the canvas centre sits on the projected point, sized by the depth there up to its cap.
     v.pixelsPerUnit = canvas.worldScale * p->pixelsPerWorldUnit;
-    Vec2 half = v.rect.size() * 0.5f * v.pixelsPerUnit;
-    v.origin = {p->pixel.x - half.x, p->pixel.y + half.y};
+    if (canvas.maxScreenWidth > 0.f && v.rect.size().x > 0.f)
+        v.pixelsPerUnit = std::min(v.pixelsPerUnit, canvas.maxScreenWidth * windowSize.x / v.rect.size().x);
+    const Vec2 size = v.rect.size() * v.pixelsPerUnit;
+    // Moved inside the window's edges (origin is the bottom-left corner, y down); one too big stays centred.
+    const Vec2 topLeft = glm::clamp(p->pixel - size * 0.5f, Vec2(0.f), glm::max(windowSize - size, Vec2(0.f)));
+    v.origin = {topLeft.x, topLeft.y + size.y};
+    if (const Transform* focus = focus_.get()) {
+        auto f = projector_(focus->position() + Vec3(0.f, focusHeight_, 0.f), windowSize);
+        if (f && UiRect{topLeft, topLeft + size}.contains(f->pixel)) v.alpha = kFocusAlpha;
+    }
     return v;
 }
 
@@ -251,7 +262,7 @@ void UiSystem::visit(GameObject& object, const CanvasView& view, const UiRect& p
 std::vector<UiNode> UiSystem::layout(Vec2 windowSize) {
     std::vector<UiNode> nodes;
     for (const CanvasView& v : views(windowSize))
-        visit(v.canvas->gameObject(), v, v.rect, UiAffine{}, Color{1.f}, true, nodes);
+        visit(v.canvas->gameObject(), v, v.rect, UiAffine{}, Color{1.f, 1.f, 1.f, v.alpha}, true, nodes);
     return nodes;
 }
 

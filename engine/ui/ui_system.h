@@ -39,6 +39,7 @@ struct CanvasView {
     Vec2 origin{0.f};  ///< window pixel of the canvas point (0, 0)
     float pixelsPerUnit = 1.f;
     UiRect rect;  ///< the canvas rectangle in canvas units
+    float alpha = 1.f;  ///< opacity of everything on it (a world label over the focus is faded)
     Vec2 toScreen(Vec2 canvasPoint) const { return {origin.x + canvasPoint.x * pixelsPerUnit, origin.y - canvasPoint.y * pixelsPerUnit}; }
     Vec2 toCanvas(Vec2 screen) const { return {(screen.x - origin.x) / pixelsPerUnit, (origin.y - screen.y) / pixelsPerUnit}; }
     /// A canvas-unit rectangle in window pixels (min = top-left).
@@ -93,6 +94,13 @@ public:
 
     /// Needed to draw world canvases; without one they are neither drawn nor hit.
     void setWorldProjector(WorldProjector projector) { projector_ = std::move(projector); }
+    /// What world canvases must not hide (the player): one drawn over its position raised by `height` (the
+    /// middle of its body) is faded to kFocusAlpha.
+    void setFocus(Ref<Transform> focus, float height = 0.f) {
+        focus_ = focus;
+        focusHeight_ = height;
+    }
+    static constexpr float kFocusAlpha = 0.3f;
 
     /// Canvases register while enabled (Canvas does this itself).
     void addCanvas(Canvas& canvas);
@@ -128,6 +136,8 @@ private:
     Input* input_;
     Overlay* overlay_;
     WorldProjector projector_;
+    Ref<Transform> focus_;
+    float focusHeight_ = 0.f;
     std::map<int, Capture> captures_;
     std::vector<Ref<Canvas>> canvases_;  // enabled ones, in no particular order
 };

@@ -4,6 +4,8 @@
 #include "engine/object/game_object.h"
 #include "engine/object/transform.h"
 #include "engine/time/clock.h"
+#include "engine/ui/ui_system.h"
+#include "engine/object/world.h"
 #include "game/guidance/tutorial.h"
 
 void Player::describe(engine::ComponentType<Player>& type) {
@@ -37,6 +39,8 @@ void Player::onCreate() {
 void Player::onStart() {
     _canMove = true;
     _startMoveSpeed = _moveSpeed;
+    // Labels over the level's places fade while they would hide the miner.
+    if (auto* ui = world().findService<engine::UiSystem>()) ui->setFocus(&transform(), kFocusHeight);
 }
 
 void Player::onUpdate() {

@@ -49,4 +49,6 @@ public:
 
     /// Below this speed (units/s) the character counts as standing.
     static constexpr float kStandingSpeed = 0.1f;
+    /// World units from the miner's feet to the middle of its body, where labels must not cover it.
+    static constexpr float kFocusHeight = 1.f;
 };

@@ -139,6 +139,52 @@ TEST(UiLayout, WorldCanvasesFollowTheProjectorAndVanishWithoutOne) {
     EXPECT_FALSE(f.ui.screenRect(*bar)) << "off screen when the projector finds no point";
 }
 
+TEST(UiLayout, AWorldLabelStaysOnScreenUnderItsWidthCapAndFadesOverTheFocus) {
+    UiFixture f(540, 960);
+    GameObject* shop = f.world.createObject("GemStoreLabel");
+    Canvas* label = shop->addComponent<Canvas>();
+    label->mode = CanvasMode::World;
+    label->referenceResolution = {400, 100};
+    GameObject* text = f.world.createObject("text", &shop->transform());
+    text->addComponent<RectTransform>()->setStretch(0.f);
+    text->addComponent<Image>();
+    GameObject* miner = f.world.createObject("miner");
+    f.ui.setFocus(&miner->transform());
+    // Places project by x; the nearer a place (the lower on screen), the larger a world unit appears.
+    f.ui.setWorldProjector([](Vec3 p, Vec2) -> std::optional<ProjectedPoint> {
+        return ProjectedPoint{{p.x, p.z}, 40.f + p.z};
+    });
+    auto opacity = [&] {
+        for (const UiNode& n : f.ui.layout())
+            if (n.object == text) return n.tint.a;
+        return -1.f;
+    };
+    const struct {
+        Vec3 place;
+        const char* what;
+    } cases[] = {
+        {{270, 0, 950}, "near the camera at the bottom edge: perspective alone would make it 4000 px wide"},
+        {{5, 0, 500}, "at the left edge"},
+        {{535, 0, 20}, "in the top right corner"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        shop->transform().setPosition(c.place);
+        miner->transform().setPosition({-100, 0, -100});
+        const UiRect r = f.ui.screenRect(*text).value();
+        EXPECT_LE(r.width(), 0.34f * 540.f + 0.01f);
+        EXPECT_GE(r.min.x, 0.f);
+        EXPECT_GE(r.min.y, 0.f);
+        EXPECT_LE(r.max.x, 540.f);
+        EXPECT_LE(r.max.y, 960.f);
+        EXPECT_EQ(opacity(), 1.f);
+        miner->transform().setPosition({r.center().x, -1.f, r.center().y});
+        EXPECT_EQ(opacity(), UiSystem::kFocusAlpha) << "faded while it covers the miner";
+    }
+    shop->transform().setPosition({600, 0, 500});
+    EXPECT_FALSE(f.ui.screenRect(*text)) << "hidden while its place is off screen";
+}
+
 TEST(UiLayout, CanvasesDrawBySortOrderThenWorldCanvasesThenHierarchyOrder) {
     UiFixture f;  // "Canvas" at root index 0, sort order 0
     GameObject* holder = f.world.createObject("holder");
