@@ -47,7 +47,8 @@ public:
     float Vertical() const { return value().y; }
     /// Both values, after dead zone and snapping.
     Vec2 value() const;
-    /// Zeroes the input, lets go of the finger holding it (it has to touch again) and recentres the handle.
+    /// Zeroes the input and recentres the handle. A finger still on the glass takes the stick again where it is
+    /// when it next moves, so a camera move or a lock never makes the player lift it.
     void Reset();
 
     /// The documented shaping (steps 1-4 above) of a raw deflection.

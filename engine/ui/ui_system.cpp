@@ -370,7 +370,10 @@ void UiSystem::pointerMove(int pointer, Vec2 screen) {
     if (Joystick* j = it->second.joystick.get()) {
         for (const UiNode& n : layout()) {
             if (n.object != &j->gameObject()) continue;
-            j->pointerDragged(pointer, n.toCanvas.invert(n.view.toCanvas(screen)));
+            const Vec2 local = n.toCanvas.invert(n.view.toCanvas(screen));
+            // A stick reset (hidden for a camera move, or its player locked) while this finger held it.
+            if (!j->held()) j->pointerPressed(pointer, local, n.local);
+            j->pointerDragged(pointer, local);
             break;
         }
     }

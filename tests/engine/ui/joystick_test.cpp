@@ -132,11 +132,11 @@ TEST(UiJoystick, ResetZeroesTheInputRecentresTheHandleAndLetsGoOfTheFinger) {
     EXPECT_NEAR(glm::distance(f.centerOf(f.knob), rest), 0.f, 0.01f);
 
     f.input.pointerMoveCanvas({450, 400});
-    EXPECT_EQ(f.stick->value(), Vec2(0.f)) << "the old finger no longer steers; it has to touch again";
-    f.input.pointerUpCanvas({450, 400});
-    f.input.pointerDownCanvas({300, 400});
-    f.input.pointerMoveCanvas({450, 400});
-    EXPECT_NEAR(f.stick->Horizontal(), 1.f, 1e-4f);
+    EXPECT_EQ(f.stick->value(), Vec2(0.f)) << "the finger still down takes the stick again, centred where it is";
+    f.input.pointerMoveCanvas({600, 400});
+    EXPECT_NEAR(f.stick->Horizontal(), 1.f, 1e-4f) << "and steers from there without being lifted";
+    f.input.pointerUpCanvas({600, 400});
+    EXPECT_FALSE(f.stick->held());
 
     // Hiding the joystick (camera moves do) resets it too, and a hidden stick reads zero.
     f.stick->gameObject().setActive(false);
@@ -145,6 +145,20 @@ TEST(UiJoystick, ResetZeroesTheInputRecentresTheHandleAndLetsGoOfTheFinger) {
     EXPECT_EQ(f.stick->value(), Vec2(0.f));
     f.stick->gameObject().setActive(true);
     EXPECT_NEAR(f.stick->Horizontal(), 1.f, 1e-4f);
+}
+
+TEST(UiJoystick, AFingerHeldThroughACameraMoveSteersAgainWhenTheStickIsBack) {
+    StickFixture f;
+    f.input.pointerDownCanvas({300, 400});  // the first drag starts the move...
+    f.input.pointerMoveCanvas({400, 400});
+    f.stick->gameObject().setActive(false);  // ...which hides the stick
+    f.input.pointerMoveCanvas({300, 400});
+    EXPECT_EQ(f.stick->value(), Vec2(0.f)) << "a hidden stick steers nothing";
+    f.stick->gameObject().setActive(true);  // control comes back, the finger never left the glass
+    f.input.pointerMoveCanvas({320, 400});
+    f.input.pointerMoveCanvas({320, 600});
+    EXPECT_GT(f.stick->Vertical(), 0.9f);
+    EXPECT_TRUE(f.stick->held());
 }
 
 TEST(UiJoystick, KeysAndInjectedAxesFeedTheSameValues) {
