@@ -4,9 +4,9 @@ import argparse
 import json
 import sys
 
-from . import animals, drops, hud, level_list, music, places, prototype, safari, towers, tutorial
+from . import animals, drops, hud, level_list, music, places, props, prototype, safari, towers, tutorial
 from .common import CONTENT, ROOT, dumps
-from .levels import level_scene
+from .levels import level_materials, level_scene
 from .materials import COLOURS, GEMS, materials
 
 
@@ -21,7 +21,8 @@ def level_templates():
 def outputs():
     """The files to write: {path: text}."""
     files = {}
-    for level in level_list.load():
+    levels = level_list.load()
+    for level in levels:
         files[CONTENT / "scenes" / (level["scene"] + ".json")] = dumps(level_scene(level)) + "\n"
     templates = {"fragment_" + c.lower(): drops.fragment_template(c) for c in COLOURS}
     templates.update({"gem_" + k.lower(): drops.gem_template(k) for k in GEMS})
@@ -30,10 +31,13 @@ def outputs():
     templates.update(level_templates())
     templates.update(animals.animal_templates())
     templates["safari"] = safari.safari_template()
+    templates.update(props.prop_templates())
     for name, t in templates.items():
         files[CONTENT / "templates" / (name + ".json")] = dumps(t) + "\n"
     all_materials = {**materials(), **tutorial.tutorial_materials(), **animals.animal_materials(),
-                     **safari.safari_materials()}
+                     **safari.safari_materials(), **props.prop_materials()}
+    for level in levels:
+        all_materials.update(level_materials(level))
     for name, m in all_materials.items():
         files[CONTENT / "materials" / (name + ".json")] = json.dumps(m) + "\n"
     for name, recipe in music.sounds().items():

@@ -4,24 +4,34 @@ import tomllib
 from pathlib import Path
 
 from .animals import ANIMALS
+from .prices import check_prices
+from .props import PROPS
 
 LEVELS_FILE = Path(__file__).resolve().parent / "levels.toml"
-KEYS = {"scene", "title", "saveName", "ground", "sky", "player", "factory", "upgradeArea", "sale", "belt", "gemTrade",
-        "safari", "towers", "final", "gate", "pickups", "trees", "helper", "caged", "upgrades"}
+KEYS = {"scene", "title", "saveName", "ground", "look", "player", "factory", "upgradeArea", "sale", "belt",
+        "gemTrade", "safari", "towers", "final", "gate", "pickups", "props", "helper", "caged", "upgrades"}
+LOOK_KEYS = {"sky", "ground", "groundCheck", "surround", "surroundCheck", "prop"}
 
 
 def load(path=LEVELS_FILE):
     with open(path, "rb") as f:
         levels = tomllib.load(f)["level"]
     caged = set()
-    for level in levels:
-        name = level.get("scene", "?")
+    for index, level in enumerate(levels):
+        name = "%s: %s" % (path.name, level.get("scene", "level %d" % (index + 1)))
         if set(level) != KEYS:
             missing, unknown = sorted(KEYS - set(level)), sorted(set(level) - KEYS)
-            raise SystemExit("%s: %s: missing %s, unknown %s" % (path.name, name, missing, unknown))
+            raise SystemExit("%s: missing %s, unknown %s" % (name, missing, unknown))
+        look = set(level["look"])
+        if not LOOK_KEYS <= look <= LOOK_KEYS | {"sun", "ambient"}:
+            raise SystemExit("%s: look needs %s (and may set sun, ambient), has %s" %
+                             (name, sorted(LOOK_KEYS), sorted(look)))
+        if level["look"]["prop"] not in set(PROPS) | {"tree"}:
+            raise SystemExit("%s: no prop %r, there are %s" % (name, level["look"]["prop"], ["tree", *PROPS]))
         kind = level["caged"]["kind"]
         if kind not in ANIMALS or kind in caged:
-            raise SystemExit("%s: %s cages %r: each level cages a kind of %s no other level cages" %
-                             (path.name, name, kind, ANIMALS))
+            raise SystemExit("%s cages %r: each level cages a kind of %s no other level cages" % (name, kind, ANIMALS))
         caged.add(kind)
+        # A level starts with the bag at the finished level's index (the first level, and the wrap, at 0).
+        check_prices(name, level["upgrades"], max(index - 1, 0), len(levels))
     return levels

@@ -1,8 +1,10 @@
-"""A level's scene from its layout (levels.toml): ground, fence, towers, places, pick-ups, trees, the caged animal,
+"""A level's scene from its layout (levels.toml): ground, fence, towers, places, pick-ups, props, the caged animal,
 the miner, the helper, the HUD, the safari and the tutorial's objects."""
 
 from .hud import hud_objects
 from .places import BELT_SCALE, helper_objects
+from .prices import scene_price_list
+from .props import prop_template_name
 from .safari import safari_objects
 from .towers import final_tower_object, tower_object
 from .tutorial import tutorial_objects
@@ -15,12 +17,12 @@ def ground_objects(level):
     ground = {"id": "ground", "name": "Ground", "layer": "Ground", "tag": "Ground",
               "transform": {"position": [cx, -0.5, cz], "scale": [w, 1, d]},
               "components": [{"type": "BoxCollider", "material": {"friction": 0.5, "frictionCombine": "Maximum"}},
-                             {"type": "MeshRenderer", "mesh": "Box", "materials": ["material:" + level["ground"]["material"]],
-                              "castShadow": False}]}
-    # Grass all around, so the fence does not stand at the edge of the world.
+                             {"type": "MeshRenderer", "mesh": "Box",
+                              "materials": ["material:ground_" + level["scene"].lower()], "castShadow": False}]}
+    # Land all around (grass, sand, snow...), so the fence does not stand at the edge of the world.
     grass = {"name": "Grass", "transform": {"position": [cx, -0.55, cz], "scale": [w + 60, 1, d + 60]},
-             "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": ["material:level_grass"],
-                             "castShadow": False}]}
+             "components": [{"type": "MeshRenderer", "mesh": "Box",
+                             "materials": ["material:surround_" + level["scene"].lower()], "castShadow": False}]}
     # The fence keeps the miner on the ground; it is low so the camera sees over it.
     t, h = 0.4, 0.8
     walls = [("North", cx, z1 + t / 2, w + 2 * t, t), ("South", cx, z0 - t / 2, w + 2 * t, t),
@@ -31,8 +33,19 @@ def ground_objects(level):
     return [ground, grass, fence]
 
 
-def tree_object(i, x, z):
-    return {"template": "template:tree", "name": "Tree%d" % i,
+def level_materials(level):
+    """The level's own ground (a checker of about two units a square) and the land around it."""
+    (x0, z0), (x1, z1) = level["ground"]["min"], level["ground"]["max"]
+    look, scene = level["look"], level["scene"].lower()
+    tiling = [int((x1 - x0) / 2), int((z1 - z0) / 2)]
+    return {"ground_" + scene: {"color": look["ground"],
+                                "texture": {"kind": "checker", "tiling": tiling, "color": look["groundCheck"]}},
+            "surround_" + scene: {"color": look["surround"],
+                                  "texture": {"kind": "checker", "tiling": [20, 20], "color": look["surroundCheck"]}}}
+
+
+def prop_object(i, kind, x, z):
+    return {"template": "template:" + prop_template_name(kind), "name": kind.title().replace("_", "") + str(i),
             "transform": {"position": [x, 0, z], "rotation": [0, (i * 47) % 360, 0]}}
 
 
@@ -59,14 +72,15 @@ def level_scene(level):
             {"type": "EconomyManager"},
             {"type": "AudioSource", "clip": "clip:coin", "volume": 0.6},
             {"type": "UpgradeManager", "_pumpPowerLevel": up["power"], "_bagSpaceLevel": up["bag"],
-             "_BeltLength": up["belt"], "_upgradesPrices": up["prices"]},
+             "_BeltLength": up["belt"], "_upgradesPrices": scene_price_list(up["prices"])},
             {"type": "LevelManager", "_towers": "@towers/GetTowers", "_finalTower": "@finalTower/Tower",
              "ChangeLevel": "@gate"}]},
         {"template": "template:pools"},
         {"name": "Sun", "transform": {"rotation": [55, 25, 0]},
-         "components": [{"type": "Light", "intensity": 1.05, "ambient": [0.5, 0.5, 0.56, 1], "shadowStrength": 0.42}]},
+         "components": [{"type": "Light", "intensity": level["look"].get("sun", 1.05),
+                         "ambient": level["look"].get("ambient", [0.5, 0.5, 0.56, 1]), "shadowStrength": 0.42}]},
         {"name": "MainCamera", "components": [{"type": "Camera", "fieldOfView": 66, "farClip": 200,
-                                               "clearColor": level["sky"]}]},
+                                               "clearColor": level["look"]["sky"]}]},
         # The camera aims a little ahead of the miner, so more of what lies in front is on screen.
         {"id": "cameraTarget", "name": "CameraTarget", "transform": {"position": [px, 0, pz + 2.5]},
          "components": [{"type": "FollowPlayer", "_playerPosition": "@player", "Offset": [0, 0.5, 2.5]}]},
@@ -94,7 +108,7 @@ def level_scene(level):
     bx, bz = level["belt"]
     objects.append({"template": "template:belt", "transform": {"position": [bx, 0, bz], "scale": BELT_SCALE}})
     objects += [pickup_object(i, p) for i, p in enumerate(level["pickups"])]
-    objects += [tree_object(i, x, z) for i, (x, z) in enumerate(level["trees"])]
+    objects += [prop_object(i, level["look"]["prop"], x, z) for i, (x, z) in enumerate(level["props"])]
     objects += caged_animal_objects(level)
     objects.append({"id": "player", "template": "template:player", "name": "Player",
                     "transform": {"position": [px, 0, pz]},

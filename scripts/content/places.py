@@ -88,7 +88,7 @@ def coin_template():
 # Gem trade: the miner stands on the pad; while the gem shop is locked, money goes into it in portions until the
 # deposits reach the price (the display over the counter shows what is missing and a bar of what is paid); once
 # unlocked, the gem tokens fly from the bag to the sale point over the counter behind the pad and are sold there.
-GEM_TRADE = {"price": 100, "portion": 10, "interval": 0.5, "tokenRate": 0.4}
+GEM_TRADE = {"price": 60, "portion": 10, "interval": 0.5, "tokenRate": 0.4}
 GEM_PAD = [2.6, 2.6]
 GEM_COUNTER_Z = 1.9  # the counter stands behind the pad (away from the camera), so the display never hides the miner
 

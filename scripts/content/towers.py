@@ -96,8 +96,9 @@ def tower_object(index, x, z, tiles):
 
 
 def final_tower_object(final):
-    children = [tile_object(i, "LightGray", final["durability"], "Diamante" if i == final["tiles"] - 1 else None,
-                            final=True) for i in range(final["tiles"])]
+    top = final["tiles"] - 1
+    children = [tile_object(i, "LightGray", final["durability"], final.get("gem") if i == top else None, final=True)
+                for i in range(final["tiles"])]
     base = {"name": "Plinth", "transform": {"position": [0, 0.06, 0], "scale": [2.4, 0.12, 2.4]},
             "components": [{"type": "MeshRenderer", "mesh": "Box",
                             "materials": ["material:final_block", "material:final_block_top"], "castShadow": False}]}

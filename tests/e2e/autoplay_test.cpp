@@ -1,11 +1,14 @@
-// The whole game, headless, played by the autoplay bot through the real binary: both levels finished from a fresh
-// save with every coin earned by play, the gem shop unlocked and the wrap back to the first, what each level change
+// The whole game, headless, played by the autoplay bot through the real binary: the first two levels finished from
+// a fresh save with every coin earned by play, the gem shop unlocked and the wrap back to the first (in the game cut
+// to those two levels), what each level change
 // leaves in the save file, games killed in the middle of a level or of a sale that come back with their towers and
 // every credited coin, and a run the bot gives up on.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <regex>
 #include <thread>
@@ -165,6 +168,19 @@ protected:
         std::string out;
         ASSERT_EQ(e2e::runGame({"save", "set", key, type, value, "--save-dir", save.string()}, out), 0) << out;
     }
+    /// A copy of the game's content whose level system plays Level1 and Level2 only, so the wrap follows Level2 and
+    /// a run through it stays short.
+    std::string twoLevelContent() const {
+        const fs::path content = save / "content";
+        fs::copy(STACKMINE_CONTENT_DIR, content, fs::copy_options::recursive);
+        const fs::path boot = content / "scenes" / "Boot.json";
+        nlohmann::json scene = nlohmann::json::parse(std::ifstream(boot));
+        for (auto& object : scene["objects"])
+            for (auto& component : object["components"])
+                if (component["type"] == "LevelSystem") component["_levelName"] = {"Level1", "Level2"};
+        std::ofstream(boot) << scene.dump(2);
+        return content.string();
+    }
     static std::string fullTowers(const std::vector<int>& standing) {
         std::string list = "list<int> [";
         for (std::size_t i = 0; i < standing.size(); ++i) list += (i ? "," : "") + std::to_string(standing[i] - 1);
@@ -175,8 +191,9 @@ protected:
 };
 
 TEST_F(Autoplay, FromAFreshSaveTheBotEarnsItsMoneyFinishesBothLevelsUnlocksTheGemSaleAndWraps) {
+    const std::string content = twoLevelContent();
     std::string out;
-    ASSERT_EQ(e2e::runGame(play({"--levels", "1", "--verbose"}), out), 0) << out;
+    ASSERT_EQ(e2e::runGame(play({"--levels", "1", "--verbose", "--content", content}), out), 0) << out;
 
     // Level1 opens whole and closed, and is played to its gate in the order a player sees it.
     auto levels = levelLines(out);
@@ -218,7 +235,7 @@ TEST_F(Autoplay, FromAFreshSaveTheBotEarnsItsMoneyFinishesBothLevelsUnlocksTheGe
     expectPetAtWork(out, "Bear", "Level1");
 
     // The next start goes on at Level2, where the deposits unlock the gem sale and the gems are sold.
-    ASSERT_EQ(e2e::runGame(play({"--levels", "1"}), out), 0) << out;
+    ASSERT_EQ(e2e::runGame(play({"--levels", "1", "--content", content}), out), 0) << out;
     EXPECT_EQ(out.find("Next Level Check"), std::string::npos) << "diagnostics only with --verbose";
     levels = levelLines(out);
     ASSERT_EQ(levels.size(), 2u) << out;

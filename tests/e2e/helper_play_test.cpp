@@ -31,7 +31,7 @@ TEST(HelperPlay, FromAFreshSaveTheBotHiresTheHelperInBothLevelsItBreaksTilesAndE
         const char* next;
     };
     std::size_t from = 0;
-    for (const Level& level : {Level{"Level1", 50, "Level2"}, Level{"Level2", 80, "Level1"}}) {
+    for (const Level& level : {Level{"Level1", 45, "Level2"}, Level{"Level2", 60, "Level3"}}) {
         SCOPED_TRACE(level.scene);
         std::size_t locked = out.find("helper: locked", from);
         ASSERT_NE(locked, std::string::npos) << out;
