@@ -17,6 +17,7 @@ void LevelCompleteMoment::describe(engine::ComponentType<LevelCompleteMoment>& t
     STACKMINE_FIELD(type, _audioSource);
     STACKMINE_FIELD(type, _chime);
     STACKMINE_FIELD(type, chimeDelay);
+    STACKMINE_FIELD(type, _hideOnComplete);
     type.validate([](const LevelCompleteMoment& m, engine::ValidationContext& v) {
         if (!(m.bannerSeconds > 0.f)) v.error("bannerSeconds", "must be positive");
         if (!(m.chimeDelay >= 0.f && m.chimeDelay < m.bannerSeconds))
@@ -50,6 +51,13 @@ void LevelCompleteMoment::onUpdate() {
     const float u = std::min(shown_ / 0.4f, 1.f);
     const float scale = 1.f + 0.25f * std::sin(u * 3.14159265f) - 0.7f * (1.f - u) * (1.f - u);
     banner->transform().setLocalScale(engine::Vec3(scale, scale, 1.f));
+}
+
+void LevelCompleteMoment::onLateUpdate() {
+    // After the components that show them: a sign switched on this frame is off again before it is drawn.
+    if (!gateWasOpen_) return;
+    for (const auto& sign : _hideOnComplete)
+        if (sign) sign->setActive(false);
 }
 
 void LevelCompleteMoment::celebrate() {

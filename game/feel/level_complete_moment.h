@@ -3,6 +3,8 @@
 // open when the level starts (a restored save) is no new moment.
 #pragma once
 
+#include <vector>
+
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/data/template.h"
@@ -30,6 +32,8 @@ public:
     /// Seconds from the gate's appearance to the chime: the last explosion and the gate's own sound have passed,
     /// so the chime is heard on its own.
     float chimeDelay = 0.35f;
+    /// Signs that mean nothing once the level is done ("BAG FULL"), kept hidden from then on.
+    std::vector<engine::Ref<engine::GameObject>> _hideOnComplete;
 
     /// True from the gate's appearance until the banner is gone.
     bool celebrating() const { return shown_ >= 0.f; }
@@ -38,6 +42,7 @@ public:
 protected:
     void onStart() override;
     void onUpdate() override;
+    void onLateUpdate() override;
 
 private:
     void celebrate();

@@ -16,6 +16,7 @@ def rect(**kw):
 
 STRETCH = {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}
 PLATE = "#1e2430b0"
+PANEL = "#1e2430"  # opaque: a panel hides the buttons and labels under it
 
 
 def label(name, text, size, ident=None, colour="#ffffff", bold=True, **placement):

@@ -1,7 +1,7 @@
 """A level's HUD: the joystick, title, money, progress and gem rows, the bag-full sign, the dynamite button, the
 settings, the level-complete banner and the upgrade, helper and safari panels, with the UIManager that drives them."""
 
-from .common import PLATE, STRETCH, label, rect
+from .common import PANEL, PLATE, STRETCH, label, rect
 from .materials import GEMS
 from .places import HELPER_PANEL_FIELDS, helper_hud_fields, helper_panel_object
 from .safari import safari_hud_overrides, safari_panel_object
@@ -21,7 +21,8 @@ def hud_template():
                            **{"_%sSwitch" % k: "@%sSwitch/Image" % k for k in ("sound", "music", "vibration", "shake")},
                            **{"_%sLabel" % k: "@%sLabel/Text" % k for k in ("sound", "music", "vibration", "shake")}},
                           {"type": "LevelCompleteMoment", "_banner": "@levelComplete", "_confettiVfx": "template:confetti",
-                           "_audioSource": "@hud/AudioSource", "_chime": "clip:level_complete"}],
+                           "_audioSource": "@hud/AudioSource", "_chime": "clip:level_complete",
+                           "_hideOnComplete": ["@bagFull"]}],
            "children": [
                {"id": "joystick", "name": "JoystickZone", "layer": "UI",
                 # The whole screen: a finger anywhere steers, except on a button or panel drawn after it.
@@ -123,10 +124,11 @@ def hud_template():
                      "components": [rect(sizeDelta=[24, 24]),
                                     {"type": "Image", "color": "#1e2430", "cornerRadius": 12, "raycastTarget": False}]}]},
                settings_panel_object(),
-               # The level-complete banner, shown by LevelCompleteMoment when the gate appears.
+               # The level-complete banner, shown by LevelCompleteMoment when the gate appears: under the
+               # counters, above the miner.
                {"id": "levelComplete", "name": "LevelComplete", "layer": "UI", "active": False,
-                "components": [rect(anchorMin=[0.5, 0.5], anchorMax=[0.5, 0.5], anchoredPosition=[0, 420],
-                                    sizeDelta=[860, 250]),
+                "components": [rect(anchorMin=[0.5, 0.5], anchorMax=[0.5, 0.5], anchoredPosition=[0, 170],
+                                    sizeDelta=[800, 240]),
                                {"type": "Image", "color": "#1e2430e0", "cornerRadius": 60, "raycastTarget": False}],
                 "children": [
                     {"name": "Ribbon", "layer": "UI",
@@ -296,7 +298,7 @@ def upgrade_panel_object():
     return {"id": "upgradePanel", "name": "UpgradePanel", "layer": "UI", "active": False,
             "components": [rect(anchorMin=[0.5, 0], anchorMax=[0.5, 0], pivot=[0.5, 0], anchoredPosition=[0, 80],
                                 sizeDelta=[990, 560]),
-                           {"type": "Image", "color": "#1e2430e6", "cornerRadius": 48}],
+                           {"type": "Image", "color": PANEL, "cornerRadius": 48}],
             "children": [label("Heading", "UPGRADES", 60, anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 1],
                                anchoredPosition=[0, -28], sizeDelta=[0, 72])] + columns}
 

@@ -1,7 +1,7 @@
 """The economy's places every level has: the upgrade area, the sale area with its money area, coins and belt, the gem
 trade point, and the helper worker with its purchase panel."""
 
-from .common import STRETCH, label, rect
+from .common import PANEL, STRETCH, label, rect
 
 def upgrade_area_template():
     return {"comment": "The pad the miner stands on to open the upgrade panel, written by scripts/gen_content; "
@@ -192,7 +192,7 @@ def helper_panel_object():
     return {"id": "helperPanel", "name": "HelperPanel", "layer": "UI", "active": False,
             "components": [rect(anchorMin=[0.5, 0], anchorMax=[0.5, 0], pivot=[0.5, 0], anchoredPosition=[0, 80],
                                 sizeDelta=[760, 470]),
-                           {"type": "Image", "color": "#1e2430e6", "cornerRadius": 48}],
+                           {"type": "Image", "color": PANEL, "cornerRadius": 48}],
             "children": [
                 label("Heading", "HELPER", 60, anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 1],
                       anchoredPosition=[0, -28], sizeDelta=[0, 72]),

@@ -1,7 +1,7 @@
 """The safari: a fenced meadow where freed animals wander, its panel and its materials."""
 
 from .animals import ANIMALS, animal_template_name
-from .common import STRETCH, label, part, rect
+from .common import PANEL, STRETCH, label, part, rect
 
 # The meadow's root holds the manager (collected kinds, the copies made at start, the pet at work) and the trigger
 # that opens the panel; its waypoints are where the animals walk and, entry i, where the copy of animal i appears.
@@ -111,7 +111,7 @@ def safari_panel_object():
     return {"id": "safariPanel", "name": "SafariPanel", "layer": "UI", "active": False,
             "components": [rect(anchorMin=[0.5, 0], anchorMax=[0.5, 0], pivot=[0.5, 0], anchoredPosition=[0, 80],
                                 sizeDelta=[990, 500]),
-                           {"type": "Image", "color": "#1e2430e6", "cornerRadius": 48}],
+                           {"type": "Image", "color": PANEL, "cornerRadius": 48}],
             "children": [label("Heading", "SAFARI", 56, anchorMin=[0, 1], anchorMax=[1, 1], pivot=[0.5, 1],
                                anchoredPosition=[0, -20], sizeDelta=[0, 66]),
                          label("Hint", "free an animal, then tap it here to put it to work", 32, colour="#c9d3e6",

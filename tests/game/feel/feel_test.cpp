@@ -108,7 +108,10 @@ TEST_F(FeelTest, TheLevelCompleteMomentComesOnceWhenTheGateAppears) {
         auto chime = std::make_unique<engine::AudioClip>("chime", std::vector<float>(44100, 0.1f));
         moment->_audioSource = moment->gameObject().addComponent<engine::AudioSource>();
         moment->_chime = chime.get();
+        engine::GameObject* bagFull = world().createObject("BagFull");
+        moment->_hideOnComplete = {bagFull};
         frame();
+        EXPECT_EQ(bagFull->activeSelf(), !openAtStart) << "a sign shows while the level goes on, not after";
         EXPECT_FALSE(banner->activeSelf());
         gate->setActive(true);
         frame();
@@ -122,10 +125,13 @@ TEST_F(FeelTest, TheLevelCompleteMomentComesOnceWhenTheGateAppears) {
         }
         if (!openAtStart) EXPECT_NEAR((framesToChime + 1) * kFrame, moment->chimeDelay, kFrame);
         else EXPECT_EQ(framesToChime, 40) << "no chime for a level that was already done";
+        bagFull->setActive(true);  // the bag still full, its own component shows the sign again
+        frame();
+        EXPECT_FALSE(bagFull->activeSelf()) << "the level is done: its signs stay hidden";
         for (int i = 0; i < 40; ++i) frame();
         EXPECT_FALSE(banner->activeSelf()) << "the banner goes after its time";
         EXPECT_EQ(banner->transform().localScale().x, 1.f);
-        for (auto* g : {gate, banner, &moment->gameObject()}) world().destroy(*g);
+        for (auto* g : {gate, banner, bagFull, &moment->gameObject()}) world().destroy(*g);
         frame();
     }
 }
