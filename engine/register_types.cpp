@@ -44,6 +44,7 @@ void engine::registerTypes() {
     registerEnum<PhysicsCombine>();
     registerEnum<MeshKind>();
     registerEnum<CanvasMode>();
+    registerEnum<CanvasScaleMode>();
     registerEnum<FillMethod>();
     registerEnum<JoystickAxes>();
     registerEnum<TextAlign>();

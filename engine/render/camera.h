@@ -19,6 +19,16 @@ public:
     Color clearColor{0.53f, 0.74f, 0.90f, 1.f};
     /// Seconds a switch from one live virtual camera to another takes (0: cut).
     float blendTime = 1.f;
+    /// Width / height the framing is made for (0: none). A screen narrower than this keeps this picture's width
+    /// and its lower half and shows more at the top, so a tall phone sees further ahead, not more floor behind
+    /// nor less of the sides.
+    float referenceAspect = 0.f;
+
+    /// Tangents of the view's edges for a picture of `aspect`: left and bottom negative, right and top positive.
+    struct Slopes {
+        float left, right, bottom, top;
+    };
+    Slopes slopes(float aspect) const;
 
     /// World to view (left-handed: +x right, +y up, +z into the screen).
     Mat4 viewMatrix() const;

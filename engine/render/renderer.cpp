@@ -77,15 +77,15 @@ Color exposureFor(Vec3 lightDirection, Color lightColor, Color ambient) {
 Mat4 lightMatrix(const Camera& camera, float aspect, Vec3 lightDirection, float distance, int mapSize) {
     // The part of the camera's view nearer than `distance`, seen along the light, boxed tightly.
     const Mat4 cameraToWorld = glm::inverse(camera.viewMatrix());
-    const float tanY = std::tan(glm::radians(camera.fieldOfView) * 0.5f), tanX = tanY * aspect;
+    const Camera::Slopes slopes = camera.slopes(aspect);
     const float nearZ = std::max(camera.nearClip, 0.01f), farZ = std::min(std::max(distance, nearZ + 0.1f), camera.farClip);
     const Vec3 up = std::abs(lightDirection.y) > 0.99f ? Vec3(0.f, 0.f, 1.f) : Vec3(0.f, 1.f, 0.f);
     const Mat4 lightView = glm::lookAtLH(Vec3(0.f), lightDirection, up);
     Vec3 lo(1e30f), hi(-1e30f);
     for (float z : {nearZ, farZ})
-        for (float sx : {-1.f, 1.f})
-            for (float sy : {-1.f, 1.f}) {
-                const Vec3 world = Vec3(cameraToWorld * Vec4(sx * tanX * z, sy * tanY * z, z, 1.f));
+        for (float sx : {slopes.left, slopes.right})
+            for (float sy : {slopes.bottom, slopes.top}) {
+                const Vec3 world = Vec3(cameraToWorld * Vec4(sx * z, sy * z, z, 1.f));
                 const Vec3 l = Vec3(lightView * Vec4(world, 1.f));
                 lo = glm::min(lo, l);
                 hi = glm::max(hi, l);

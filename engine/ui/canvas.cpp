@@ -1,5 +1,6 @@
 #include "engine/ui/canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/data/registry.h"
@@ -11,10 +12,17 @@ void engine::describe(EnumType<CanvasMode>& type) {
     type.value("World", engine::CanvasMode::World);
 }
 
+void engine::describe(EnumType<CanvasScaleMode>& type) {
+    type.value("MatchWidthOrHeight", engine::CanvasScaleMode::MatchWidthOrHeight);
+    type.value("Expand", engine::CanvasScaleMode::Expand);
+}
+
 void engine::Canvas::describe(ComponentType<Canvas>& type) {
     STACKMINE_FIELD(type, mode);
     STACKMINE_FIELD(type, referenceResolution);
+    STACKMINE_FIELD(type, scaleMode);
     STACKMINE_FIELD(type, matchWidthOrHeight);
+    STACKMINE_FIELD(type, safeArea);
     STACKMINE_FIELD(type, sortOrder);
     STACKMINE_FIELD(type, worldScale);
     STACKMINE_FIELD(type, maxScreenWidth);
@@ -36,6 +44,8 @@ float Canvas::scaleFor(Vec2 windowSize) const {
     if (!(referenceResolution.x > 0.f && referenceResolution.y > 0.f && windowSize.x > 0.f && windowSize.y > 0.f) ||
         !std::isfinite(referenceResolution.x * referenceResolution.y))
         return 1.f;
+    if (scaleMode == CanvasScaleMode::Expand)
+        return std::min(windowSize.x / referenceResolution.x, windowSize.y / referenceResolution.y);
     float match = std::isfinite(matchWidthOrHeight) ? clamp01(matchWidthOrHeight) : 0.5f;
     float byWidth = std::log2(windowSize.x / referenceResolution.x);
     float byHeight = std::log2(windowSize.y / referenceResolution.y);

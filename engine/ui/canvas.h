@@ -18,6 +18,12 @@ enum class CanvasMode { Screen, World };
 /// Its value names in scene data.
 void describe(EnumType<CanvasMode>& type);
 
+/// How a screen canvas scales its reference resolution to the screen: by a blend of width and height
+/// (matchWidthOrHeight), or by the tighter side, so the whole reference rectangle is always on screen and
+/// things anchored to opposite edges never run into each other, on a tall phone or a wide tablet alike.
+enum class CanvasScaleMode { MatchWidthOrHeight, Expand };
+void describe(EnumType<CanvasScaleMode>& type);
+
 class Canvas final : public Component {
 public:
     static void describe(ComponentType<Canvas>& type);
@@ -25,9 +31,13 @@ public:
     CanvasMode mode = CanvasMode::Screen;
     /// The design size in canvas units (portrait phone by default).
     Vec2 referenceResolution{1080.f, 1920.f};
+    CanvasScaleMode scaleMode = CanvasScaleMode::MatchWidthOrHeight;
     /// 0: scale by width only, 1: by height only; in between a blend in log space, so a window twice as wide and
     /// half as tall as the reference keeps scale 1 at 0.5.
     float matchWidthOrHeight = 0.5f;
+    /// A screen canvas laid out inside the screen's safe area (clear of a notch, rounded corners and the home
+    /// bar; UiSystem::setSafeArea) rather than over the whole screen.
+    bool safeArea = false;
     /// Canvases draw in increasing order (ties: world canvases first, then hierarchy order); higher ones are hit
     /// first.
     int sortOrder = 0;
@@ -37,9 +47,9 @@ public:
     /// comes (0: no cap). A label stays a label instead of filling the screen.
     float maxScreenWidth = 0.34f;
 
-    /// Window pixels per canvas unit for a screen canvas on a window of this size.
+    /// Window pixels per canvas unit for a screen canvas on an area of this size (the window, or its safe area).
     float scaleFor(Vec2 windowSize) const;
-    /// The canvas rectangle in canvas units (origin bottom-left) for a screen canvas on this window.
+    /// The canvas rectangle in canvas units (origin bottom-left) for a screen canvas on an area of this size.
     UiRect rectFor(Vec2 windowSize) const;
 
     void onEnable() override;

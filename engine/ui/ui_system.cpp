@@ -134,15 +134,27 @@ Vec2 UiSystem::screenSize() const {
 
 // --- layout ---
 
+void UiSystem::setSafeArea(const ScreenInsets& insets) {
+    auto clean = [](float v) { return std::isfinite(v) && v > 0.f ? v : 0.f; };
+    insets_ = {clean(insets.top), clean(insets.right), clean(insets.bottom), clean(insets.left)};
+}
+
 std::optional<CanvasView> UiSystem::viewOf(Canvas& canvas, Vec2 windowSize) {
     CanvasView v;
     v.canvas = &canvas;
-    v.rect = canvas.rectFor(windowSize);
     if (canvas.mode == CanvasMode::Screen) {
-        v.pixelsPerUnit = canvas.scaleFor(windowSize);
-        v.origin = {0.f, windowSize.y};
+        // The area the canvas covers: the window, or the part of it clear of the insets (at least a pixel).
+        Vec2 min{0.f}, max = windowSize;
+        if (canvas.safeArea) {
+            min = glm::min(Vec2{insets_.left, insets_.top}, windowSize - 1.f);
+            max = glm::max(windowSize - Vec2{insets_.right, insets_.bottom}, min + 1.f);
+        }
+        v.rect = canvas.rectFor(max - min);
+        v.pixelsPerUnit = canvas.scaleFor(max - min);
+        v.origin = {min.x, max.y};
         return v;
     }
+    v.rect = canvas.rectFor(windowSize);
     if (!projector_) return std::nullopt;
     auto p = projector_(canvas.transform().position(), windowSize);
     if (!p || !(p->pixelsPerWorldUnit > 0.f)) return std::nullopt;
@@ -162,6 +174,20 @@ std::optional<CanvasView> UiSystem::viewOf(Canvas& canvas, Vec2 windowSize) {
         if (f && UiRect{topLeft, topLeft + size}.contains(f->pixel)) v.alpha = kFocusAlpha;
     }
     return v;
+}
+
+std::vector<PlacedRect> UiSystem::placedRects(Vec2 windowSize) {
+    std::vector<PlacedRect> out;
+    for (const CanvasView& view : views(windowSize)) {
+        if (view.canvas->mode != CanvasMode::Screen) continue;
+        for (Transform* child : view.canvas->transform().children()) {
+            GameObject& object = child->gameObject();
+            auto* rt = object.getComponent<RectTransform>();
+            if (!rt || (rt->anchorMin == Vec2{0.f} && rt->anchorMax == Vec2{1.f})) continue;
+            out.push_back({object.name(), object.activeSelf(), view.toScreen(rt->layout(view.rect))});
+        }
+    }
+    return out;
 }
 
 void UiSystem::addCanvas(Canvas& canvas) {

@@ -46,6 +46,12 @@ struct CanvasView {
     UiRect toScreen(const UiRect& r) const;
 };
 
+/// Window pixels along each edge that a notch, rounded corners or the home bar keep from sight.
+struct ScreenInsets {
+    float top = 0.f, right = 0.f, bottom = 0.f, left = 0.f;
+    bool operator==(const ScreenInsets&) const = default;
+};
+
 /// One drawn UI object as laid out for a window size.
 struct UiNode {
     GameObject* object = nullptr;
@@ -59,6 +65,13 @@ struct UiNode {
     UiAffine toCanvas;              ///< local units -> canvas units (scales of the objects above included)
     UiRect screen;                  ///< window pixels, min = top-left
     Color tint{1.f};                ///< button tints of the object and its ancestors
+};
+
+/// An element placed directly on a screen canvas (a plate, a button, a panel), as it would lay out now.
+struct PlacedRect {
+    std::string name;  ///< its object's name
+    bool shown = false;  ///< active now
+    UiRect screen;     ///< window pixels, min = top-left
 };
 
 /// A button the bot (or a test) may press: interactable, shown, and not covered at its centre.
@@ -81,6 +94,11 @@ public:
     /// Window-pixel rectangle of a UI object now; nullopt when it is not drawn (inactive, not under a canvas).
     std::optional<UiRect> screenRect(const GameObject& object);
 
+    /// Every element placed directly on an active screen canvas, shown or not, except those stretched over the
+    /// whole canvas (touch zones, dimming backgrounds): to check a layout on a screen without playing to the
+    /// moment each element shows. The element's own scale is left out.
+    std::vector<PlacedRect> placedRects(Vec2 windowSize);
+
     /// The topmost drawn object taking pointer hits at `screen` (images, raycast texts, buttons, joystick zones).
     GameObject* hitObject(Vec2 screen);
     /// The button a tap at `screen` would press: the nearest Button at or above the topmost hit object, if
@@ -91,6 +109,11 @@ public:
     /// Canvas reference units of the first screen canvas (origin bottom-left, y up) <-> window pixels.
     Vec2 canvasToScreen(Vec2 canvasPoint);
     Vec2 screenToCanvas(Vec2 screen);
+
+    /// The screen's safe area, for canvases that keep to it (Canvas::safeArea); none by default. Negative or
+    /// non-finite values count as 0, and insets never take more than the whole window.
+    void setSafeArea(const ScreenInsets& insets);
+    const ScreenInsets& safeArea() const { return insets_; }
 
     /// Needed to draw world canvases; without one they are neither drawn nor hit.
     void setWorldProjector(WorldProjector projector) { projector_ = std::move(projector); }
@@ -140,6 +163,7 @@ private:
     float focusHeight_ = 0.f;
     std::map<int, Capture> captures_;
     std::vector<Ref<Canvas>> canvases_;  // enabled ones, in no particular order
+    ScreenInsets insets_;
 };
 
 namespace ui {

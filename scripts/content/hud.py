@@ -14,7 +14,10 @@ def hud_template():
                       "joystick, the sign and the button for the miner (an override's id) and bind the button to the "
                       "miner's BombBag.ShowDynamite.",
            "id": "hud", "name": "HUD", "layer": "UI",
-           "components": [{"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5},
+           # Expand and the safe area: from 4:3 tablets to 21:9 phones the plates keep to the screen's usable
+           # part at the width they were designed for, so none runs into another or under a notch.
+           "components": [{"type": "Canvas", "referenceResolution": [1080, 1920], "scaleMode": "Expand",
+                           "safeArea": True},
                           ui_manager_component(),
                           {"type": "AudioSource", "volume": 0.9, "duck": 10},
                           {"type": "SettingsPanel", "_panel": "@settings",

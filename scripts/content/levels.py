@@ -79,8 +79,9 @@ def level_scene(level):
         {"name": "Sun", "transform": {"rotation": [55, 25, 0]},
          "components": [{"type": "Light", "intensity": level["look"].get("sun", 1.05),
                          "ambient": level["look"].get("ambient", [0.5, 0.5, 0.56, 1]), "shadowStrength": 0.42}]},
+        # Framed for 9:16; a taller phone sees further ahead at the same width.
         {"name": "MainCamera", "components": [{"type": "Camera", "fieldOfView": 66, "farClip": 200,
-                                               "clearColor": level["look"]["sky"]}]},
+                                               "referenceAspect": 0.5625, "clearColor": level["look"]["sky"]}]},
         # The camera aims a little ahead of the miner, so more of what lies in front is on screen.
         {"id": "cameraTarget", "name": "CameraTarget", "transform": {"position": [px, 0, pz + 2.5]},
          "components": [{"type": "FollowPlayer", "_playerPosition": "@player", "Offset": [0, 0.5, 2.5]}]},

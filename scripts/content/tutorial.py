@@ -64,8 +64,8 @@ def tutorial_hud_template():
     return {"comment": "The tutorial's screen layer, written by scripts/gen_content: the hint shown until a new "
                        "player first walks. It takes no touches, so the joystick under it still steers.",
             "name": "TutorialHud", "layer": "UI",
-            "components": [{"type": "Canvas", "referenceResolution": [1080, 1920], "matchWidthOrHeight": 0.5,
-                            "sortOrder": 1}],
+            "components": [{"type": "Canvas", "referenceResolution": [1080, 1920], "scaleMode": "Expand",
+                            "safeArea": True, "sortOrder": 1}],
             "children": [hint]}
 
 

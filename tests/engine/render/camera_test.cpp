@@ -1,6 +1,11 @@
 // The camera placed by virtual cameras: following and aiming, the damped glide to new targets, priorities and
-// the blend when the live virtual camera changes. All headless, frame by frame.
+// the blend when the live virtual camera changes; and the framing on screens taller than the one it was made for.
+// All headless, frame by frame.
 #include <gtest/gtest.h>
+
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/object/world.h"
 #include "engine/render/camera.h"
@@ -162,5 +167,39 @@ TEST_F(VirtualCameraTest, AnExplosionShakesTheCameraBrieflyUnlessShakingIsOff) {
         }
         frames(30);
         EXPECT_EQ(cameraPosition(), rest) << "the camera settles back where its rig puts it";
+    }
+}
+
+// The framing on screens narrower than the one it was made for: the same width and lower edge, more at the top.
+TEST(CameraFraming, ATallScreenKeepsTheReferenceWidthAndLowerEdgeAndSeesFurtherAtTheTop) {
+    World world;
+    auto* camera = world.createObject("camera")->addComponent<Camera>();
+    camera->fieldOfView = 66.f;
+    camera->referenceAspect = 9.f / 16.f;
+    const float tanY = std::tan(glm::radians(33.f));
+    // Where a view-space direction (x/z, y/z) lands on screen, in -1..1.
+    auto ndc = [&](float aspect, float sx, float sy) {
+        Vec4 clip = camera->projectionMatrix(aspect) * Vec4(sx * 10.f, sy * 10.f, 10.f, 1.f);
+        return Vec2(clip.x / clip.w, clip.y / clip.w);
+    };
+    for (float aspect : {9.f / 16.f, 390.f / 844.f, 9.f / 21.f}) {
+        SCOPED_TRACE(aspect);
+        const Camera::Slopes s = camera->slopes(aspect);
+        EXPECT_FLOAT_EQ(s.right, tanY * 9.f / 16.f) << "the sides stay in view";
+        EXPECT_FLOAT_EQ(s.bottom, -tanY) << "no more floor behind";
+        EXPECT_NEAR((s.top - s.bottom) * aspect, s.right - s.left, 1e-5f) << "the picture keeps the screen's shape";
+        EXPECT_NEAR(ndc(aspect, s.left, s.bottom).x, -1.f, 1e-5f);
+        EXPECT_NEAR(ndc(aspect, s.left, s.bottom).y, -1.f, 1e-5f);
+        EXPECT_NEAR(ndc(aspect, s.right, s.top).x, 1.f, 1e-5f);
+        EXPECT_NEAR(ndc(aspect, s.right, s.top).y, 1.f, 1e-5f);
+    }
+    EXPECT_GT(camera->slopes(9.f / 21.f).top, camera->slopes(390.f / 844.f).top);
+
+    // Wider screens, and cameras made for no particular shape, frame as a plain perspective does.
+    for (float reference : {0.f, 9.f / 16.f}) {
+        camera->referenceAspect = reference;
+        const float aspect = reference > 0.f ? 0.75f : 0.4f;
+        EXPECT_EQ(camera->projectionMatrix(aspect), glm::perspectiveLH_NO(glm::radians(66.f), aspect, 0.1f, 500.f));
+        EXPECT_FLOAT_EQ(camera->slopes(aspect).top, tanY);
     }
 }

@@ -1,5 +1,8 @@
-// Canvas scaling and rect-transform layout: anchors, pivots, stretch, nesting and scale, at several screen sizes.
+// Canvas scaling and rect-transform layout: anchors, pivots, stretch, nesting and scale, at several screen sizes;
+// the scale that keeps the reference on screen, and canvases that keep to the safe area.
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "ui_fixture.h"
 
@@ -209,4 +212,41 @@ TEST(UiLayout, CanvasesDrawBySortOrderThenWorldCanvasesThenHierarchyOrder) {
     order.clear();
     for (const UiNode& n : f.ui.layout()) order.push_back(n.object->name());
     EXPECT_EQ(order, (std::vector<std::string>{"early", "insideEarly"}));
+}
+
+TEST(UiLayout, ExpandScalesByTheTighterSide) {
+    struct Case {
+        Vec2 window;
+        float scale;
+    } cases[] = {{{1080, 1920}, 1.f}, {{1170, 2532}, 1170.f / 1080.f}, {{1536, 2048}, 2048.f / 1920.f},
+                 {{1920, 1080}, 1080.f / 1920.f}, {{0, 0}, 1.f}};
+    Canvas c;
+    c.scaleMode = CanvasScaleMode::Expand;
+    for (const Case& k : cases) EXPECT_NEAR(c.scaleFor(k.window), k.scale, 1e-5f) << k.window.x << "x" << k.window.y;
+}
+
+// A notch and a home bar: a safe-area canvas lays out between them and takes taps where it draws; another
+// canvas, and broken or oversized insets, do not move it.
+TEST(UiLayout, ASafeAreaCanvasKeepsClearOfTheInsetsAndIsHitWhereItIsDrawn) {
+    UiFixture f(1170, 2532);
+    f.canvas->scaleMode = CanvasScaleMode::Expand;
+    RectTransform* gear = f.rect("gear", {1, 1}, {1, 1}, {-40, -50}, {110, 110});
+    RectTransform* stick = f.rect("stick", {0, 0}, {0, 0}, {20, 20}, {200, 200});
+    Button* button = f.button("button", {100, 1800}, {160, 100});
+    const UiRect gearBefore = f.screenOf(gear);
+
+    f.ui.setSafeArea({141, 0, 102, 0});
+    EXPECT_EQ(f.screenOf(gear), gearBefore) << "only canvases that ask keep to the safe area";
+    f.canvas->safeArea = true;
+    const float k = 1170.f / 1080.f;
+    expectRect(f.screenOf(gear), pixels(1170 - 40 * k - 110 * k, 141 + 50 * k, 1170 - 40 * k, 141 + 160 * k), "gear");
+    expectRect(f.screenOf(stick), pixels(20 * k, 2532 - 102 - 220 * k, 220 * k, 2532 - 102 - 20 * k), "stick");
+    EXPECT_EQ(f.ui.findButtonAt(f.screenOf(button).center()), button);
+
+    for (ScreenInsets broken : {ScreenInsets{-5, NAN, INFINITY, -INFINITY}, ScreenInsets{}}) {
+        f.ui.setSafeArea(broken);
+        EXPECT_EQ(f.screenOf(gear), gearBefore);
+    }
+    f.ui.setSafeArea({5000, 5000, 5000, 5000});  // more than the screen: the canvas shrinks to a pixel, no worse
+    EXPECT_TRUE(std::isfinite(f.screenOf(gear).min.x));
 }
