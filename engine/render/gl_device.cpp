@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <string>
 #include <unordered_map>
@@ -556,7 +557,7 @@ void GlDevice::resolveScene(int width, int height, int& calls) {
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, sceneTexture_);
     glUniform1i(uFxaaScene_, 0);
-    glUniform2f(uFxaaTexel_, 1.f / float(width), 1.f / float(height));
+    glUniform2f(uFxaaTexel_, 1.f / float(sceneWidth_), 1.f / float(sceneHeight_));
     glBindVertexArray(screenVao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++calls;
@@ -692,8 +693,12 @@ int GlDevice::draw(const RenderList& list, const OverlayDrawList* overlay, const
     }
     const bool shadows = list.hasCamera && drawShadowMap(list, calls);
 
-    prepareSceneTarget(width, height);
-    glViewport(0, 0, width, height);
+    // A scaled scene needs the off-screen picture to be scaled up from; without it the scene is full size.
+    const float scale = fxaa_ ? list.sceneScale : 1.f;
+    const int sceneWidth = std::max(1, int(std::lround(float(width) * scale)));
+    const int sceneHeight = std::max(1, int(std::lround(float(height) * scale)));
+    prepareSceneTarget(sceneWidth, sceneHeight);
+    glViewport(0, 0, fxaa_ ? sceneWidth : width, fxaa_ ? sceneHeight : height);
     glDepthMask(GL_TRUE);
     glClearColor(list.clearColor.r, list.clearColor.g, list.clearColor.b, 1.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);

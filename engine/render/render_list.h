@@ -61,6 +61,10 @@ struct RenderList {
     Mat4 lightViewProjection{1.f};
     float shadowStrength = 0.f;
 
+    /// The 3D pass's resolution as a share of the picture's (0.25..1), scaled up when it is copied to the screen:
+    /// fewer pixels to shade on a slow GPU, while the UI overlay is still drawn at the full resolution.
+    float sceneScale = 1.f;
+
     std::vector<RenderInstance> instances;
     std::vector<RenderBatch> batches;          ///< in drawing order
     std::vector<LineVertex> lineVertices;      ///< triangles (3 per), camera-facing, drawn in one call

@@ -103,6 +103,8 @@ Mat4 lightMatrix(const Camera& camera, float aspect, Vec3 lightDirection, float 
 Renderer::Renderer(World& world) : world_(world) {}
 Renderer::~Renderer() = default;
 
+void Renderer::setSceneScale(float scale) { list_.sceneScale = std::isfinite(scale) ? std::clamp(scale, 0.25f, 1.f) : 1.f; }
+
 void Renderer::setViewportSize(int width, int height) {
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);

@@ -56,6 +56,10 @@ public:
     int viewportWidth() const { return width_; }
     int viewportHeight() const { return height_; }
 
+    /// The 3D pass's resolution as a share of the picture's (RenderList::sceneScale), clamped to 0.25..1.
+    void setSceneScale(float scale);
+    float sceneScale() const { return list_.sceneScale; }
+
     /// Off: frames still move the cameras and build the render list, but draw nothing (frames run faster than
     /// they are shown). On by default.
     void setDrawing(bool on) { drawing_ = on; }
