@@ -526,12 +526,14 @@ bool SaveStore::commitPending() {
     bool committed = run(true, false, [&](Outcome& outcome) {
         if (readOnly_) return false;  // warned when the file was opened
         errno = 0;  // so that a disk error's cause can be told (reportFailure)
-        int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        // One row commits on its own, as fast as a bare write; several need a transaction around them.
+        bool single = pending_.size() == 1;
+        int rc = single ? SQLITE_OK : sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
         for (auto it = pending_.begin(); it != pending_.end() && rc == SQLITE_OK; ++it) {
             rc = writeRow(it->first, it->second);
             if (rc == SQLITE_DONE) rc = SQLITE_OK;
         }
-        if (rc == SQLITE_OK) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK && !single) rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
         // Reported before the rollback, whose own message would hide the cause.
         outcome = classify(rc, pending_.size() == 1 ? "write \"" + pending_.begin()->first + "\""
                                                     : "write " + std::to_string(pending_.size()) + " values");
