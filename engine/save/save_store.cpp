@@ -391,6 +391,7 @@ void SaveStore::moveAside(std::string_view reason) {
     fs::rename(original, target, ec);
     if (ec) {
         blocked_ = true;
+        failureLogged_ = true;  // this line says it all until the game restarts
         log::error("save: " + original.string() + " is unreadable (" + std::string(reason) +
                    ") and could not be moved aside (" + ec.message() + "); saving is off until the game restarts");
         return;
