@@ -225,7 +225,8 @@ TEST_F(TracedSaveProgress, AnIOErrorAtAnyWriteOfALevelChangeOrTheWrapLeavesAWhol
 }
 
 // A save folder the player may not write (mode 555, as the user nobody where the tests run as root): the game plays
-// on from what it holds, so nothing earned is lost at a gate and the level it wraps back to starts whole.
+// on from what it holds, so nothing earned is lost at a gate, the gem shop is not paid for again, and each level
+// starts whole.
 TEST_F(SaveProgress, InAFolderItCannotWriteTheGamePlaysOnFromWhatItHolds) {
     std::vector<std::string> asUser;
     if (geteuid() == 0) {
@@ -246,9 +247,17 @@ TEST_F(SaveProgress, InAFolderItCannotWriteTheGamePlaysOnFromWhatItHolds) {
     std::istringstream lines(out);
     std::optional<long> money;
     long shopMissing = std::numeric_limits<long>::max();
-    std::string lastLevel1;
+    int levelsStarted = 0;
     for (std::string line; std::getline(lines, line);) {
-        if (line.find("] level Level1:") != std::string::npos) lastLevel1 = line;
+        // A fresh run starts every level with all its towers standing ("(28 of 28)").
+        if (auto standing = line.find(" tiles standing ("); standing != std::string::npos) {
+            ++levelsStarted;
+            std::istringstream counts(line.substr(standing + 17));
+            int up = -1, of = -2;
+            std::string word;
+            counts >> up >> word >> of;
+            EXPECT_EQ(up, of) << line;
+        }
         if (auto shop = line.find("gem shop: "); shop != std::string::npos && line.find(" missing") != std::string::npos) {
             long missing = std::stol(line.substr(line.rfind(' ', line.find(" missing") - 1) + 1));
             EXPECT_LE(missing, shopMissing) << line;
@@ -264,7 +273,7 @@ TEST_F(SaveProgress, InAFolderItCannotWriteTheGamePlaysOnFromWhatItHolds) {
         money = std::stol(line.substr(arrow + 4));
     }
     EXPECT_TRUE(money.has_value()) << out;
-    EXPECT_NE(lastLevel1.find("(28 of 28)"), std::string::npos) << "the wrap came back to mined towers: " << lastLevel1;
+    EXPECT_EQ(levelsStarted, 3) << out;
     EXPECT_FALSE(fs::exists(save / "save.db"));
 }
 
