@@ -130,7 +130,7 @@ def tutorial_objects(level, objects):
         marker("upgradeMarker", "UpgradeMarker", ux, 3.0, uz),
         label("upgradeLabel", "UpgradeLabel", "UPGRADES", ux, 4.3, uz),
         marker("gemStoreMarker", "GemStoreMarker", gx, 2.4, gz - 0.3),
-        label("gemStoreLabel", "GemStoreLabel", "GEM STORE", gx, 5.0, gz + GEM_COUNTER_Z),
+        label("gemStoreLabel", "GemStoreLabel", "GEM SHOP", gx, 6.2, gz + GEM_COUNTER_Z),
         {"id": "safariSign", "name": "SafariSign", "active": False, "transform": {"position": [kx, 0, kz]},
          "children": [
              {"name": "Post", "transform": {"position": [0, 0.7, 0], "scale": [0.16, 1.4, 0.16]},
