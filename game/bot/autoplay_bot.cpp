@@ -46,7 +46,8 @@ void AutoplayBot::readInput() {
         checkStall(view.scene);
         return;
     }
-    if (view.scene != scene_) {
+    // A level listed twice in a row (or the only level, wrapping) opens the same scene again, with a new miner.
+    if (view.scene != scene_ || view.player != previous_.player) {
         newLevel(view);
         if (settings_.levels > 0 && tally_.levelsChanged >= settings_.levels) {
             finish(0);

@@ -72,8 +72,8 @@ void PlayWatch::notice(BotContext& c) {
         finalOpenSaid_ = true;
         c.report.say("final tower open: every tower is down to its last tile");
     }
-    // Bombs that left the bag, except at the factory, where the bag is being filled.
-    if (view.carriedBombs > c.previous.carriedBombs) c.report.progress();
+    // Bombs that left the bag, except at the factory, where the bag is being filled. Neither is progress: a bot
+    // that loads and throws at a tower that takes no damage gets nowhere.
     if (view.carriedBombs < c.previous.carriedBombs && c.engagement != Engagement::Loading) {
         c.tally.levelBombs.bombsThrown += c.previous.carriedBombs - view.carriedBombs;
         c.facts.lastThrowOrBreak = c.now;

@@ -105,8 +105,9 @@ void PrototypeBot::notice(const SceneView& view) {
     if (lastTiles_ >= 0 && tiles < lastTiles_) tilesBroken_ += lastTiles_ - tiles;
     if (view.carriedBombs > previous_.carriedBombs) bombsLoaded_ += view.carriedBombs - previous_.carriedBombs;
     if (view.prototype.money >= 0) money_ = view.prototype.money;
-    if (tiles != lastTiles_ || view.carriedBombs != previous_.carriedBombs ||
-        view.carriedFragments != previous_.carriedFragments || view.prototype.money != previous_.prototype.money)
+    // Bombs loaded are no progress: a pile that takes no damage would keep a bot fetching them for ever.
+    if (tiles != lastTiles_ || view.carriedFragments != previous_.carriedFragments ||
+        view.prototype.money != previous_.prototype.money)
         report_.progress();
     int piles = 0;
     for (const TowerView& t : view.towers) piles += t.standing > 0;
