@@ -1,5 +1,6 @@
 """The list of levels, read from levels.toml (the designer's data) and checked before anything is written."""
 
+import math
 import tomllib
 from pathlib import Path
 
@@ -11,6 +12,7 @@ LEVELS_FILE = Path(__file__).resolve().parent / "levels.toml"
 KEYS = {"scene", "title", "saveName", "ground", "look", "player", "factory", "upgradeArea", "sale", "belt",
         "gemTrade", "safari", "towers", "final", "gate", "pickups", "props", "helper", "caged", "upgrades"}
 LOOK_KEYS = {"sky", "ground", "groundCheck", "surround", "surroundCheck", "prop"}
+TOWER_SPACING = 5.5  # a dynamite placed at one tower never reaches the foot of another
 
 
 def load(path=LEVELS_FILE):
@@ -28,6 +30,11 @@ def load(path=LEVELS_FILE):
                              (name, sorted(LOOK_KEYS), sorted(look)))
         if level["look"]["prop"] not in set(PROPS) | {"tree"}:
             raise SystemExit("%s: no prop %r, there are %s" % (name, level["look"]["prop"], ["tree", *PROPS]))
+        spots = [(x, z) for x, z, _ in level["towers"]] + [(level["final"]["x"], level["final"]["z"])]
+        for i, a in enumerate(spots):
+            for b in spots[:i]:
+                if math.dist(a, b) < TOWER_SPACING:
+                    raise SystemExit("%s: the towers at %s and %s stand closer than %s" % (name, b, a, TOWER_SPACING))
         kind = level["caged"]["kind"]
         if kind not in ANIMALS or kind in caged:
             raise SystemExit("%s cages %r: each level cages a kind of %s no other level cages" % (name, kind, ANIMALS))
