@@ -148,6 +148,11 @@ int runGame(AppOptions& o) {
 void setAppVersion(std::string version) { hooks().version = std::move(version); }
 
 int runApp(int argc, char** argv) {
+#if defined(SIGXFSZ)
+    // Past a file size limit (ulimit -f) a write then fails with EFBIG and is reported like any other failed
+    // write, instead of the signal killing the game without a word.
+    std::signal(SIGXFSZ, SIG_IGN);
+#endif
     AppOptions o;
     CLI::App cli{"stackmine: a 3D mining game", "stackmine"};
     if (!hooks().version.empty()) cli.set_version_flag("--version", hooks().version, "Print the version and quit");

@@ -27,10 +27,11 @@ protected:
     }
     void TearDown() override { fs::remove_all(dir); }
 
-    /// Runs the game with `args` and no display; returns its exit code, stderr in `errors`.
-    int run(const std::string& args) {
+    /// Runs the game with `args` and no display (after the shell commands `before`); returns its exit code,
+    /// stderr in `errors`.
+    int run(const std::string& args, const std::string& before = "") {
         const fs::path err = dir / "stderr.txt";
-        std::string command = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
+        std::string command = before + "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" +
                               std::string(STACKMINE_BINARY) + "' --save-dir '" + dir.string() + "' " + args + " 2>'" +
                               err.string() + "' >/dev/null";
         int status = std::system(command.c_str());
@@ -68,4 +69,25 @@ TEST_F(ScreenshotRun, MisuseIsRefusedWithAReason) {
 
     EXPECT_EQ(run("--screenshot '" + (dir / "no" / "such" / "folder" / "x.png").string() + "' --frames 1"), 1);
     EXPECT_NE(errors.find("x.png"), std::string::npos) << errors;
+}
+
+// stb's writer ignored failed writes: a full disk gave a cut-off PNG and exit 0, and a file size limit killed the
+// game by SIGXFSZ without a word.
+TEST_F(ScreenshotRun, AFailedWriteEndsTheRunWithTheReasonAndLeavesNoCutOffPicture) {
+    const fs::path png = dir / "shot.png";
+    struct Case {
+        const char* what;
+        std::string target;
+        std::string before;
+        const char* reason;
+    } cases[] = {
+        {"a full disk", "/dev/full", "", "No space left on device"},
+        {"a file size limit", png.string(), "ulimit -f 16; ", "File too large"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(run("--scene Demo --screenshot '" + c.target + "' --frames 2", c.before), 1) << errors;
+        EXPECT_NE(errors.find("cannot write " + c.target + ": " + c.reason), std::string::npos) << errors;
+        EXPECT_FALSE(fs::exists(png));
+    }
 }
