@@ -31,6 +31,7 @@ struct AppHooks {
     std::vector<AppOption> options;
     std::string version;
     std::vector<std::function<void(World&, const AppOptions&)>> worldCreated;
+    std::vector<std::function<void(World&)>> runEnded;
     std::function<void(World&, const AppOptions&)> autoplay;
     int exitCode = 0;
 };
@@ -130,6 +131,7 @@ int runGame(AppOptions& o) {
     auto finish = [run](int rc) {
         World& ended = run->world;
         ended.quit();  // a no-op when the loop already quit
+        for (auto& hook : hooks().runEnded) hook(ended);
         if (rc == 0 && !ended.sceneLoadFailure().empty()) {
             std::cerr << "stackmine: " << ended.sceneLoadFailure() << "\n";
             return 1;
@@ -242,6 +244,8 @@ void addAppOption(AppOption option) { hooks().options.push_back(std::move(option
 void onWorldCreated(std::function<void(World&, const AppOptions&)> hook) {
     hooks().worldCreated.push_back(std::move(hook));
 }
+
+void onRunEnded(std::function<void(World&)> hook) { hooks().runEnded.push_back(std::move(hook)); }
 
 void setAutoplay(std::function<void(World&, const AppOptions&)> startBot) { hooks().autoplay = std::move(startBot); }
 

@@ -58,6 +58,8 @@ void addAppOption(AppOption option);
 void onWorldCreated(std::function<void(World&, const AppOptions&)> hook);
 /// The bot behind --autoplay (game::installAutoplayBot sets it); called after the first scene is loaded.
 void setAutoplay(std::function<void(World&, const AppOptions&)> startBot);
+/// Runs when a game run ends, before its exit code is settled (a hook may still call requestExit).
+void onRunEnded(std::function<void(World&)> hook);
 /// Ends the run after the current frame with this exit code (a bot that saw a failure, a finished demo).
 void requestExit(World& world, int exitCode);
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/app/app.h"
+#include "engine/app/named_object_wait.h"
 #include "engine/data/registry.h"
-#include "engine/object/log.h"
 #include "engine/object/service.h"
 #include "engine/object/world.h"
 
@@ -16,51 +16,32 @@ namespace {
 /// Makes the call once its object is there: the first scene may be a boot scene that loads the level.
 class StartupCall final : public Service {
 public:
-    StartupCall(World& world, std::string call) : world_(world), call_(std::move(call)) {}
+    StartupCall(World& world, const std::string& call)
+        : world_(world), call_(call), object_("--call " + call, call.substr(0, call.find('/'))) {}
 
     void lateFrame(float) override {
-        if (done_) return;
-        std::string problem = tryCall();
-        if (done_ && problem.empty()) return;
-        if (problem.empty() && ++framesWaited_ <= kWaitFrames) return;  // its object may come with the next scene
-        done_ = true;
-        log::error("--call " + call_ + ": " + (problem.empty() ? "no object " + objectName() + " in scene " +
-                                                                     world_.sceneName()
-                                                               : problem));
-        requestExit(world_, 1);
-    }
-
-private:
-    /// Frames to wait for the object to appear (five seconds at 60 fps).
-    static constexpr int kWaitFrames = 300;
-
-    std::string objectName() const { return call_.substr(0, call_.find('/')); }
-
-    /// Calls when it can (done_); "" when called or still waiting for the object, else what is wrong.
-    std::string tryCall() {
+        if (object_.over()) return;
         const auto first = call_.find('/'), last = call_.rfind('/');
-        if (first == std::string::npos || first == last) return "give it as OBJECT/Type/Method";
+        if (first == std::string::npos || first == last) return object_.fail(world_, "give it as OBJECT/Type/Method");
         const std::string typeName = call_.substr(first + 1, last - first - 1), methodName = call_.substr(last + 1);
         const ComponentTypeInfo* type = registry::findType(typeName);
-        if (!type) return "no component type " + typeName;
+        if (!type) return object_.fail(world_, "no component type " + typeName);
         const MethodInfo* method = type->findMethod(methodName);
         if (!method || method->argument != MethodInfo::Argument::None)
-            return typeName + " has no method " + methodName + " without an argument";
-        GameObject* object = world_.findObject(objectName(), true);
-        if (!object) return {};
+            return object_.fail(world_, typeName + " has no method " + methodName + " without an argument");
+        GameObject* object = object_.poll(world_);
+        if (!object) return;
         for (const auto& component : object->components())
-            if (type->isInstance(*component)) {
-                method->call(*component, {});
-                done_ = true;
-                return {};
-            }
-        return objectName() + " has no " + typeName;
+            if (type->isInstance(*component)) return method->call(*component, {});
+        object_.fail(world_, object->name() + " has no " + typeName);
     }
 
+    void runEnded() { object_.runEnded(world_); }
+
+private:
     World& world_;
     const std::string call_;
-    int framesWaited_ = 0;
-    bool done_ = false;
+    NamedObjectWait object_;
 };
 
 }  // namespace
@@ -76,6 +57,10 @@ void installStartupCall() {
     addAppOption(std::move(option));
     onWorldCreated([call](World& world, const AppOptions&) {
         if (!call->empty()) world.installService(std::make_unique<StartupCall>(world, *call));
+    });
+    // A run that ends before the object came (--frames) made no call, which is no success either.
+    onRunEnded([](World& world) {
+        if (auto* call = world.findService<StartupCall>()) call->runEnded();
     });
 }
 

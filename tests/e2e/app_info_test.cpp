@@ -62,4 +62,16 @@ TEST(AppInfo, TheInspectorIsDrawnOverTheGameOnlyWhenShown) {
     EXPECT_GT(shown, 0.5) << "the inspector covers that part of the window";
     EXPECT_LT(hidden, 0.1) << "without F1 or --inspect nothing covers the game";
 }
+
+// A misspelt name once gave a run that looked fine, exit 0, with nothing selected.
+TEST(AppInfo, InspectingAnObjectThatIsNotThereEndsTheRunWithTheReason) {
+    const fs::path dir = fs::temp_directory_path() / ("stackmine_inspect_nobody_" + std::to_string(getpid()));
+    std::string out;
+    EXPECT_EQ(e2e::runGame({"--frames", "20", "--save-dir", (dir / "save").string(), "--screenshot",
+                            (dir / "x.png").string(), "--inspect", "Nobody"},
+                           out, {"-DISPLAY", "-WAYLAND_DISPLAY", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"}),
+              1);
+    EXPECT_NE(out.find("--inspect Nobody: no object Nobody in scene Level1"), std::string::npos) << out;
+    fs::remove_all(dir);
+}
 #endif

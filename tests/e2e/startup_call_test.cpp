@@ -36,5 +36,12 @@ TEST(StartupCall, ACallIsMadeOnceItsObjectIsThereAndAWrongOneSaysWhy) {
             EXPECT_NE(out.find("--call " + c.call + ": " + c.says), std::string::npos) << out;
         }
     }
+    // A run that ends before the object came made no call either.
+    std::string out;
+    EXPECT_EQ(e2e::runGame({"--headless", "--frames", "30", "--save-dir", save.string(), "--call",
+                            "Nobody/SettingsPanel/Open"},
+                           out),
+              1);
+    EXPECT_NE(out.find("--call Nobody/SettingsPanel/Open: no object Nobody in scene Level1"), std::string::npos) << out;
     fs::remove_all(save);
 }

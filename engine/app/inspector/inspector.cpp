@@ -8,10 +8,12 @@
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/app/app.h"
 #include "engine/app/inspector/imgui_gl.h"
+#include "engine/app/named_object_wait.h"
 #include "engine/app/window_tool.h"
 #include "engine/data/registry.h"
 #include "engine/object/game_object.h"
@@ -74,7 +76,9 @@ bool editField(const char* label, FieldView& view, const FieldInfo& field) {
 
 class Inspector final : public WindowTool {
 public:
-    explicit Inspector(std::string select) : select_(std::move(select)), visible_(!select_.empty()) {}
+    explicit Inspector(const std::string& select) : visible_(!select.empty()) {
+        if (!select.empty()) select_.emplace("--inspect " + select, select);
+    }
 
     bool open(World& world, void* sdlWindow, void* glContext) override {
         world_ = &world;
@@ -86,6 +90,7 @@ public:
         ImGui::StyleColorsDark();
         if (!ImGui_ImplSDL2_InitForOpenGL(static_cast<SDL_Window*>(sdlWindow), glContext) || !gl_.open()) {
             log::error("inspector: ImGui does not start in this window; F1 shows the text overlay");
+            select_.reset();  // nothing to select in
             close();
             return false;
         }
@@ -126,6 +131,8 @@ public:
             ++frame_;
         }
         last_ = now;
+        if (select_)
+            if (GameObject* object = select_->poll(*world_)) selected_ = Ref<GameObject>(object);
         if (!visible_) return;
         ImGui_ImplSDL2_NewFrame();
         ImGui::NewFrame();
@@ -135,6 +142,7 @@ public:
     }
 
     void close() override {
+        if (select_ && world_) select_->runEnded(*world_);
         gl_.close();
         if (platform_) ImGui_ImplSDL2_Shutdown();
         platform_ = false;
@@ -152,11 +160,6 @@ private:
             return;
         }
         stats();
-        if (!select_.empty()) {
-            // --inspect: found once the scene is there.
-            if (GameObject* object = world_->findObject(select_, true)) selected_ = Ref<GameObject>(object);
-            select_.clear();
-        }
         if (ImGui::CollapsingHeader(("Scene " + world_->sceneName()).c_str(), ImGuiTreeNodeFlags_DefaultOpen)) {
             ImGui::BeginChild("tree", ImVec2(0, ImGui::GetTextLineHeightWithSpacing() * 9), true);
             for (GameObject* root : world_->roots()) tree(*root);
@@ -242,7 +245,7 @@ private:
     ImGuiContext* context_ = nullptr;
     bool platform_ = false;
     ImGuiGl gl_;
-    std::string select_;
+    std::optional<NamedObjectWait> select_;  // --inspect's object, selected once it is there
     bool visible_;
     Ref<GameObject> selected_;
     std::array<float, kGraphFrames> frameMs_{};
