@@ -485,6 +485,9 @@ private:
                 } else {
                     FieldCodec<Vec3>::decode(value, sc, *this);
                 }
+                // What divides by the scale later (the inverse of the world matrix, a collider's shape) breaks on 0.
+                if (sc.x == 0.f || sc.y == 0.f || sc.z == 0.f)
+                    error("a scale of 0 flattens the object and its colliders to nothing, got " + describeJson(value));
                 transform.setLocalScale(sc);
             } else {
                 error("unknown key \"" + key + "\" of a transform (position, rotation, scale)");
