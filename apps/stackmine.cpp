@@ -13,6 +13,7 @@
 #include "game/register_types.h"
 #include "game/resources/sale_point_check.h"
 #include "game/world/get_towers.h"
+#include "game/world/level_system.h"
 
 int main(int argc, char** argv) {
     // What scene data can name: the engine's components, enums and asset kinds, then the game's.
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
     engine::declareSaveKeys(SaveKeys::All);
     // --check reports two levels saving their towers under one key.
     engine::addContentCheckPass(checkTowerSaveKeysAcrossLevels);
+    // --check reports a level list naming a scene that is no level (empty, or the boot scene itself).
+    engine::addContentCheckPass(checkLevelScenes);
     // --check reports a sale point whose items would never pass through the volume that sells them.
     engine::addContentCheckRule(checkSalePoints);
 

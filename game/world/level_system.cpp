@@ -1,7 +1,10 @@
 #include "game/world/level_system.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
 
+#include "engine/data/content.h"
 #include "engine/data/project.h"
 #include "engine/data/registry.h"
 #include "engine/object/log.h"
@@ -26,6 +29,50 @@ void LevelSystem::describe(engine::ComponentType<LevelSystem>& type) {
                 v.error("_levelName/" + std::to_string(i),
                         "\"" + s._levelName[i] + "\" is not a scene of the project (project.json \"scenes\")");
     });
+}
+
+engine::SceneRule checkLevelScenes() {
+    struct Named {
+        std::string file;      // the scene file the list names
+        std::string name;      // as the list names it
+        std::string location;  // "file: /json/path" of the list entry
+    };
+    struct Seen {
+        std::map<std::string, bool> levels;  // scene file -> whether it holds a LevelManager
+        std::vector<Named> named;            // list entries whose scene was not seen yet
+    };
+    auto seen = std::make_shared<Seen>();
+    return [seen](engine::ValidationContext& v) {
+        if (v.isTemplate()) return;
+        bool isLevel = false;
+        for (engine::GameObject* root : v.roots())
+            isLevel = isLevel || !root->getComponentsInChildren<LevelManager>(true).empty();
+        seen->levels[v.file()] = isLevel;
+        auto noLevel = [](const std::string& name) {
+            return "\"" + name + "\" holds no LevelManager, so it is no level: playing would reach it and go no "
+                                  "further";
+        };
+        for (engine::GameObject* root : v.roots())
+            for (LevelSystem* system : root->getComponentsInChildren<LevelSystem>(true))
+                for (std::size_t i = 0; i < system->levelNames().size(); ++i) {
+                    const std::string& name = system->levelNames()[i];
+                    std::string file;
+                    try {
+                        file = engine::contentDisplayPath(engine::sceneFilePath(name));
+                    } catch (const engine::LoadFailure&) {
+                        continue;  // not a scene of the project: reported by the list's own rule
+                    }
+                    const std::string field = "_levelName/" + std::to_string(i);
+                    if (auto it = seen->levels.find(file); it == seen->levels.end())
+                        seen->named.push_back({file, name, v.locationOf(*system) + "/" + field});
+                    else if (!it->second)
+                        v.errorAt(*system, field, noLevel(name));
+                }
+        if (isLevel) return;
+        for (const Named& n : seen->named)
+            if (n.file == v.file())
+                v.error("objects", noLevel(n.name) + " (it is named by the level list at " + n.location + ")");
+    };
 }
 
 void LevelSystem::onEnable() { levelChanged_ = LevelManager::OnLevelChanged.subscribe(*this, [this] { SaveData(); }); }

@@ -8,8 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/scene_file.h"
 #include "engine/object/event.h"
 #include "game/core/singleton.h"
+
+/// The content check's pass (engine::addContentCheckPass): every scene a level list names must be a level, one
+/// that holds a LevelManager (not empty, not the boot scene), or playing would reach a scene with no way on.
+engine::SceneRule checkLevelScenes();
 
 class LevelSystem : public PersistentSingleton<LevelSystem> {
 public:
