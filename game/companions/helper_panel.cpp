@@ -4,15 +4,10 @@
 #include "game/core/data_manager.h"
 #include "game/core/save_keys.h"
 #include "game/economy/economy_manager.h"
+#include "game/economy/price_rule.h"
 #include "game/economy/ui_manager.h"
 
 using Orvel::Utilities::DataManager;
-
-namespace {
-
-bool CoversHelper(std::int32_t money, std::int32_t price) { return static_cast<std::int64_t>(money) - price >= 0; }
-
-}  // namespace
 
 void DescribeHelperPanel(engine::ComponentType<UIManager>& type) {
     STACKMINE_FIELD(type, _uiActiveHelper);
@@ -30,7 +25,7 @@ void UIManager::ActiveUIHelper() {
     if (_priceText) _priceText->setText(FormatD3(_helperPrice));
     // Set only as the panel opens: money earned while it stays open does not change it.
     EconomyManager* economy = EconomyManager::Instance.get();
-    if (_helperButton) _helperButton->setInteractable(economy && CoversHelper(economy->_money, _helperPrice));
+    if (_helperButton) _helperButton->setInteractable(economy && CoversPrice(economy->_money, _helperPrice));
 }
 
 void UIManager::DesactiveUIHelper() {
@@ -40,7 +35,7 @@ void UIManager::DesactiveUIHelper() {
 void UIManager::BuyHelper() {
     EconomyManager* economy = EconomyManager::Instance.get();
     // Without a helper to hire nothing is taken.
-    if (!economy || !_theHelper || !CoversHelper(economy->_money, _helperPrice)) return;
+    if (!economy || !_theHelper || !CoversPrice(economy->_money, _helperPrice)) return;
     {
         // The money and the hire reach the save file together, so a game killed in between keeps both or neither.
         Orvel::Utilities::SaveTransaction together;

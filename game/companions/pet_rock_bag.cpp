@@ -8,7 +8,9 @@ void PetRockBag::describe(engine::ComponentType<PetRockBag>& type) {
     STACKMINE_FIELD(type, _spacesInBagOfPet);
     type.validate([](const PetRockBag& b, engine::ValidationContext& v) {
         if (!b.BagTransform) v.error("BagTransform", "needs the stacking point for fragments");
-        if (b._spacesInBagOfPet < 0) v.error("_spacesInBagOfPet", "must not be negative");
+        if (b._spacesInBagOfPet < 0 || b._spacesInBagOfPet > kMaxBagSpace)
+            v.error("_spacesInBagOfPet", "must be 0.." + std::to_string(kMaxBagSpace) + ", got " +
+                                             std::to_string(b._spacesInBagOfPet));
     });
 }
 

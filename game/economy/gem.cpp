@@ -9,6 +9,7 @@
 #include "game/core/spawn_template.h"
 #include "game/economy/economy_manager.h"
 #include "game/economy/gem_counters.h"
+#include "game/economy/price_rule.h"
 #include "game/economy/type_gem.h"
 #include "game/economy/ui_manager.h"
 #include "game/guidance/tutorial.h"
@@ -31,6 +32,7 @@ void Gem::describe(engine::ComponentType<Gem>& type) {
     type.validate([](const Gem& g, engine::ValidationContext& v) {
         if (!g.gemToStore) v.error("gemToStore", "needs the token template the gem bag keeps");
         if (!g._renderer) v.error("_renderer", "needs the gem's renderer (its material goes to the token)");
+        CheckPrice(v, "_price", g._price);
     });
 }
 

@@ -9,6 +9,7 @@
 #include "game/core/data_manager.h"
 #include "game/core/save_keys.h"
 #include "game/economy/economy_manager.h"
+#include "game/economy/price_rule.h"
 #include "game/economy/ui_manager.h"
 #include "game/guidance/tutorial.h"
 #include "game/player/player.h"
@@ -82,8 +83,7 @@ void GemTrade::onTriggerStay(engine::Collider& other) {
         _timerAux += step;
         EconomyManager* economy = EconomyManager::Instance.get();
         // Short money only delays the deposit: the timer keeps growing and the next step with enough pays.
-        if (_timerAux > _timeBetweenDiscount && economy &&
-            static_cast<std::int64_t>(economy->_money) - _coinPerTime >= 0) {
+        if (_timerAux > _timeBetweenDiscount && economy && CoversPrice(economy->_money, _coinPerTime)) {
             _timerAux = 0.f;
             Deposit();
         }

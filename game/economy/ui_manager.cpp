@@ -9,6 +9,7 @@
 #include "game/core/data_manager.h"
 #include "game/core/save_keys.h"
 #include "game/economy/economy_manager.h"
+#include "game/economy/price_rule.h"
 #include "game/economy/upgrade_manager.h"
 #include "game/guidance/tutorial.h"
 #include "game/resources/belt.h"
@@ -55,6 +56,7 @@ void UIManager::describe(engine::ComponentType<UIManager>& type) {
                                           std::to_string(m._listOfGemsHud.size()));
         for (std::size_t i = 0; i < m._listOfGemsHud.size(); ++i)
             if (!m._listOfGemsHud[i]) v.error("_listOfGemsHud/" + std::to_string(i), "needs a gem row");
+        CheckPrice(v, "_helperPrice", m._helperPrice);
     });
 }
 
@@ -130,8 +132,6 @@ constexpr UpgradeRow kRows[] = {
      &UIManager::_upBelt},
 };
 
-bool Affordable(std::int32_t money, std::int32_t price) { return static_cast<std::int64_t>(money) - price >= 0; }
-
 // Buys one level: refused without money taken when the price is not covered or the upgrade is at its cap.
 // The money and the new level are saved together, so a game killed right after never keeps both or neither.
 bool Purchase(std::int32_t UpgradeManager::* level, bool (UpgradeManager::*check)() const,
@@ -140,7 +140,7 @@ bool Purchase(std::int32_t UpgradeManager::* level, bool (UpgradeManager::*check
     UpgradeManager* upgrades = UpgradeManager::Instance.get();
     if (!economy || !upgrades) return false;
     std::int32_t price = upgrades->ReturnPrice(upgrades->*level);
-    if (!Affordable(economy->_money, price)) return false;
+    if (!CoversPrice(economy->_money, price)) return false;
     if (!(upgrades->*check)()) return false;
     Orvel::Utilities::SaveTransaction together;
     economy->_money -= price;
@@ -162,7 +162,7 @@ void UIManager::SetVisibleUpdate() {
         std::int32_t price = upgrades->ReturnPrice(level);
         if (auto& text = this->*row.price) text->setText(FormatD3(price));
         if (auto& text = this->*row.label) text->setText(LevelLabel(level));
-        bool affordable = Affordable(economy->_money, price);
+        bool affordable = CoversPrice(economy->_money, price);
         if (auto& button = this->*row.button) button->setInteractable(affordable);
         if (auto& mark = this->*row.mark) mark->setEnabled(affordable);
     }

@@ -7,6 +7,8 @@
 #include "engine/object/log.h"
 #include "game/core/data_manager.h"
 #include "game/core/save_keys.h"
+#include "game/economy/price_rule.h"
+#include "game/resources/bag_properties.h"
 #include "game/world/level_manager.h"
 #include "game/world/level_system.h"
 
@@ -22,6 +24,13 @@ void UpgradeManager::describe(engine::ComponentType<UpgradeManager>& type) {
     type.method("UpgradeBeltLenght", &UpgradeManager::UpgradeBeltLenght);
     type.validate([](const UpgradeManager& m, engine::ValidationContext& v) {
         if (m._upgradesPrices.empty()) v.error("_upgradesPrices", "needs at least one price");
+        for (std::size_t i = 0; i < m._upgradesPrices.size(); ++i)
+            CheckPrice(v, "_upgradesPrices/" + std::to_string(i), m._upgradesPrices[i]);
+        // A bag of no place takes nothing and one of millions builds millions of slots.
+        for (std::size_t i = 0; i < m._bagSpaceLevel.size(); ++i)
+            if (m._bagSpaceLevel[i] < 1 || m._bagSpaceLevel[i] > kMaxBagSpace)
+                v.error("_bagSpaceLevel/" + std::to_string(i), "a bag space must be 1.." + std::to_string(kMaxBagSpace) +
+                                                                   ", got " + std::to_string(m._bagSpaceLevel[i]));
         // Every getter reads an entry of its list.
         if (m._pumpPowerLevel.empty()) v.error("_pumpPowerLevel", "needs at least one bomb power");
         if (m._bagSpaceLevel.empty()) v.error("_bagSpaceLevel", "needs at least one bag space");

@@ -14,6 +14,9 @@
 #include "engine/object/transform.h"
 #include "engine/render/material.h"
 
+/// Most places scene data may give a bag: each is a slot the bag keeps and an item stacked above the last.
+constexpr std::int32_t kMaxBagSpace = 100;
+
 class BagProperties : public engine::Component {
 public:
     static void describe(engine::ComponentType<BagProperties>& type);

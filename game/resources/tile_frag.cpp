@@ -9,6 +9,7 @@
 #include "game/companions/pet_function.h"
 #include "game/companions/pet_rock_bag.h"
 #include "game/companions/safari_manager.h"
+#include "game/economy/price_rule.h"
 #include "game/guidance/tutorial.h"
 #include "game/resources/rock_bag.h"
 #include "game/resources/tile_frag_movement.h"
@@ -20,6 +21,7 @@ void TileFrag::describe(engine::ComponentType<TileFrag>& type) {
     type.validate([](const TileFrag& f, engine::ValidationContext& v) {
         if (!f._myRepresentationInBag) v.error("_myRepresentationInBag", "needs the bag's template of the fragment");
         if (!f.render) v.error("render", "needs the fragment's renderer (its material goes to the bag's copy)");
+        CheckPrice(v, "_price", f._price);
     });
 }
 

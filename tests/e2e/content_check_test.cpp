@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 
 #include "game_process.h"
@@ -100,6 +101,87 @@ TEST(ContentCheck, ATowerSaveKeyThatIsNotTheLevelsOwnIsReported) {
                 << "names the first level's file: " << out;
         }
         EXPECT_NE(out.find("1 error"), std::string::npos) << out;
+        std::error_code ec;
+        fs::remove_all(folder, ec);
+    }
+}
+
+/// Reads a JSON file of the content, lets `edit` change it and writes it back.
+void editJson(const fs::path& file, const std::function<void(nlohmann::json&)>& edit) {
+    nlohmann::json json = nlohmann::json::parse(std::ifstream(file));
+    edit(json);
+    std::ofstream(file) << json.dump(2);
+}
+
+// Values the game once played with, to a hang, a crash or money from nothing: each is an error at its JSON path.
+TEST(ContentCheck, ValuesThatBreakPlayAreReportedAtTheirPath) {
+    struct Case {
+        const char* what;
+        std::function<void(const fs::path& content)> edit;
+        std::string reported;  // "file: /json/path: message", the file below the content folder
+    } cases[] = {
+        {"an empty level",
+         [](const fs::path& content) {
+             std::ofstream(content / "scenes" / "Empty.json") << R"({"objects": []})";
+             editJson(content / "project.json", [](nlohmann::json& j) { j["scenes"].push_back("Empty"); });
+             editJson(content / "scenes" / "Boot.json",
+                      [](nlohmann::json& j) { j["objects"][0]["components"][1]["_levelName"].push_back("Empty"); });
+         },
+         "scenes/Empty.json: /objects: \"Empty\" holds no LevelManager"},
+        {"a level list naming the boot scene",
+         [](const fs::path& content) {
+             editJson(content / "scenes" / "Boot.json",
+                      [](nlohmann::json& j) {
+                          auto& levels = j["objects"][0]["components"][1]["_levelName"];
+                          levels.insert(levels.begin(), "Boot");
+                      });
+         },
+         "scenes/Boot.json: /objects/0/components/1/_levelName/0: \"Boot\" holds no LevelManager"},
+        {"bag space 0",
+         [](const fs::path& content) {
+             editJson(content / "scenes" / "Level1.json",
+                      [](nlohmann::json& j) { j["objects"][0]["components"][2]["_bagSpaceLevel"][0] = 0; });
+         },
+         "scenes/Level1.json: /objects/0/components/2/_bagSpaceLevel/0: a bag space must be 1..100, got 0"},
+        {"a negative bag space",
+         [](const fs::path& content) {
+             editJson(content / "scenes" / "Level1.json",
+                      [](nlohmann::json& j) { j["objects"][0]["components"][2]["_bagSpaceLevel"][1] = -3; });
+         },
+         "scenes/Level1.json: /objects/0/components/2/_bagSpaceLevel/1: a bag space must be 1..100, got -3"},
+        {"a bag space of INT_MAX",
+         [](const fs::path& content) {
+             editJson(content / "scenes" / "Level1.json",
+                      [](nlohmann::json& j) { j["objects"][0]["components"][2]["_bagSpaceLevel"][2] = 2147483647; });
+         },
+         "scenes/Level1.json: /objects/0/components/2/_bagSpaceLevel/2: a bag space must be 1..100, got 2147483647"},
+        {"a negative upgrade price",
+         [](const fs::path& content) {
+             editJson(content / "scenes" / "Level1.json",
+                      [](nlohmann::json& j) { j["objects"][0]["components"][2]["_upgradesPrices"][1] = -25; });
+         },
+         "scenes/Level1.json: /objects/0/components/2/_upgradesPrices/1: a price must not be negative"},
+        {"a fragment price of INT_MAX",
+         [](const fs::path& content) {
+             editJson(content / "templates" / "fragment_red.json",
+                      [](nlohmann::json& j) { j["components"][1]["_price"] = 2147483647; });
+         },
+         "templates/fragment_red.json: /components/1/_price: a price must be at most 1000000"},
+        {"scale 0",
+         [](const fs::path& content) {
+             editJson(content / "scenes" / "Level1.json",
+                      [](nlohmann::json& j) { j["objects"][0]["transform"]["scale"] = 0; });
+         },
+         "scenes/Level1.json: /objects/0/transform/scale: a scale of 0 flattens the object"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path folder = copyOfTheContent();
+        const fs::path content = folder / "content";
+        c.edit(content);
+        std::string out;
+        EXPECT_EQ(e2e::runGame({"--check", "--content", content.string()}, out), 1) << out;
+        EXPECT_NE(out.find(content.string() + "/" + c.reported), std::string::npos) << out;
         std::error_code ec;
         fs::remove_all(folder, ec);
     }

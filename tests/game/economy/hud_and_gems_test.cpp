@@ -180,6 +180,19 @@ TEST_F(HudTest, APurchaseTakesThePriceOnceSavesMoneyWithTheLevelAndResizesTheBag
     EXPECT_FALSE(DataManager::HasData(SaveKeys::UpgradeBomb));
 }
 
+// A negative price that slipped past --check once paid the player for pressing the button.
+TEST_F(HudTest, ANegativePriceIsNeverPaid) {
+    build();
+    upgrades()._upgradesPrices = {-25};
+    economy()._money = 0;
+    ui_->SetVisibleUpdate();
+    EXPECT_FALSE(ui_->_upgradeBomb->interactable);
+    ui_->UpgradeBombUI();
+    EXPECT_EQ(economy()._money, 0);
+    EXPECT_EQ(upgrades()._levelBomb, 0);
+    EXPECT_FALSE(DataManager::HasData(SaveKeys::Money));
+}
+
 /// The gem pools of the levels, a character with a gem bag, and the persistent level system that saves.
 class GemsTest : public game_test::GameFixture {
 protected:
