@@ -1,10 +1,12 @@
 #include "game/bot/autoplay_bot.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/object/world.h"
 #include "engine/ui/input.h"
 #include "game/bot/goals/goal_list.h"
+#include "game/bot/run_report.h"
 
 namespace {
 
@@ -28,8 +30,22 @@ AutoplayBot::AutoplayBot(engine::World& world, Settings settings, std::ostream& 
                                                    : std::string()));
 }
 
-// The run ended some other way (--frames, the window closed, an interrupt): the summary still shows.
-AutoplayBot::~AutoplayBot() { report_.close(); }
+// The run ended some other way (--frames, the window closed, an interrupt): the summary and the report still come.
+AutoplayBot::~AutoplayBot() {
+    writeReport();
+    report_.close();
+}
+
+bool AutoplayBot::writeReport() {
+    if (settings_.reportFile.empty() || reportWritten_) return true;
+    reportWritten_ = true;
+    std::vector<LevelRecord> levels = tally_.levels;
+    if (seenLevel_) levels.push_back(tally_.levelSoFar(report_.elapsed()));
+    std::string error;
+    if (writeRunReport(settings_.reportFile, levels, tally_.moneyCurve, report_.elapsed(), error)) return true;
+    report_.tell("cannot write the report: " + error);
+    return false;
+}
 
 BotContext AutoplayBot::context(const SceneView& view) {
     return BotContext{view, previous_, report_.now(), walker_, report_, input_, tally_, facts_, chooser_.engagement()};
@@ -59,6 +75,10 @@ void AutoplayBot::readInput() {
         watch_.noticePetSales(c);
     }
     BotContext c = context(view);
+    LevelRecord& level = tally_.level;
+    level.frames += 1;
+    if (glm::length(flat(view.playerPosition) - flat(previous_.playerPosition)) < 0.01f) level.idleFrames += 1;
+    level.longestNothingGained = std::max(level.longestNothingGained, report_.idle());
     chooser_.watch(c);
     walker_.look(c.now, view.playerPosition, previous_.playerPosition);
     const engine::Vec2 lo = view.hasGround ? view.groundMin : flat(view.playerPosition) - 30.f;
@@ -99,5 +119,6 @@ void AutoplayBot::checkStall(const std::string& scene) {
 
 void AutoplayBot::finish(int exitCode, const std::string& why) {
     input_.clearAxes();
+    if (!writeReport() && exitCode == 0) exitCode = 1;
     report_.finish(exitCode, why);
 }

@@ -33,6 +33,8 @@ public:
         int levels = -1;
         /// Seconds of game time without progress after which the run ends with exit 3.
         double stallSeconds = 120.0;
+        /// Where the run report goes when the run ends (run_report.md); empty: none.
+        std::string reportFile;
     };
     /// Exit code of a run the bot ended because it could not make progress.
     static constexpr int kStuckExitCode = 3;
@@ -53,6 +55,8 @@ private:
     void newLevel(const SceneView& view);
     void checkStall(const std::string& scene);
     void finish(int exitCode, const std::string& why = {});
+    /// Writes the run report, if one was asked for; false (and a line saying why) when it cannot be written.
+    bool writeReport();
 
     engine::World& world_;
     engine::Input& input_;
@@ -67,4 +71,5 @@ private:
     std::string scene_;
     bool seenLevel_ = false;
     SceneView previous_;
+    bool reportWritten_ = false;
 };

@@ -51,6 +51,9 @@ inline constexpr int kMine = 10;          // bombs on the back
 struct BotFacts {
     /// Bombs thrown, a tile broken, a dynamite placed: what keeps the miner at its tower.
     double lastThrowOrBreak = 0.0;
+    /// The tower the last dynamite was placed at, and when: the tiles it breaks are the dynamite's.
+    std::string dynamiteTower;
+    double dynamiteAt = -1e9;
     /// After a walk to a pad given up, neither the sale nor the gem trade starts before this.
     double economyPausedUntil = 0.0;
     /// The upgrade clicked and not yet paid ("UpgradeBomb"; empty: none), its price as shown and the money before.

@@ -18,10 +18,18 @@ void game::installAutoplayBot() {
     stall.number = stallSeconds.get();
     stall.positive = true;
     engine::addAppOption(std::move(stall));
-    engine::setAutoplay([stallSeconds](engine::World& world, const engine::AppOptions& options) {
+    auto reportFile = std::make_shared<std::string>();
+    engine::AppOption report;
+    report.name = "--report";
+    report.help = "With --autoplay: write what each level took and gave, as JSON, to FILE when the run ends";
+    report.text = reportFile.get();
+    report.valueName = "FILE";
+    engine::addAppOption(std::move(report));
+    engine::setAutoplay([stallSeconds, reportFile](engine::World& world, const engine::AppOptions& options) {
         AutoplayBot::Settings settings;
         settings.levels = options.levels;
         settings.stallSeconds = *stallSeconds;
+        settings.reportFile = *reportFile;
         // The prototype is another game: its own bot plays it.
         if (options.scene == PrototypeBot::kScene)
             world.installService(std::make_unique<PrototypeBot>(world, settings.stallSeconds, std::cout));

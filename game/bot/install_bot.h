@@ -1,4 +1,4 @@
-// Puts the bot behind `stackmine --autoplay` and adds its --stall option.
+// Puts the bot behind `stackmine --autoplay` and adds its --stall and --report options.
 #pragma once
 
 namespace game {

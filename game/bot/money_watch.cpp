@@ -29,7 +29,10 @@ void MoneyWatch::notice(BotContext& c) {
     const EconomyView& e = view.economy;
     if (e.hasSale && view.carriedFragments < c.previous.carriedFragments &&
         glm::length(flat(view.playerPosition) - flat(e.salePad)) < kSalePadHalf)
+    {
+        if (c.tally.level.firstSale < 0.0) c.tally.level.firstSale = c.report.elapsed();
         c.tally.levelMoney.fragmentsSold += c.previous.carriedFragments - view.carriedFragments;
+    }
     if (view.money < 0) return;
     const bool unlocked = e.hasGemTrade && shopLocked_ && !e.gemShopLocked;
     shopLocked_ = e.gemShopLocked;
@@ -48,6 +51,7 @@ void MoneyWatch::noticeChange(BotContext& c, int before, int change) {
     MoneyTally& level = c.tally.levelMoney;
     const std::string money = "money " + std::to_string(before) + " -> " + std::to_string(view.money);
     c.report.progress();
+    c.tally.moneyCurve.emplace_back(c.report.elapsed(), view.money);
     if (change > 0) {
         // A gem token sold takes one off the gem count as its price comes in.
         if (view.gemsShown < c.previous.gemsShown) {
@@ -67,6 +71,7 @@ void MoneyWatch::noticeChange(BotContext& c, int before, int change) {
         level.helper -= change;
     } else if (c.facts.atGemTrade) {
         level.deposits -= change;
+        c.tally.level.purchases.push_back({c.report.elapsed(), "gem shop", "", -change});
         c.report.say("paid " + std::to_string(-change) + " into the gem shop: " + money + ", " +
                      std::to_string(view.economy.gemShopMissing) + " missing");
     } else {

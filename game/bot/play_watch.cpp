@@ -1,6 +1,7 @@
 #include "game/bot/play_watch.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "game/bot/reporter.h"
@@ -11,6 +12,7 @@ namespace {
 
 constexpr double kBurstEnd = 1.0;        // seconds with nothing collected that end a collection burst
 constexpr float kHelperWorkReach = 5.f;  // a tower this close to the helper (and nearer it than the miner) is its
+constexpr double kDynamiteFuse = 2.0;    // seconds from a dynamite placed to its blast (the levels' fuse)
 
 const TowerView* findTower(const SceneView& view, const std::string& name) {
     for (const TowerView& t : view.towers)
@@ -49,6 +51,7 @@ void PlayWatch::newLevel(BotContext& c) {
     if (const AnimalView* caged = view.animals.caged()) c.report.say("animal: a " + caged->name + " in a cage");
 
     scene_ = view.scene;
+    c.tally.startLevel(view.scene, c.report.elapsed());
     finalOpenSaid_ = gateSaid_ = false;
     burstFragments_ = burstGems_ = 0;
     levelStart_ = lastBreak_ = c.now;
@@ -62,7 +65,9 @@ void PlayWatch::endLevel(BotContext& c) {
     std::snprintf(line, sizeof line, "level %s took %.1f s: ", scene_.c_str(), c.now - levelStart_);
     c.report.say(line + c.tally.levelBombs.text());
     c.report.say("level " + scene_ + " money: " + c.tally.levelMoney.text());
-    c.tally.endLevel();
+    // What the bag held and what lay about when the level ended is gone with it.
+    c.tally.level.fragmentsLost = c.previous.carriedFragments + static_cast<int>(c.previous.fragments.size());
+    c.tally.endLevel(c.report.elapsed(), true);
 }
 
 void PlayWatch::notice(BotContext& c) {
@@ -102,8 +107,7 @@ void PlayWatch::noticeTiles(BotContext& c) {
         int standing = standingNow(before);
         if (standing >= before.standing) continue;
         for (int n = before.standing - 1; n >= standing; --n) {
-            tileBroken(c);
-            countHelperBreak(c, before);
+            tileBroken(c, before);
             inLevel -= 1;
             c.report.say("tile broken: " + before.name + " (" + std::to_string(n) + " left in it, " +
                          std::to_string(inLevel) + " in the level)");
@@ -114,21 +118,35 @@ void PlayWatch::noticeTiles(BotContext& c) {
     }
 }
 
-void PlayWatch::tileBroken(BotContext& c) {
+void PlayWatch::tileBroken(BotContext& c, const TowerView& tower) {
+    LevelRecord& level = c.tally.level;
+    if (level.firstTile < 0.0) level.firstTile = c.report.elapsed();
+    // Whose it was: the helper's at its tower, the dynamite's just after one went off there, an animal's when one
+    // stands nearer than the miner, else the miner's bombs'.
+    if (countHelperBreak(c, tower))
+        level.tilesHelper += 1;
+    else if (tower.name == c.facts.dynamiteTower && std::abs(c.now - c.facts.dynamiteAt - kDynamiteFuse) < 1.0)
+        level.tilesDynamite += 1;
+    else if (c.view.animals.freeAnimalNearer(tower.position, c.view.playerPosition))
+        level.tilesPets += 1;
+    else
+        level.tilesPlayer += 1;
     c.tally.tilesBroken += 1;
     c.tally.levelBombs.longestQuiet = std::max(c.tally.levelBombs.longestQuiet, c.now - lastBreak_);
     lastBreak_ = c.now;
 }
 
-void PlayWatch::countHelperBreak(BotContext& c, const TowerView& tower) {
+bool PlayWatch::countHelperBreak(BotContext& c, const TowerView& tower) {
     const HelperView& h = c.view.helper;
-    if (!h.present || h.locked) return;
+    if (!h.present || h.locked) return false;
     float fromHelper = glm::length(flat(tower.position) - flat(h.position));
     float fromMiner = glm::length(flat(tower.position) - flat(c.view.playerPosition));
     if (fromHelper < kHelperWorkReach && fromHelper < fromMiner) {
         c.tally.helperTiles += 1;
         c.tally.helperLevelTiles += 1;
+        return true;
     }
+    return false;
 }
 
 void PlayWatch::noticeBombs(BotContext& c) {
@@ -166,6 +184,7 @@ void PlayWatch::noticeBombs(BotContext& c) {
                                 [&](const SeenObject& b) { return b.object == f.bomb.object; });
         if (now == view.bombs.end()) {
             if (!f.touched) level.bombsLost += 1;
+            if (f.touched) c.tally.level.bombsLanded += 1;
             continue;
         }
         f.bomb.position = now->position;
@@ -201,6 +220,9 @@ void PlayWatch::noticeCollecting(BotContext& c) {
     BotFacts& f = c.facts;
     if (!f.upgradeBuying.empty() && view.money >= 0 && view.money < f.moneyBeforeUpgrade) {
         c.tally.upgradesBought += 1;
+        if (c.tally.level.firstUpgrade < 0.0) c.tally.level.firstUpgrade = c.report.elapsed();
+        c.tally.level.purchases.push_back(
+            {c.report.elapsed(), "upgrade", f.upgradeBuying.substr(7), f.moneyBeforeUpgrade - view.money});
         std::string level;
         const char* columns[] = {"UpgradeBomb", "UpgradeBag", "UpgradeBelt"};
         for (std::size_t i = 0; i < 3 && i < view.upgradeLevels.size(); ++i)

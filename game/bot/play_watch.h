@@ -26,8 +26,9 @@ private:
     void noticeBombs(BotContext& c);
     void noticeCollecting(BotContext& c);
     void noticePickups(BotContext& c);
-    void tileBroken(BotContext& c);
-    void countHelperBreak(BotContext& c, const TowerView& tower);
+    void tileBroken(BotContext& c, const TowerView& tower);
+    /// Counts the tile to the helper when it was the helper's; true if so.
+    bool countHelperBreak(BotContext& c, const TowerView& tower);
 
     std::string scene_;
     double levelStart_ = 0.0;

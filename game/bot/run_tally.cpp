@@ -56,7 +56,35 @@ MoneyTally RunTally::money() const {
     return all;
 }
 
-void RunTally::endLevel() {
+void RunTally::startLevel(const std::string& scene, double time) {
+    level = LevelRecord{};
+    level.scene = scene;
+    level.start = level.end = time;
+    loadsAtStart_ = loads;
+    collectedAtStart_ = fragmentsCollected;
+    petMoneyAtStart_ = petMoney;
+}
+
+LevelRecord RunTally::levelSoFar(double time) const {
+    LevelRecord r = level;
+    r.end = time;
+    r.bombsLaunched = levelBombs.bombsThrown;
+    r.bombsInTheAir = levelBombs.bombsFlown;
+    r.factoryTrips = loads - loadsAtStart_;
+    r.fragmentsCollected = fragmentsCollected - collectedAtStart_;
+    r.fragmentsSold = levelMoney.fragmentsSold;
+    r.earnedPets = petMoney - petMoneyAtStart_;
+    r.earnedFragments = levelMoney.fromCoins - r.earnedPets;
+    r.earnedGems = levelMoney.fromGems;
+    r.spentUpgrades = levelMoney.upgrades;
+    r.spentHelper = levelMoney.helper;
+    r.spentGemShop = levelMoney.deposits;
+    return r;
+}
+
+void RunTally::endLevel(double time, bool finished) {
+    levels.push_back(levelSoFar(time));
+    levels.back().finished = finished;
     earlierBombs.add(levelBombs);
     levelBombs = BombTally{};
     earlierMoney.add(levelMoney);

@@ -27,6 +27,31 @@ struct MoneyTally {
     std::string text() const;
 };
 
+/// A purchase as the bot saw it: when (game seconds since the run began), what and for how much.
+struct Purchase {
+    double time = 0.0;
+    std::string kind;  // "upgrade", "helper", "gem shop"
+    std::string what;  // the upgrade ("Bomb"); empty for the others
+    int price = 0;
+};
+
+/// What one level took and gave, for the run report (run_report.md). Times are game seconds since the run began.
+struct LevelRecord {
+    std::string scene;
+    double start = 0.0, end = 0.0;
+    bool finished = false;  // left through its gate (false: the run ended in it)
+    int tilesPlayer = 0, tilesHelper = 0, tilesDynamite = 0, tilesPets = 0;
+    int bombsLaunched = 0, bombsInTheAir = 0, bombsLanded = 0, factoryTrips = 0;
+    int fragmentsCollected = 0, fragmentsSold = 0, fragmentsLost = 0;
+    int earnedFragments = 0, earnedPets = 0, earnedGems = 0;
+    int spentUpgrades = 0, spentHelper = 0, spentGemShop = 0;
+    std::vector<Purchase> purchases;
+    double firstTile = -1.0, firstSale = -1.0, firstUpgrade = -1.0;  // -1: none
+    double longestNothingGained = 0.0;
+    int frames = 0, idleFrames = 0;  // frames played, and those the miner stood still in
+    std::vector<std::string> animals;  // freed in the level
+};
+
 struct RunTally {
     int levelsChanged = 0;
     int tilesBroken = 0;
@@ -41,10 +66,24 @@ struct RunTally {
     int animalsFreed = 0;
     int petFragmentsSold = 0, petLevelSold = 0, petMoney = 0;
 
+
+    /// The levels played before, the one being played, and the money shown over the run (time, money).
+    std::vector<LevelRecord> levels;
+    LevelRecord level;
+    std::vector<std::pair<double, int>> moneyCurve;
+
     BombTally bombs() const;
     MoneyTally money() const;
-    /// The level ended: its tallies join the run's.
-    void endLevel();
+    /// A level opens at `time` (game seconds since the run began).
+    void startLevel(const std::string& scene, double time);
+    /// The level ends at `time`, through its gate or with the run: its tallies join the run's.
+    void endLevel(double time, bool finished);
+    /// The level being played as it stands now, with the figures its tallies hold.
+    LevelRecord levelSoFar(double time) const;
     /// The summary lines, after `seconds` of game time in `frames` frames.
     std::vector<std::string> summary(double seconds, long long frames) const;
+
+private:
+    /// The run's counters when the level opened.
+    int loadsAtStart_ = 0, collectedAtStart_ = 0, petMoneyAtStart_ = 0;
 };

@@ -46,6 +46,7 @@ public:
             freeing_ = false;
             if (target_) {
                 c.tally.animalsFreed += 1;
+                c.tally.level.animals.push_back(name_);
                 c.report.say("freed the " + name_);
                 c.report.progress();
             }

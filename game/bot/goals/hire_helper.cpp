@@ -46,6 +46,7 @@ public:
             c.walker.stand();
             if (!h.locked && c.view.money < moneyBefore_) {
                 c.tally.hires += 1;
+                c.tally.level.purchases.push_back({c.report.elapsed(), "helper", "", moneyBefore_ - c.view.money});
                 c.facts.hiring = false;
                 c.report.say("hired the helper for " + priceShown_ + ": money " + std::to_string(moneyBefore_) +
                              " -> " + std::to_string(c.view.money));

@@ -209,7 +209,8 @@ private:
         dynamiteUsed_ = true;
         c.input.click(view.dynamiteButtonCenter.x, view.dynamiteButtonCenter.y);
         c.report.say("dynamite placed at " + tower.name);
-        c.facts.lastThrowOrBreak = c.now;
+        c.facts.lastThrowOrBreak = c.facts.dynamiteAt = c.now;
+        c.facts.dynamiteTower = tower.name;
     }
 
     std::string tower_;  // the tower being mined; empty: none chosen
