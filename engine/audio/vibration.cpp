@@ -1,5 +1,6 @@
 #include "engine/audio/vibration.h"
 
+#include <array>
 #include <string>
 
 #include <SDL.h>
@@ -15,6 +16,22 @@ namespace engine {
 namespace {
 
 VibrationOutput gDefaultOutput = VibrationOutput::Record;
+
+struct Pulse {
+    float at;        // seconds after the pattern starts
+    float seconds;
+    float strength;  // 0..1
+};
+struct Pattern {
+    std::array<Pulse, 2> pulses;
+    std::size_t count;
+};
+// A tick is felt without being noticed; a purchase knocks twice; a level's end hums.
+constexpr std::array<Pattern, kHapticPatterns> kPatterns{{
+    {{{{0.f, 0.012f, 0.35f}, {}}}, 1},
+    {{{{0.f, 0.03f, 0.8f}, {0.09f, 0.03f, 0.8f}}}, 2},
+    {{{{0.f, 0.22f, 0.7f}, {}}}, 1},
+}};
 
 #if defined(__EMSCRIPTEN__)
 // A web page vibrates through the browser's Vibration API (phones' browsers; desktop ones and iOS have none).
@@ -63,8 +80,17 @@ Vibration::~Vibration() {
     }
 }
 
-bool Vibration::isVibrating() const {
-    return lastTime_ >= 0.0 && world_.clock().time() - lastTime_ < kHeavyClickSeconds;
+bool Vibration::isVibrating() const { return world_.clock().time() < busyUntil_; }
+
+void Vibration::pulse(float seconds, float strength) {
+    ++pulses_;
+    if (auto* h = static_cast<SDL_Haptic*>(haptic_)) {
+        SDL_HapticRumbleStop(h);
+        SDL_HapticRumblePlay(h, strength, Uint32(seconds * 1000.f));
+    }
+#if defined(__EMSCRIPTEN__)
+    if (pageVibrates_) pageVibrate(int(seconds * 1000.f));
+#endif
 }
 
 void Vibration::heavyClick() {
@@ -72,13 +98,37 @@ void Vibration::heavyClick() {
     if (isVibrating()) ++cancelled_;
     ++count_;
     lastTime_ = world_.clock().time();
-    if (auto* h = static_cast<SDL_Haptic*>(haptic_)) {
-        SDL_HapticRumbleStop(h);
-        SDL_HapticRumblePlay(h, kHeavyClickStrength, Uint32(kHeavyClickSeconds * 1000.f));
+    busyUntil_ = lastTime_ + kHeavyClickSeconds;
+    patternStart_ = -1.0;  // a click cuts a pattern short too
+    pulse(kHeavyClickSeconds, kHeavyClickStrength);
+}
+
+float Vibration::seconds(HapticPattern pattern) {
+    const Pattern& p = kPatterns[std::size_t(pattern)];
+    const Pulse& last = p.pulses[p.count - 1];
+    return last.at + last.seconds;
+}
+
+void Vibration::play(HapticPattern pattern) {
+    if (!enabled_) return;
+    if (isVibrating()) ++cancelled_;
+    ++patternCounts_[std::size_t(pattern)];
+    playing_ = pattern;
+    patternStart_ = world_.clock().time();
+    busyUntil_ = patternStart_ + seconds(pattern);
+    nextPulse_ = 0;
+    lateFrame(0.f);  // the first pulse at once
+}
+
+void Vibration::lateFrame(float) {
+    if (patternStart_ < 0.0) return;
+    const Pattern& p = kPatterns[std::size_t(playing_)];
+    const double elapsed = world_.clock().time() - patternStart_;
+    while (nextPulse_ < p.count && p.pulses[nextPulse_].at <= elapsed + 1e-6) {
+        pulse(p.pulses[nextPulse_].seconds, p.pulses[nextPulse_].strength);
+        ++nextPulse_;
     }
-#if defined(__EMSCRIPTEN__)
-    if (pageVibrates_) pageVibrate(int(kHeavyClickSeconds * 1000.f));
-#endif
+    if (nextPulse_ >= p.count) patternStart_ = -1.0;
 }
 
 }  // namespace engine

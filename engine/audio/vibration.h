@@ -1,9 +1,11 @@
 // Vibration: the device-feedback service. heavyClick() is the short, strong tap the game gives on impacts and
-// sales; a new one cancels any still running. Every call is recorded (count, game time) so tests and headless
+// sales; a new one cancels any still running. play() gives a reward its own feel: a light tick for a coin, a
+// double pulse for a purchase, a long buzz for a level's end. Every call is recorded (count, game time) so tests and headless
 // runs can check them; a haptic device, when the application enabled haptics and one exists, also rumbles, and in a
 // web page the browser's Vibration API vibrates.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "engine/object/service.h"
@@ -16,6 +18,10 @@ enum class VibrationOutput {
     Record,  ///< only record the calls (headless, tests, machines without a haptic device)
     Device,  ///< also rumble the first SDL haptic device, when there is one
 };
+
+/// The feel of a reward (see Vibration::play).
+enum class HapticPattern : std::uint8_t { Tick, Double, Long };
+inline constexpr int kHapticPatterns = 3;
 
 class Vibration final : public Service {
 public:
@@ -48,7 +54,20 @@ public:
     /// An effect is running now (by game time).
     bool isVibrating() const;
 
+    /// Cancels a running vibration and plays `pattern`: its pulses follow each other in game time.
+    void play(HapticPattern pattern);
+    /// Patterns of this kind played so far.
+    int count(HapticPattern pattern) const { return patternCounts_[std::size_t(pattern)]; }
+    /// Pulses started so far (a heavy click is one; a pattern's come one by one in game time).
+    int pulses() const { return pulses_; }
+    /// Seconds a pattern lasts, first pulse to the end of the last.
+    static float seconds(HapticPattern pattern);
+
+    void lateFrame(float dt) override;
+
 private:
+    void pulse(float seconds, float strength);
+
     World& world_;
     void* haptic_ = nullptr;  // SDL_Haptic*, kept out of the header
     bool pageVibrates_ = false;
@@ -56,6 +75,13 @@ private:
     int count_ = 0;
     int cancelled_ = 0;
     double lastTime_ = -1.0;
+    std::array<int, kHapticPatterns> patternCounts_{};
+    int pulses_ = 0;
+    // The pattern playing: when it started and which of its pulses is next.
+    HapticPattern playing_ = HapticPattern::Tick;
+    double patternStart_ = -1.0;
+    std::size_t nextPulse_ = 0;
+    double busyUntil_ = -1.0;
 };
 
 }  // namespace engine
