@@ -103,7 +103,8 @@ def level_scene(level):
     ux, uz = level["upgradeArea"]
     objects.append({"template": "template:upgrade_area", "transform": {"position": [ux, 0, uz]}})
     sx, sz = level["sale"]
-    objects.append({"template": "template:sale_area", "transform": {"position": [sx, 0, sz]}})
+    objects.append({"template": "template:sale_area", "transform": {"position": [sx, 0, sz]},
+                    "overrides": {"petSpot": {"id": "petSpot"}}})
     gx2, gz2 = level["gemTrade"]
     objects.append({"template": "template:gem_trade", "transform": {"position": [gx2, 0, gz2]}})
     bx, bz = level["belt"]
@@ -130,4 +131,5 @@ def level_scene(level):
 # The cage is part of the animal's template; the player frees the animal by walking into it.
 def caged_animal_objects(level):
     kind, (x, z) = level["caged"]["kind"], level["caged"]["at"]
-    return [{"template": "template:animal_" + kind.lower(), "name": kind, "transform": {"position": [x, 0.15, z]}}]
+    return [{"template": "template:animal_" + kind.lower(), "name": kind, "transform": {"position": [x, 0.15, z]},
+             "components": [{"type": "PetMovement", "_positionOfSaleArea": "@petSpot"}]}]

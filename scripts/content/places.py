@@ -25,6 +25,7 @@ def upgrade_area_template():
 # Sale area: the pad takes fragments out of the bag; they glide to the sale point inside the money area beside it
 # and become coins at the spawn points around it, close enough that coins notice a miner on the pad.
 SALE_POINT = [2.6, 1.0, 0]
+PET_SPOT = [-1.0, 0, 1.0]
 COIN_SPAWNS = [[1.9, 0.6, -1.4], [1.9, 0.6, 1.4], [3.3, 0.6, -1.4], [3.3, 0.6, 1.4]]
 
 
@@ -51,6 +52,9 @@ def sale_area_template():
                  "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": ["material:sale_pad"],
                                  "castShadow": False}]},
                 {"id": "sellPoint", "name": "SellPoint", "transform": {"position": SALE_POINT}},
+                # Where a working pet waits to be emptied: inside the pad, in its far corner, off the miner's spot
+                # in the middle and away from the money area.
+                {"id": "petSpot", "name": "PetSpot", "transform": {"position": PET_SPOT}},
                 money] + spawns}
 
 
