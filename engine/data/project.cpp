@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <nlohmann/json.hpp>
+#include <unordered_set>
 
 #include "engine/data/content.h"
 #include "engine/data/layer_mask.h"
@@ -39,6 +40,7 @@ struct Reader {
     // A list of strings; bad entries are reported and skipped.
     std::vector<std::string> names(const json& j, const std::string& path) {
         std::vector<std::string> out;
+        std::unordered_set<std::string> listed;  // a search of `out` per entry made long lists quadratic
         if (!j.is_array()) {
             expected(path, "a list of names", j);
             return out;
@@ -48,7 +50,7 @@ struct Reader {
                 expected(path + "/" + std::to_string(i), "a name", j[i]);
                 continue;
             }
-            if (std::find(out.begin(), out.end(), j[i].get<std::string>()) != out.end()) {
+            if (!listed.insert(j[i].get<std::string>()).second) {
                 error(path + "/" + std::to_string(i), "\"" + j[i].get<std::string>() + "\" is listed twice");
                 continue;
             }
@@ -155,7 +157,7 @@ void readCollision(const json& j, ProjectSettings& s, Reader& r) {
 ProjectSettings::ProjectSettings() {
     layers[0] = "Default";
     collisionMasks.fill(0xffffffffu);
-    tags = {"Untagged"};
+    setTags({"Untagged"});
 }
 
 int ProjectSettings::layerIndex(std::string_view name) const {
@@ -192,8 +194,11 @@ void ProjectSettings::setLayersCollide(int a, int b, bool collide) {
     }
 }
 
-bool ProjectSettings::hasTag(std::string_view tag) const {
-    return std::find(tags.begin(), tags.end(), tag) != tags.end();
+bool ProjectSettings::hasTag(std::string_view tag) const { return tagSet_.find(tag) != tagSet_.end(); }
+
+void ProjectSettings::setTags(std::vector<std::string> names) {
+    tags = std::move(names);
+    tagSet_ = {tags.begin(), tags.end()};
 }
 
 const std::string& ProjectSettings::startScene() const {
@@ -218,8 +223,9 @@ ProjectSettings parseProject(const json& j, const std::string& file, std::vector
     if (auto it = j.find("layers"); it != j.end()) readLayers(*it, s, r);
     if (auto it = j.find("collision"); it != j.end()) readCollision(*it, s, r);
     if (auto it = j.find("tags"); it != j.end()) {
-        s.tags = r.names(*it, "/tags");
-        if (!s.hasTag("Untagged")) s.tags.insert(s.tags.begin(), "Untagged");
+        std::vector<std::string> tags = r.names(*it, "/tags");
+        if (std::find(tags.begin(), tags.end(), "Untagged") == tags.end()) tags.insert(tags.begin(), "Untagged");
+        s.setTags(std::move(tags));
     }
     if (auto it = j.find("scenes"); it != j.end()) s.scenes = r.names(*it, "/scenes");
     if (auto it = j.find("firstScene"); it != j.end()) {

@@ -7,6 +7,7 @@
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/data/load_error.h"
@@ -20,7 +21,7 @@ struct ProjectSettings {
     std::array<std::string, kLayerCount> layers{};
     /// Bit j of collisionMasks[i]: layers i and j collide (kept symmetric). Everything collides by default.
     std::array<std::uint32_t, kLayerCount> collisionMasks{};
-    /// Tags objects may carry; "Untagged" is always among them.
+    /// Tags objects may carry; "Untagged" is always among them. Set through setTags.
     std::vector<std::string> tags;
     /// Scene names (files content/scenes/<name>.json), in playing order.
     std::vector<std::string> scenes;
@@ -39,8 +40,17 @@ struct ProjectSettings {
     std::uint32_t collisionMask(int layer) const;
     void setLayersCollide(int a, int b, bool collide);
     bool hasTag(std::string_view tag) const;
+    void setTags(std::vector<std::string> names);
     /// firstScene, or the first listed scene, or "".
     const std::string& startScene() const;
+
+private:
+    // The tags again, for hasTag: every tagged object of every scene asks.
+    struct NameHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+    };
+    std::unordered_set<std::string, NameHash, std::equal_to<>> tagSet_;
 };
 
 /// Reads the settings from project.json's content; problems are appended to `errors` naming `displayFile`

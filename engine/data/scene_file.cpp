@@ -651,7 +651,8 @@ void runValidators(Session& s, const FileBuild& top, bool isTemplate, const std:
 
 // Nothing of a failed build may ever run: its roots stay inactive and are destroyed at the end of the frame.
 void discard(Session& s, const FileBuild& build) {
-    for (auto& st : build.staged) s.world.destroy(*st.object);
+    // Last first, as the world destroys a whole scene (each root is then found at the end of its list).
+    for (auto it = build.staged.rbegin(); it != build.staged.rend(); ++it) s.world.destroy(*it->object);
 }
 
 void addRegistryProblems(std::vector<LoadError>& errors, const std::string& file) {

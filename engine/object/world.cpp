@@ -39,11 +39,7 @@ World::World() {
 World::~World() {
     tearingDown_ = true;
     currentWorld = this;
-    for (;;) {
-        std::vector<GameObject*> roots = roots_;
-        if (roots.empty()) break;
-        for (GameObject* root : roots) destroyNow(*root);
-    }
+    destroyAllRoots();
     sequences_.clear();
     tweens_.clear();
     while (!services_.empty()) services_.pop_back();
@@ -335,11 +331,7 @@ void World::quit() {
     for (auto& r : refs)
         if (Component* c = r.get()) guarded(*c, "onQuit", [&] { c->onQuit(); });
     tearingDown_ = true;
-    for (;;) {
-        std::vector<GameObject*> roots = roots_;
-        if (roots.empty()) break;
-        for (GameObject* root : roots) destroyNow(*root);
-    }
+    destroyAllRoots();
     processDestructions();
 }
 
@@ -410,14 +402,30 @@ void World::destroyComponentNow(Component& c) {
     }
 }
 
+namespace {
+// Found from the back: whole scenes are destroyed last root first, so each one is found and erased at once.
+template <class T>
+void eraseFromBack(std::vector<T*>& list, T* item) {
+    auto it = std::find(list.rbegin(), list.rend(), item);
+    if (it != list.rend()) list.erase(std::next(it).base());
+}
+}  // namespace
+
 void World::detachFromParent(GameObject& object) {
     Transform& t = *object.transform_;
     if (t.parent_) {
-        auto& siblings = t.parent_->children_;
-        siblings.erase(std::remove(siblings.begin(), siblings.end(), &t), siblings.end());
+        eraseFromBack(t.parent_->children_, &t);
         t.parent_ = nullptr;
     } else {
-        roots_.erase(std::remove(roots_.begin(), roots_.end(), &object), roots_.end());
+        eraseFromBack(roots_, &object);
+    }
+}
+
+void World::destroyAllRoots() {
+    for (;;) {
+        std::vector<GameObject*> roots = roots_;
+        if (roots.empty()) break;
+        for (auto it = roots.rbegin(); it != roots.rend(); ++it) destroyNow(**it);
     }
 }
 
@@ -449,8 +457,9 @@ void World::loadScene(const std::string& name) { pendingScene_ = name; }
 
 void World::unloadScene() {
     std::vector<GameObject*> roots = roots_;
-    for (GameObject* root : roots)
-        if (!root->keepAcrossLoads_ && Object::lookup(root->slot(), root->generation())) destroyNow(*root);
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it)  // last first: see eraseFromBack
+        if (GameObject* root = *it; !root->keepAcrossLoads_ && Object::lookup(root->slot(), root->generation()))
+            destroyNow(*root);
     processDestructions();
 }
 

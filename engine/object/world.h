@@ -178,6 +178,8 @@ private:
     void destroyComponentNow(Component& c);
     void unloadScene();
     void detachFromParent(GameObject& object);
+    // Destroys every root, last first, until none is left (objects made meanwhile too).
+    void destroyAllRoots();
     void noteMoved(Transform& t);
     void forgetMoved(Transform& t);
 
