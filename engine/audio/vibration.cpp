@@ -15,7 +15,7 @@
 namespace engine {
 namespace {
 
-VibrationOutput gDefaultOutput = VibrationOutput::Record;
+VibrationOutput gDefaultVibration = VibrationOutput::Record;
 
 struct Pulse {
     float at;        // seconds after the pattern starts
@@ -60,10 +60,10 @@ SDL_Haptic* openRumble() {
 
 }  // namespace
 
-void Vibration::setDefaultOutput(VibrationOutput output) { gDefaultOutput = output; }
-VibrationOutput Vibration::defaultOutput() { return gDefaultOutput; }
+void Vibration::setDefaultOutput(VibrationOutput output) { gDefaultVibration = output; }
+VibrationOutput Vibration::defaultOutput() { return gDefaultVibration; }
 
-Vibration::Vibration(World& world) : Vibration(world, gDefaultOutput) {}
+Vibration::Vibration(World& world) : Vibration(world, gDefaultVibration) {}
 
 Vibration::Vibration(World& world, VibrationOutput requested) : world_(world) {
     if (requested != VibrationOutput::Device) return;

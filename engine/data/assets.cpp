@@ -20,7 +20,7 @@ struct AssetState {
     bool listening = false;
 };
 
-AssetState& state() {
+AssetState& assetState() {
     // Never destroyed: assets are Objects, and at exit the object table they unregister from may be gone already.
     static AssetState& s = *new AssetState;
     if (!s.listening) {
@@ -34,16 +34,10 @@ std::string key(std::string_view kind, std::string_view name) {
     return std::string(kind) + ":" + std::string(name);
 }
 
-// Names are file names under the kind's folder: no path steps.
-bool validName(std::string_view name) {
-    return !name.empty() && name.find('/') == std::string_view::npos && name.find('\\') == std::string_view::npos &&
-           name != "." && name != "..";
-}
-
 }  // namespace
 
 bool registerAssetKind(AssetKind kind) {
-    auto& s = state();
+    auto& s = assetState();
     for (auto& k : s.kinds) {
         if (k->name != kind.name) continue;
         if (k->type == kind.type && k->folder == kind.folder) return true;  // the same kind again: nothing to do
@@ -55,25 +49,25 @@ bool registerAssetKind(AssetKind kind) {
 }
 
 const AssetKind* findAssetKind(std::string_view kind) {
-    for (auto& k : state().kinds)
+    for (auto& k : assetState().kinds)
         if (k->name == kind) return k.get();
     return nullptr;
 }
 
 const AssetKind* findAssetKind(std::type_index type) {
-    for (auto& k : state().kinds)
+    for (auto& k : assetState().kinds)
         if (k->type == type) return k.get();
     return nullptr;
 }
 
 std::vector<const AssetKind*> allAssetKinds() {
     std::vector<const AssetKind*> out;
-    for (auto& k : state().kinds) out.push_back(k.get());
+    for (auto& k : assetState().kinds) out.push_back(k.get());
     return out;
 }
 
 Object* findAsset(std::string_view kind, std::string_view name, std::vector<LoadError>* errors) {
-    auto& s = state();
+    auto& s = assetState();
     std::string k = key(kind, name);
     auto it = s.cache.find(k);
     if (it == s.cache.end()) {
@@ -84,7 +78,7 @@ Object* findAsset(std::string_view kind, std::string_view name, std::vector<Load
             for (auto& x : s.kinds) known += (known.empty() ? "" : ", ") + x->name;
             entry.errors.push_back(LoadError{k, "", "unknown asset kind \"" + std::string(kind) + "\"" +
                                                         (known.empty() ? "" : " (known: " + known + ")")});
-        } else if (!validName(name)) {
+        } else if (!isContentFileName(name)) {
             entry.errors.push_back(LoadError{k, "", "an asset name is a file name, without path steps"});
         } else {
             std::filesystem::path relative = std::filesystem::path(assetKind->folder) / (std::string(name) + ".json");
@@ -114,7 +108,7 @@ Object* findAsset(std::string_view kind, std::string_view name, std::vector<Load
 }
 
 Object* addAsset(std::string_view kind, std::string_view name, std::unique_ptr<Object> asset) {
-    auto& entry = state().cache[key(kind, name)];
+    auto& entry = assetState().cache[key(kind, name)];
     entry.errors.clear();
     entry.object = std::move(asset);
     return entry.object.get();
@@ -132,7 +126,7 @@ std::vector<std::string> assetFileNames(std::string_view kind) {
     return out;
 }
 
-void clearAssets() { state().cache.clear(); }
+void clearAssets() { assetState().cache.clear(); }
 
 namespace detail {
 std::string componentTypeName(const std::type_info& type);

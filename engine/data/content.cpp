@@ -19,7 +19,7 @@ struct ContentState {
     std::vector<std::function<void()>> listeners;
 };
 
-ContentState& state() {
+ContentState& contentState() {
     static ContentState s;
     return s;
 }
@@ -142,9 +142,9 @@ std::filesystem::path defaultContentDir() {
     return "content";
 }
 
-const std::filesystem::path& contentDir() { return state().dir; }
+const std::filesystem::path& contentDir() { return contentState().dir; }
 
-bool contentOpened() { return state().opened; }
+bool contentOpened() { return contentState().opened; }
 
 namespace {
 std::vector<LoadError> open(std::filesystem::path folder, std::string display, bool notify);
@@ -158,7 +158,7 @@ std::vector<LoadError> openDefaultContentOnFirstUse() { return open(contentDir()
 
 namespace {
 std::vector<LoadError> open(std::filesystem::path folder, std::string display, bool notify) {
-    auto& s = state();
+    auto& s = contentState();
     s.display = display.empty() ? folder.string() : std::move(display);
     while (s.display.size() > 1 && s.display.back() == '/') s.display.pop_back();
     s.dir = std::move(folder);
@@ -179,13 +179,13 @@ std::vector<LoadError> open(std::filesystem::path folder, std::string display, b
 }
 }  // namespace
 
-const std::string& contentDisplayName() { return state().display; }
+const std::string& contentDisplayName() { return contentState().display; }
 
 std::string contentDisplayPath(const std::filesystem::path& relative) {
-    return (std::filesystem::path(state().display) / relative).generic_string();
+    return (std::filesystem::path(contentState().display) / relative).generic_string();
 }
 
-void onContentOpened(std::function<void()> listener) { state().listeners.push_back(std::move(listener)); }
+void onContentOpened(std::function<void()> listener) { contentState().listeners.push_back(std::move(listener)); }
 
 std::optional<nlohmann::json> parseJsonText(std::string_view text, const std::string& display,
                                             std::vector<LoadError>& errors) {
@@ -203,6 +203,11 @@ std::optional<nlohmann::json> parseJsonText(std::string_view text, const std::st
     }
     for (auto& d : parser.duplicates) errors.push_back(LoadError{display, d.path, d.message});
     return result;
+}
+
+bool isContentFileName(std::string_view name) {
+    return !name.empty() && name.find('/') == std::string_view::npos && name.find('\\') == std::string_view::npos &&
+           name != "." && name != "..";
 }
 
 std::string notAReadableFile(const std::filesystem::path& file) {

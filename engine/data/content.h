@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/data/load_error.h"
@@ -33,6 +34,9 @@ std::string contentDisplayPath(const std::filesystem::path& relative);
 
 /// Called after every openContent (caches of loaded content register here at start-up).
 void onContentOpened(std::function<void()> listener);
+
+/// Whether `name` can name a file under a content folder (a template, an asset): no path steps.
+bool isContentFileName(std::string_view name);
 
 /// Why `file` cannot be read as a content file ("no such file", "not a file": a folder, a device), or "".
 std::string notAReadableFile(const std::filesystem::path& file);

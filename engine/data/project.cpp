@@ -23,7 +23,7 @@ struct ProjectState {
     bool set = false;
 };
 
-ProjectState& state() {
+ProjectState& projectState() {
     static ProjectState s;
     return s;
 }
@@ -241,7 +241,7 @@ ProjectSettings parseProject(const json& j, const std::string& file, std::vector
 }
 
 const ProjectSettings& project() {
-    auto& st = state();
+    auto& st = projectState();
     if (!st.set && !contentOpened()) {
         // Nobody opened a content folder (a unit test of another module): use the default one's settings.
         for (auto& e : openDefaultContentOnFirstUse()) log::warning(e.text());
@@ -250,7 +250,7 @@ const ProjectSettings& project() {
 }
 
 void setProject(ProjectSettings settings) {
-    auto& st = state();
+    auto& st = projectState();
     st.settings = std::move(settings);
     st.set = true;
 }

@@ -35,11 +35,6 @@ TemplateCache& cache() {
     return c;
 }
 
-bool validName(std::string_view name) {
-    return !name.empty() && name.find('/') == std::string_view::npos && name.find('\\') == std::string_view::npos &&
-           name != "." && name != "..";
-}
-
 std::filesystem::path relativePath(std::string_view name) {
     return std::filesystem::path("templates") / (std::string(name) + ".json");
 }
@@ -48,7 +43,7 @@ TemplateEntry& entry(const std::string& name) {
     TemplateEntry& e = cache().entries[name];
     if (!e.read) {
         e.read = true;
-        if (!validName(name)) {
+        if (!isContentFileName(name)) {
             e.readErrors.push_back(LoadError{templateDisplayPath(name), "", "a template name is a file name"});
         } else {
             e.json = readJsonFile(contentDir() / relativePath(name), templateDisplayPath(name), e.readErrors);
@@ -79,7 +74,7 @@ GameObject* instantiate(const TemplateRef& ref, Vec3 position, Quat rotation, Tr
 GameObject* instantiate(const TemplateRef& ref, Transform* parent) { return copy(ref, nullptr, nullptr, parent); }
 
 bool templateExists(std::string_view name) {
-    if (!validName(name)) return false;
+    if (!isContentFileName(name)) return false;
     std::error_code ec;
     return std::filesystem::is_regular_file(contentDir() / relativePath(name), ec);
 }

@@ -4,6 +4,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "engine/object/guarded_hook.h"
 #include "engine/object/log.h"
 #include "engine/time/frame_profile.h"
 
@@ -17,16 +18,6 @@ bool isTransform(const Component& c) { return &c == &c.gameObject().transform();
 void collectPreOrder(GameObject& root, std::vector<GameObject*>& out) {
     out.push_back(&root);
     for (Transform* child : root.transform().children()) collectPreOrder(child->gameObject(), out);
-}
-
-// A hook that throws must not take the whole game down; the error names the object.
-template <class Fn>
-void guarded(Component& c, const char* hook, Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        log::error(std::string(hook) + " of " + c.gameObject().name() + " failed: " + e.what());
-    }
 }
 
 }  // namespace
@@ -116,7 +107,7 @@ void World::componentAttached(Component& c) {
 void World::activate(Component& c) {
     if (!c.created_) {
         c.created_ = true;
-        guarded(c, "onCreate", [&] { c.onCreate(); });
+        guardedHook(c, "onCreate", [&] { c.onCreate(); });
     }
     if (c.enabled_ && !c.running_ && !c.destroyRequested_ && c.gameObject().activeInHierarchy()) enableComponent(c);
 }
@@ -124,7 +115,7 @@ void World::activate(Component& c) {
 void World::enableComponent(Component& c) {
     if (c.running_) return;
     c.running_ = true;
-    guarded(c, "onEnable", [&] { c.onEnable(); });
+    guardedHook(c, "onEnable", [&] { c.onEnable(); });
     if (!c.running_) return;  // disabled itself
     if (!c.started_) {
         queueStart(c);
@@ -137,7 +128,7 @@ void World::disableComponent(Component& c) {
     if (!c.running_) return;
     c.running_ = false;
     removeFromLists(c);
-    guarded(c, "onDisable", [&] { c.onDisable(); });
+    guardedHook(c, "onDisable", [&] { c.onDisable(); });
     sequences_.stopAll(c);
 }
 
@@ -195,7 +186,7 @@ void World::runStarts() {
             c->queuedForStart_ = false;
             if (c->started_ || !c->running_) continue;
             c->started_ = true;
-            guarded(*c, "onStart", [&] { c->onStart(); });
+            guardedHook(*c, "onStart", [&] { c->onStart(); });
             if (c->running_) addToLists(*c);
         }
     }
@@ -227,7 +218,7 @@ void World::runHooks(HookList list, std::uint8_t flag, Fn&& call) {
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = entries[i];
         if (!c) continue;
-        guarded(*c, "frame hook", [&] { call(*c); });
+        guardedHook(*c, "frame hook", [&] { call(*c); });
         if (!(c->hooks_ & flag) && entries[i] == c) {
             entries[i] = nullptr;
             c->listIndex_[list] = -1;
@@ -329,7 +320,7 @@ void World::quit() {
     }
     std::vector<Ref<Component>> refs(all.begin(), all.end());
     for (auto& r : refs)
-        if (Component* c = r.get()) guarded(*c, "onQuit", [&] { c->onQuit(); });
+        if (Component* c = r.get()) guardedHook(*c, "onQuit", [&] { c->onQuit(); });
     tearingDown_ = true;
     destroyAllRoots();
     processDestructions();
@@ -367,7 +358,7 @@ void World::destroyNow(GameObject& object) {
             if (isTransform(c) || !c.created_) continue;
             c.destroyRequested_ = true;
             disableComponent(c);  // in case onDestroy of a sibling re-enabled it
-            guarded(c, "onDestroy", [&] { c.onDestroy(); });
+            guardedHook(c, "onDestroy", [&] { c.onDestroy(); });
             sequences_.stopAll(c);
         }
     }
@@ -390,7 +381,7 @@ void World::destroyNow(GameObject& object) {
 void World::destroyComponentNow(Component& c) {
     GameObject& g = c.gameObject();
     disableComponent(c);
-    if (c.created_) guarded(c, "onDestroy", [&] { c.onDestroy(); });
+    if (c.created_) guardedHook(c, "onDestroy", [&] { c.onDestroy(); });
     sequences_.stopAll(c);
     removeFromLists(c);
     auto& list = g.components_;

@@ -10,6 +10,7 @@
 
 #include "engine/data/project.h"
 #include "engine/object/game_object.h"
+#include "engine/object/guarded_hook.h"
 #include "engine/object/log.h"
 #include "engine/object/world.h"
 #include "engine/physics/bullet_convert.h"
@@ -133,15 +134,6 @@ std::unique_ptr<btCollisionShape> makeShape(const BuiltShape& s) {
             break;
     }
     return shape;
-}
-
-template <class Fn>
-void guarded(Component& c, const char* hook, Fn&& fn) {
-    try {
-        fn();
-    } catch (const std::exception& e) {
-        log::error(std::string(hook) + " of " + c.gameObject().name() + " failed: " + e.what());
-    }
 }
 
 std::uint64_t pairKey(std::uint32_t a, std::uint32_t b) { return std::uint64_t{a} << 32 | b; }
@@ -762,10 +754,10 @@ void PhysicsState::deliverSide(const Event& ev, bool fromA) {
             Collider& o = *otherRef.get();
             FrameProfile::Scope handler(FrameProfile::GameHooks);
             switch (ev.kind) {
-                case EventKind::Enter: guarded(*c, "onTriggerEnter", [&] { c->onTriggerEnter(o); }); break;
-                case EventKind::Stay: guarded(*c, "onTriggerStay", [&] { c->onTriggerStay(o); }); break;
-                case EventKind::Exit: guarded(*c, "onTriggerExit", [&] { c->onTriggerExit(o); }); break;
-                case EventKind::Contact: guarded(*c, "onContact", [&] { c->onContact(o); }); break;
+                case EventKind::Enter: guardedHook(*c, "onTriggerEnter", [&] { c->onTriggerEnter(o); }); break;
+                case EventKind::Stay: guardedHook(*c, "onTriggerStay", [&] { c->onTriggerStay(o); }); break;
+                case EventKind::Exit: guardedHook(*c, "onTriggerExit", [&] { c->onTriggerExit(o); }); break;
+                case EventKind::Contact: guardedHook(*c, "onContact", [&] { c->onContact(o); }); break;
             }
         }
         receivers.clear();

@@ -8,8 +8,6 @@
 #include <algorithm>
 #include <map>
 
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 
 #include "game_process.h"

@@ -17,7 +17,7 @@ struct Drift : Component {
     void onFixedUpdate() override { transform().setPosition(transform().position() + velocity * Time::deltaTime()); }
 };
 
-struct Outcome {
+struct SphereBoxOutcome {
     std::vector<Heard> journal;
     std::vector<Vec3> resting;
 };
@@ -25,7 +25,7 @@ struct Outcome {
 // Spheres pass boxes face on, along an edge, past a corner and straight through the middle, at 0.6 units/s (0.012
 // per step, so a step's worth of disagreement would show); balls are dropped on boxes and on a turned box's edge.
 // Half the spheres join before the boxes and half after, so both orders of a pair are tried.
-Outcome run(bool dedicated) {
+SphereBoxOutcome run(bool dedicated) {
     Scene s;
     s.physics.setDedicatedSphereBox(dedicated);
     struct Path {
@@ -77,14 +77,14 @@ Outcome run(bool dedicated) {
     Scene::body(s.world.findObject("rolled")->getComponent<SphereCollider>());
 
     s.step(400);
-    return Outcome{s.journal, {settled->position(), early->position(), rolled->position()}};
+    return SphereBoxOutcome{s.journal, {settled->position(), early->position(), rolled->position()}};
 }
 
 }  // namespace
 
 TEST(SphereBox, DedicatedRoutineGivesTheEventsAndRestingPosesOfTheGeneralOne) {
-    Outcome general = run(false);
-    Outcome dedicated = run(true);
+    SphereBoxOutcome general = run(false);
+    SphereBoxOutcome dedicated = run(true);
     ASSERT_GT(general.journal.size(), 200u) << "the scene should be eventful";
     EXPECT_EQ(dedicated.journal, general.journal);
     for (std::size_t i = 0; i < general.resting.size(); ++i) {

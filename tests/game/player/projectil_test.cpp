@@ -12,7 +12,7 @@ namespace {
 
 using engine::Vec3;
 
-constexpr float kDt = 1.f / 60.f;
+constexpr float kProjectilStep = 1.f / 60.f;
 
 void expectNear(Vec3 got, Vec3 want, float tolerance, const std::string& what = "") {
     EXPECT_NEAR(got.x, want.x, tolerance) << what;
@@ -54,7 +54,7 @@ protected:
 
 TEST_F(ProjectilTest, ArcToATargetAtTheSameHeightFourUnitsAwayMatchesTheWorkedExample) {
     thrower->SetTileAtack(target);
-    world().step(kDt);
+    world().step(kProjectilStep);
 
     EXPECT_NEAR(thrower->time, 1.277f, 1e-3f);
     EXPECT_NEAR(thrower->angle, 1.107f, 1e-3f);
@@ -88,7 +88,7 @@ TEST_F(ProjectilTest, ApexHeightFollowsTheTargetAndTheLoweringOfTheParabola) {
         target->transform().setPosition(kFire + c.offset);
         thrower->_heightParabola = c.heightParabola;
         thrower->SetTileAtack(target);
-        world().step(kDt);
+        world().step(kProjectilStep);
         const float b = std::sqrt(2.f * 9.81f * c.apex);
         EXPECT_NEAR(thrower->v0 * std::sin(thrower->angle), b, 1e-3f) << c.name;
         const Vec3 end = Projectil::ArcPosition(kFire, glm::length(c.offset * Vec3(1, 0, 1)) > 0.f
@@ -101,7 +101,7 @@ TEST_F(ProjectilTest, ApexHeightFollowsTheTargetAndTheLoweringOfTheParabola) {
 
 TEST_F(ProjectilTest, PathLineHasAPointPerStepAndEndsExactlyAtTheArcsEnd) {
     thrower->SetTileAtack(target);
-    world().step(kDt);
+    world().step(kProjectilStep);
     const Vec3 dir(0.6f, 0.f, 0.8f);
     const float v0 = thrower->v0, angle = thrower->angle;
 
@@ -121,32 +121,32 @@ TEST_F(ProjectilTest, PathLineHasAPointPerStepAndEndsExactlyAtTheArcsEnd) {
 TEST_F(ProjectilTest, StepsBelowTheFloorDrawTheSameLineAsTheFloor) {
     thrower->SetTileAtack(target);
     thrower->_step = 0.01f;
-    world().step(kDt);
+    world().step(kProjectilStep);
     const std::vector<Vec3> floor = line->positions;
     ASSERT_EQ(floor.size(), std::size_t(std::floor(thrower->time / 0.01f)) + 2);
     for (float step : {0.001f, 0.f, -1.f}) {
         thrower->_step = step;
-        world().step(kDt);
+        world().step(kProjectilStep);
         EXPECT_EQ(line->positions, floor) << "step " << step;
     }
 }
 
 TEST_F(ProjectilTest, ClearingTheTargetEmptiesTheLineAtOnceAndLaterFramesDrawNothing) {
     thrower->SetTileAtack(target);
-    world().step(kDt);
+    world().step(kProjectilStep);
     ASSERT_GT(line->positionCount(), 0);
 
     thrower->SetTileAtack(nullptr);
     EXPECT_EQ(line->positionCount(), 0);
-    world().run(3, kDt);
+    world().run(3, kProjectilStep);
     EXPECT_EQ(line->positionCount(), 0);
 
     // A destroyed tile counts as none.
     engine::Ref<engine::GameObject> tile = target;
     thrower->SetTileAtack(tile);
-    world().step(kDt);
+    world().step(kProjectilStep);
     world().destroy(*target);
-    world().step(kDt);
+    world().step(kProjectilStep);
     thrower->SetTileAtack(tile);
     EXPECT_FALSE(thrower->_targetPos);
     EXPECT_EQ(line->positionCount(), 0);
@@ -155,7 +155,7 @@ TEST_F(ProjectilTest, ClearingTheTargetEmptiesTheLineAtOnceAndLaterFramesDrawNot
 TEST_F(ProjectilTest, FlightFollowsTheArcItWasLaunchedOnAndFallsOnAlongItPastTheEnd) {
     thrower->_initialVelocity = 2.f;
     thrower->SetTileAtack(target);
-    world().step(kDt);
+    world().step(kProjectilStep);
     thrower->theBombAtack = bomb;
     thrower->MoveAtack();
     expectNear(bomb->transform().position(), kFire, 1e-5f, "the flight starts at once at the fire point");
@@ -164,53 +164,53 @@ TEST_F(ProjectilTest, FlightFollowsTheArcItWasLaunchedOnAndFallsOnAlongItPastThe
     // re-solving the arc and the thrower moves on.
     const float v0 = thrower->v0, angle = thrower->angle, time = thrower->time;
     auto arcAt = [&](float t) { return Projectil::ArcPosition(kFire, Vec3(0.6f, 0.f, 0.8f), v0, angle, t); };
-    const float perFrame = kDt * 2.f;
-    world().step(kDt);
+    const float perFrame = kProjectilStep * 2.f;
+    world().step(kProjectilStep);
     expectNear(bomb->transform().position(), arcAt(perFrame), 1e-4f);
     firePoint->transform().setPosition(kFire + Vec3(0.f, 1.f, 0.f));
-    world().step(kDt);
+    world().step(kProjectilStep);
     expectNear(bomb->transform().position(), arcAt(2.f * perFrame), 1e-4f);
 
     // Nothing was touched by the end of the arc: the bomb goes on down the same curve, past the target's height.
     float t = 2.f * perFrame;
     while (t < time + 0.5f) {
-        world().step(kDt);
+        world().step(kProjectilStep);
         t += perFrame;
     }
     expectNear(bomb->transform().position(), arcAt(t), 1e-3f, "falling on along the arc");
     EXPECT_LT(bomb->transform().position().y, target->transform().position().y - 3.f);
 
     // With nothing below at all it is let go once far under the level, where it stays.
-    world().run(300, kDt);
+    world().run(300, kProjectilStep);
     EXPECT_EQ(world().sequences().running(), 0u);
     const Vec3 gone = bomb->transform().position();
     EXPECT_LT(gone.y, kFire.y - Projectil::kFallLimit * 0.9f);
-    world().run(10, kDt);
+    world().run(10, kProjectilStep);
     EXPECT_EQ(bomb->transform().position(), gone);
 }
 
 TEST_F(ProjectilTest, ASecondLaunchLeavesTheFirstBombFlyingItsOwnArcAndADestroyedBombEndsItsFlight) {
     thrower->SetTileAtack(target);
-    world().step(kDt);
+    world().step(kProjectilStep);
     const float v0 = thrower->v0, angle = thrower->angle;
     thrower->theBombAtack = bomb;
     thrower->MoveAtack();
-    world().run(10, kDt);
+    world().run(10, kProjectilStep);
 
     // The second aims higher; the first flies on as it was thrown.
     target->transform().setPosition(target->transform().position() + Vec3(0.f, 1.f, 0.f));
-    world().step(kDt);
+    world().step(kProjectilStep);
     engine::GameObject* second = world().createObject("Bomb2");
     thrower->theBombAtack = second;
     thrower->MoveAtack();
-    world().run(10, kDt);
-    expectNear(bomb->transform().position(), Projectil::ArcPosition(kFire, Vec3(0.6f, 0.f, 0.8f), v0, angle, 21 * kDt),
+    world().run(10, kProjectilStep);
+    expectNear(bomb->transform().position(), Projectil::ArcPosition(kFire, Vec3(0.6f, 0.f, 0.8f), v0, angle, 21 * kProjectilStep),
                1e-3f, "still on its own arc");
     EXPECT_EQ(world().sequences().running(), 2u);
 
     world().destroy(*bomb);
     world().destroy(*second);
-    world().run(200, kDt);  // the flights go on to their arcs' ends without bombs, then stop
+    world().run(200, kProjectilStep);  // the flights go on to their arcs' ends without bombs, then stop
     EXPECT_EQ(world().sequences().running(), 0u);
 }
 
@@ -219,13 +219,13 @@ TEST_F(ProjectilTest, WithoutAnArcTheBombStaysAndTheLineShowsNothing) {
     target->transform().setPosition(kFire + Vec3(2.f, 1.f, 0.f));
     thrower->_heightParabola = 10.f;
     thrower->SetTileAtack(target);
-    world().step(kDt);
+    world().step(kProjectilStep);
     EXPECT_TRUE(std::isnan(thrower->time));
     EXPECT_EQ(line->positionCount(), 0);
 
     thrower->theBombAtack = bomb;
     thrower->MoveAtack();
-    world().run(30, kDt);
+    world().run(30, kProjectilStep);
     EXPECT_EQ(bomb->transform().position(), kBombStart);
 }
 

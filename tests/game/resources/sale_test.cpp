@@ -28,8 +28,8 @@ namespace {
 using Orvel::Utilities::DataManager;
 
 const engine::Vec3 kSale{0.f, 0.f, 0.f};
-const engine::Vec3 kAway{-30.f, 0.f, 30.f};
-constexpr float kStep = 0.02f;  // one physics step per frame
+const engine::Vec3 kAwayFromThePads{-30.f, 0.f, 30.f};
+constexpr float kSaleStep = 0.02f;  // one physics step per frame
 
 class SaleTest : public game_test::GameFixture {
 protected:
@@ -42,7 +42,7 @@ protected:
             economy_ = make<EconomyManager>("Economy");
             character_ = world().createObject("Player");
             character_->setLayer(engine::project().layerIndex("Player"));
-            character_->transform().setPosition(kAway);
+            character_->transform().setPosition(kAwayFromThePads);
             character_->addComponent<engine::CapsuleCollider>();
             auto* body = character_->addComponent<engine::Rigidbody>();
             body->setUseGravity(false);
@@ -59,7 +59,7 @@ protected:
         sale_->TimeRate = 0.5f;
         run(1);
     }
-    void run(int frames) { world().run(frames, kStep); }
+    void run(int frames) { world().run(frames, kSaleStep); }
     void fill(std::initializer_list<int> prices) {
         for (int p : prices) bag_->AddTile(engine::TemplateRef("fragment_item"), p, nullptr);
     }
@@ -124,7 +124,7 @@ TEST_F(SaleTest, ReEntryCountsFromTheBagAsItIsAndWhatArrivesInsideWaits) {
     run(100);
     EXPECT_EQ(bag_->Count, 1) << "only the two left of the three counted on entry are taken";
 
-    moveTo(kAway);
+    moveTo(kAwayFromThePads);
     run(3);
     fill({8, 9});
     moveTo(kSale);
