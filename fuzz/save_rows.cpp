@@ -2,8 +2,6 @@
 // into save.db with SQLite itself, then read back through the store every way the game and the save tool do.
 // Input: rows of [key length][key][type byte][value kind][value length][value bytes].
 #include <sqlite3.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +10,7 @@
 
 #include "engine/object/log.h"
 #include "engine/save/save_store.h"
+#include "fuzz/scratch_folder.h"
 
 namespace {
 
@@ -69,8 +68,7 @@ void writeRows(Reader& in) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::log::setStderrEnabled(false);
-    std::string pattern = (std::filesystem::temp_directory_path() / "stackmine-fuzz-save-XXXXXX").string();
-    folder = mkdtemp(pattern.data());
+    folder = fuzz::scratchFolder();
     return 0;
 }
 

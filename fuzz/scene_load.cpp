@@ -1,5 +1,6 @@
 // Fuzzes the scene and template loader: JSON text in, a loaded or refused scene out. The text goes through the
-// parser, the check of a scene and of a template, and a play load in a fresh world that runs one frame.
+// parser, the check of a scene and of a template, and a play load in a fresh world that runs one frame; what it
+// saves goes to a scratch folder.
 #include <cstddef>
 #include <cstdint>
 #include <nlohmann/json.hpp>
@@ -12,12 +13,15 @@
 #include "engine/object/log.h"
 #include "engine/object/world.h"
 #include "engine/register_types.h"
+#include "engine/save/save_store.h"
+#include "fuzz/scratch_folder.h"
 #include "game/register_types.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     engine::registerTypes();
     game::registerTypes();
     engine::log::setStderrEnabled(false);
+    engine::SaveStore::setDefaultFolder(fuzz::scratchFolder());  // a scene's managers save as they load
     engine::openContent(engine::defaultContentDir(), "content");  // so template and asset references resolve
     return 0;
 }
