@@ -19,6 +19,16 @@
 
 namespace e2e {
 
+/// Whether the game under test is a sanitizer build (the asan preset builds it and these tests with the same
+/// flags). It runs several times slower there, so a test plays one level where a second level checks nothing
+/// the sanitizers would not have seen in the first.
+constexpr bool kSanitized =
+#if defined(__SANITIZE_ADDRESS__)
+    true;
+#else
+    false;
+#endif
+
 class GameProcess {
 public:
     /// Starts the game with `args`; `env` entries ("NAME=value") are added to the environment, names given as

@@ -1,11 +1,13 @@
 // The helper worker in play: from a fresh save the bot earns its price by selling, hires it in Level1 and again in
-// Level2, the helper breaks tiles there (the bot counts them apart from its own), and every level change leaves
-// the next level's helper locked.
+// Level2 (Level1 alone under the sanitizers), the helper breaks tiles there (the bot counts them apart from its
+// own), and every level change leaves the next level's helper locked.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <regex>
+#include <span>
+#include <string>
 
 #include "game_process.h"
 
@@ -18,7 +20,9 @@ TEST(HelperPlay, FromAFreshSaveTheBotHiresTheHelperInBothLevelsItBreaksTilesAndE
     fs::remove_all(save);
     fs::create_directories(save);
     std::string out;
-    int code = e2e::runGame({"--headless", "--autoplay", "--levels", "2", "--save-dir", save.string()}, out);
+    const std::size_t played = e2e::kSanitized ? 1 : 2;
+    int code = e2e::runGame(
+        {"--headless", "--autoplay", "--levels", std::to_string(played), "--save-dir", save.string()}, out);
     auto keys = e2e::saveDump(save);
     fs::remove_all(save);
     ASSERT_EQ(code, 0) << out;
@@ -30,8 +34,9 @@ TEST(HelperPlay, FromAFreshSaveTheBotHiresTheHelperInBothLevelsItBreaksTilesAndE
         int price;
         const char* next;
     };
+    const Level levels[] = {{"Level1", 45, "Level2"}, {"Level2", 60, "Level3"}};
     std::size_t from = 0;
-    for (const Level& level : {Level{"Level1", 45, "Level2"}, Level{"Level2", 60, "Level3"}}) {
+    for (const Level& level : std::span(levels).first(played)) {
         SCOPED_TRACE(level.scene);
         std::size_t locked = out.find("helper: locked", from);
         ASSERT_NE(locked, std::string::npos) << out;
@@ -52,10 +57,11 @@ TEST(HelperPlay, FromAFreshSaveTheBotHiresTheHelperInBothLevelsItBreaksTilesAndE
         from = changed;
     }
     EXPECT_NE(out.find("helper: locked", from), std::string::npos) << "the level after the last change starts locked";
-    static const std::regex summary(R"(autoplay: helper: hired 2 time\(s\), (\d+) tile\(s\) broken by the helper)");
+    static const std::regex summary(R"(autoplay: helper: hired (\d+) time\(s\), (\d+) tile\(s\) broken by the helper)");
     std::smatch m;
     ASSERT_TRUE(std::regex_search(out, m, summary)) << out;
-    EXPECT_GE(std::stoi(m[1]), 2);
+    EXPECT_EQ(std::stoul(m[1]), played);
+    EXPECT_GE(std::stoul(m[2]), played);
     EXPECT_EQ(keys["NpcIsHired"], "bool true") << "the level change locked it in the save";
 }
 
