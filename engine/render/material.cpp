@@ -14,7 +14,7 @@ namespace {
 using Problems = std::vector<Material::LoadProblem>;
 
 /// Reads JSON values, recording each problem with its path; a bad value leaves the output as it was.
-struct Reader {
+struct MaterialReader {
     Problems& problems;
 
     void fail(const std::string& path, std::string what) { problems.push_back({path, std::move(what)}); }
@@ -89,7 +89,7 @@ std::unique_ptr<Material> Material::clone() const {
 
 std::vector<Material::LoadProblem> Material::loadJson(const nlohmann::json& json) {
     Problems problems;
-    Reader read{problems};
+    MaterialReader read{problems};
     if (!json.is_object()) {
         read.fail("", "a material is a JSON object");
         return problems;

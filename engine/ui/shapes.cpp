@@ -9,8 +9,8 @@ namespace engine {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-constexpr float kTwoPi = 2.f * kPi;
+constexpr float kShapePi = 3.14159265358979f;
+constexpr float kTwoPi = 2.f * kShapePi;
 
 float cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
 
@@ -52,9 +52,9 @@ std::vector<Vec2> roundedRectOutline(const UiRect& rect, float radius, int segme
                              {rect.min.x + radius, rect.max.y - radius},
                              {rect.min.x + radius, rect.min.y + radius}};
     for (int corner = 0; corner < 4; ++corner) {
-        float from = -kPi * 0.5f + corner * kPi * 0.5f;  // bottom-right corner starts pointing down
+        float from = -kShapePi * 0.5f + corner * kShapePi * 0.5f;  // bottom-right corner starts pointing down
         for (int s = 0; s <= segments; ++s) {
-            float a = from + (kPi * 0.5f) * static_cast<float>(s) / static_cast<float>(segments);
+            float a = from + (kShapePi * 0.5f) * static_cast<float>(s) / static_cast<float>(segments);
             out.push_back(centres[corner] + radius * Vec2{std::cos(a), std::sin(a)});
         }
     }
@@ -140,7 +140,7 @@ Mesh2D imageMesh(const UiRect& rect, float cornerRadius, int segments, FillMetho
             if (!reverse) appendConvex(mesh, clipConvex(outline, {0.f, 1.f}, rect.min.y + rect.height() * amount));
             else appendConvex(mesh, clipConvex(outline, {0.f, -1.f}, -(rect.max.y - rect.height() * amount)));
             break;
-        case FillMethod::Radial: appendSector(mesh, outline, rect.center(), kPi * 0.5f, amount, reverse); break;
+        case FillMethod::Radial: appendSector(mesh, outline, rect.center(), kShapePi * 0.5f, amount, reverse); break;
     }
     return mesh;
 }

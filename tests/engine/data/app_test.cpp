@@ -13,14 +13,14 @@
 
 namespace {
 
-struct Outcome {
+struct AppOutcome {
     int code;
     std::string output;  // stdout and stderr
 };
 
-Outcome stackmine(const std::string& args, const std::string& prefix = "") {
+AppOutcome stackmine(const std::string& args, const std::string& prefix = "") {
     std::string command = prefix + " " + std::string(STACKMINE_BINARY) + " " + args + " 2>&1";
-    Outcome run{-1, {}};
+    AppOutcome run{-1, {}};
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return run;
     std::array<char, 4096> buffer;
@@ -40,14 +40,14 @@ std::filesystem::path uniqueTempFolder(const std::string& tag) {
 }
 
 TEST(App, CheckPassesOnTheGamesContent) {
-    Outcome r = stackmine("--check");
+    AppOutcome r = stackmine("--check");
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_NE(r.output.find("is fine"), std::string::npos) << r.output;
 }
 
 TEST(App, CheckListsEveryErrorOfABrokenFolderWithFileAndPath) {
     std::string dir = fixture("broken");
-    Outcome r = stackmine("--check --content " + dir);
+    AppOutcome r = stackmine("--check --content " + dir);
     EXPECT_EQ(r.code, 1) << r.output;
     for (const std::string& line : {
              dir + "/scenes/Broken.json: /objects/0/layer: unknown layer \"Lava\"",
@@ -77,7 +77,7 @@ TEST(App, CheckRefusesListedScenesTheLoaderWouldRefuse) {
     std::filesystem::create_directory(content.dir / "scenes" / "Folder.json");
     std::filesystem::create_symlink("/dev/null", content.dir / "scenes" / "Device.json");
     content.write("scenes/Fine.json", R"({"objects": []})");
-    Outcome r = stackmine("--check --content " + content.dir.string());
+    AppOutcome r = stackmine("--check --content " + content.dir.string());
     EXPECT_EQ(r.code, 1) << r.output;
     const std::string project = content.dir.string() + "/project.json: /scenes/";
     for (const std::string& line : {
@@ -99,7 +99,7 @@ TEST(App, ALevelThatFailsToLoadEndsTheRunWithExitCode1NamingTheFile) {
     std::filesystem::path save = content.dir / "save";
     for (const char* mode : {"--frames 300", "--autoplay"}) {
         SCOPED_TRACE(mode);
-        Outcome r = stackmine("--headless " + std::string(mode) + " --content " + content.dir.string() +
+        AppOutcome r = stackmine("--headless " + std::string(mode) + " --content " + content.dir.string() +
                               " --save-dir " + save.string());
         EXPECT_EQ(r.code, 1) << r.output;
         EXPECT_NE(r.output.find("loading scene Level1 failed: " + content.dir.string() +
@@ -111,11 +111,11 @@ TEST(App, ALevelThatFailsToLoadEndsTheRunWithExitCode1NamingTheFile) {
 
 TEST(App, HeadlessRunOfAFixtureSceneEndsCleanly) {
     std::filesystem::path save = uniqueTempFolder("app-test");
-    Outcome r = stackmine("--headless --frames 30 --content " + fixture("content") + " --scene Plain --save-dir " +
+    AppOutcome r = stackmine("--headless --frames 30 --content " + fixture("content") + " --scene Plain --save-dir " +
                       save.string());
     EXPECT_EQ(r.code, 0) << r.output;
     EXPECT_EQ(r.output, "");  // nothing printed per frame
-    Outcome missing = stackmine("--headless --frames 1 --content " + fixture("content") + " --scene Nowhere");
+    AppOutcome missing = stackmine("--headless --frames 1 --content " + fixture("content") + " --scene Nowhere");
     EXPECT_EQ(missing.code, 1);
     EXPECT_NE(missing.output.find("scenes/Nowhere.json: no such file"), std::string::npos) << missing.output;
     std::filesystem::remove_all(save);
@@ -123,12 +123,12 @@ TEST(App, HeadlessRunOfAFixtureSceneEndsCleanly) {
 
 TEST(App, SaveSubcommandReachesTheSaveTool) {
     std::filesystem::path save = uniqueTempFolder("app-save-test");
-    Outcome set = stackmine("--save-dir " + save.string() + " save set Money int -5");
+    AppOutcome set = stackmine("--save-dir " + save.string() + " save set Money int -5");
     EXPECT_EQ(set.code, 0) << set.output;
-    Outcome dump = stackmine("save --save-dir " + save.string() + " dump");
+    AppOutcome dump = stackmine("save --save-dir " + save.string() + " dump");
     EXPECT_EQ(dump.code, 0) << dump.output;
     EXPECT_NE(dump.output.find("Money int -5"), std::string::npos) << dump.output;
-    Outcome wrongType = stackmine("save set Money bool true --save-dir " + save.string());
+    AppOutcome wrongType = stackmine("save set Money bool true --save-dir " + save.string());
     EXPECT_EQ(wrongType.code, 2) << "the game's own keys keep their type";
     EXPECT_NE(wrongType.output.find("Money is saved as int, not bool"), std::string::npos) << wrongType.output;
     std::filesystem::remove_all(save);
@@ -139,14 +139,14 @@ TEST(App, BadUsageExitsWithTwo) {
         SCOPED_TRACE(args);
         EXPECT_EQ(stackmine(args).code, 2);
     }
-    Outcome negative = stackmine("--frames -3");
+    AppOutcome negative = stackmine("--frames -3");
     EXPECT_EQ(negative.code, 2);
     EXPECT_NE(negative.output.find("-3 is not a number of frames (0 or more)"), std::string::npos) << negative.output;
     EXPECT_LT(negative.output.size(), 200u) << "a plain message, no range bound in full:\n" << negative.output;
 }
 
 TEST(App, WithoutADisplayAndWithoutHeadlessItSaysHowToPlayInsteadOfRunningUnseen) {
-    Outcome r = stackmine("--frames 1", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+    AppOutcome r = stackmine("--frames 1", "env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.output.find("no display"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find("--headless"), std::string::npos) << r.output;

@@ -8,7 +8,7 @@ using namespace engine;
 using namespace engine::test;
 
 namespace {
-struct Counter {
+struct HitCounter {
     int clicks = 0;
     void watch(Button* b) {
         b->clicked().subscribe([this] { ++clicks; });
@@ -27,7 +27,7 @@ struct OverlapFixture : UiFixture {
     void tapCanvas(Vec2 p) { input.clickCanvas(p); }
     Button* under;
     Button* over;
-    Counter u, o;
+    HitCounter u, o;
 };
 
 TEST(UiHitTest, TopmostButtonTakesTheClickAndANonInteractableOneBlocks) {
@@ -89,7 +89,7 @@ TEST(UiHitTest, HigherSortOrderCanvasIsHitFirstWhateverTheHierarchy) {
     popupRoot->addComponent<Canvas>()->sortOrder = -1;  // below the main canvas although created later
     RectTransform* rt = f.rect("popupButton", {0, 0}, {0.5f, 0.5f}, {250, 1000}, {100, 100}, popupRoot);
     rt->gameObject().addComponent<Image>();
-    Counter p;
+    HitCounter p;
     p.watch(rt->gameObject().addComponent<Button>());
 
     f.tapCanvas({250, 1000});

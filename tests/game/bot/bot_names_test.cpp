@@ -31,7 +31,7 @@ json& entry(json& scene, const char* key, const char* value) {
     return none;
 }
 
-std::vector<engine::LoadError> check(const json& scene) {
+std::vector<engine::LoadError> checkScene(const json& scene) {
     return engine::checkSceneJson(scene, "Level1.json", {checkBotNames});
 }
 
@@ -61,7 +61,7 @@ TEST_F(BotNamesTest, ALevelWithoutOneIsReportedAtItsFile) {
         SCOPED_TRACE(c.missing);
         json scene = level1();
         c.edit(scene);
-        auto errors = check(scene);
+        auto errors = checkScene(scene);
         ASSERT_EQ(errors.size(), 1u) << (errors.empty() ? "" : errors[0].text() + " ...");
         EXPECT_EQ(errors[0].file, "Level1.json");
         EXPECT_EQ(errors[0].path, "");
@@ -70,7 +70,7 @@ TEST_F(BotNamesTest, ALevelWithoutOneIsReportedAtItsFile) {
 }
 
 TEST_F(BotNamesTest, ScenesWithoutALevelManagerAreNoLevels) {
-    EXPECT_TRUE(check(json::parse(R"({"objects": [{"name": "Lonely"}]})")).empty());
+    EXPECT_TRUE(checkScene(json::parse(R"({"objects": [{"name": "Lonely"}]})")).empty());
 }
 
 }  // namespace

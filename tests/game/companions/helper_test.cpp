@@ -31,7 +31,7 @@ namespace {
 using namespace game_test;
 using Orvel::Utilities::DataManager;
 
-constexpr float kDt = 0.01f;
+constexpr float kHelperStep = 0.01f;
 
 /// A helper at the origin facing +z, a factory point 10 units to its left, a player with a collider, the HUD
 /// manager with the purchase panel (price 50) and the managers (bomb power list 3, 6).
@@ -102,7 +102,7 @@ protected:
             ui_->_helperPrice = 50;
             ui_->_theHelper = function_;
         }
-        world().step(kDt);
+        world().step(kHelperStep);
     }
 
     void addBombs(int n) {
@@ -111,9 +111,9 @@ protected:
     /// Steps `seconds` of game time, noting when a bomb left the bag.
     void runFor(float seconds) {
         double end = world().clock().time() + seconds;
-        while (world().clock().time() + kDt / 2 < end) {
+        while (world().clock().time() + kHelperStep / 2 < end) {
             int before = bag_->Count;
-            world().step(kDt);
+            world().step(kHelperStep);
             if (bag_->Count < before) {
                 launches_.push_back(world().clock().time());
                 if (engine::GameObject* bomb = projectil_->theBombAtack.get())
@@ -185,7 +185,7 @@ TEST_F(HelperTest, BuyingSavesTheMoneyWithTheHireClosesThePanelAndLeavesTheTrigg
     ui_->_uiActiveHelper->setActive(true);
     playerLeaves();
     EXPECT_TRUE(panelShown()) << "nor closes it";
-    world().step(kDt);
+    world().step(kHelperStep);
     EXPECT_FALSE(tag_->_sign->activeSelf()) << "hired: no price sign";
     ui_->BuyHelper();
     EXPECT_EQ(economy_->_money, 30) << "a second press with too little money takes nothing";
@@ -196,14 +196,14 @@ TEST_F(HelperTest, TheHireIsKeptAcrossASceneLoadAndCancelledByALevelChange) {
     function_->ActiveHelper();
     // A level scene loaded anew reads the hire back.
     auto* again = make<HelperFunction>("HelperAgain");
-    world().step(kDt);
+    world().step(kHelperStep);
     EXPECT_FALSE(again->_isBlock);
 
     LevelManager::OnLevelChanged.announce();
     EXPECT_TRUE(function_->_isBlock);
     EXPECT_TRUE(DataManager::LoadData<bool>(SaveKeys::NpcIsHired));
     auto* next = make<HelperFunction>("NextLevelHelper");
-    world().step(kDt);
+    world().step(kHelperStep);
     EXPECT_TRUE(next->_isBlock) << "the next level's helper starts locked";
 }
 

@@ -27,7 +27,7 @@ namespace {
 
 using Orvel::Utilities::DataManager;
 
-constexpr float kStep = 0.02f;
+constexpr float kSafariStep = 0.02f;
 const char* const kAnimals[] = {"animal_bear",     "animal_skunk", "animal_mole",  "animal_marten",
                                 "animal_cardinal", "animal_deer",  "animal_lemur", "animal_toucan"};
 
@@ -83,7 +83,7 @@ protected:
         run(1);
     }
 
-    void run(int frames) { world().run(frames, kStep); }
+    void run(int frames) { world().run(frames, kSafariStep); }
     std::vector<PetFunction*> animals(bool includeInactive = false) {
         return world().findAll<PetFunction>(includeInactive);
     }

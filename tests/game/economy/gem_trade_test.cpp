@@ -26,8 +26,8 @@ using Orvel::Utilities::DataManager;
 // Away from the world origin, as in the levels: tokens glide along arcs about it.
 const engine::Vec3 kTrade{8.f, 0.f, -8.f};
 const engine::Vec3 kOnPad = kTrade + engine::Vec3(0.f, 0.f, -0.4f);
-const engine::Vec3 kAway{-20.f, 0.f, 20.f};
-constexpr float kStep = 0.02f;  // one physics step per frame
+const engine::Vec3 kAwayFromTheTrade{-20.f, 0.f, 20.f};
+constexpr float kGemTradeStep = 0.02f;  // one physics step per frame
 
 class GemTradeTest : public game_test::GameFixture {
 protected:
@@ -40,7 +40,7 @@ protected:
             economy_ = make<EconomyManager>("Economy");
             character_ = world().createObject("Player");
             character_->setLayer(engine::project().layerIndex("Player"));
-            character_->transform().setPosition(kAway);
+            character_->transform().setPosition(kAwayFromTheTrade);
             character_->addComponent<engine::CapsuleCollider>();
             auto* body = character_->addComponent<engine::Rigidbody>();
             body->setUseGravity(false);
@@ -56,7 +56,7 @@ protected:
         }
         run(1);
     }
-    void run(int frames) { world().run(frames, kStep); }
+    void run(int frames) { world().run(frames, kGemTradeStep); }
     void moveTo(engine::Vec3 p) {
         character_->transform().setPosition(p);
         character_->getComponent<engine::Rigidbody>()->setVelocity({});
@@ -144,7 +144,7 @@ TEST_F(GemTradeTest, TimeGatheredBeforeLeavingCountsOnReturn) {
     moveTo(kOnPad);
     run(31);  // the entry step, then 0.6 s
     EXPECT_NEAR(trade_->_timerAux, 0.6f, 1e-4f);
-    moveTo(kAway);
+    moveTo(kAwayFromTheTrade);
     run(100);
     EXPECT_EQ(economy_->_money, 100);
     EXPECT_NEAR(trade_->_timerAux, 0.6f, 1e-4f) << "kept while away";

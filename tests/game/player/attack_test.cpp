@@ -20,7 +20,7 @@ namespace {
 
 using namespace game_test;
 
-constexpr float kDt = 0.01f;
+constexpr float kAttackStep = 0.01f;
 
 /// The player character with everything the attack uses, facing +z at the origin, and a tower in front of it.
 class AttackTest : public GameFixture {
@@ -51,16 +51,16 @@ protected:
             attack_->BombTemp = engine::TemplateRef("bomb");
             attack_->_animator = animator_;
         }
-        world().step(kDt);  // everything starts; the look-ahead runs its first frame
+        world().step(kAttackStep);  // everything starts; the look-ahead runs its first frame
         for (int i = 0; i < bombs; ++i) bag_->AddTile(world().createObject("bagged"));
     }
 
     /// Steps until `seconds` of game time have passed, noting the time of every launch (a bomb leaving the bag).
     void runFor(float seconds) {
         double end = world().clock().time() + seconds;
-        while (world().clock().time() + kDt / 2 < end) {
+        while (world().clock().time() + kAttackStep / 2 < end) {
             int before = bag_->Count;
-            world().step(kDt);
+            world().step(kAttackStep);
             if (bag_->Count < before) {
                 launches_.push_back(world().clock().time());
                 Launch launch;
@@ -199,7 +199,7 @@ TEST_F(AttackTest, ALaunchThatMakesNoBombTakesNoBombFromTheBag) {
 TEST_F(AttackTest, TimedPowerUpsEndByTheirTimerOnly) {
     build(0.5f, 0);
     attack_->ChangePowerUpState(true, engine::TemplateRef("double_bomb"), true, 0.f);
-    runFor(kDt);
+    runFor(kAttackStep);
     EXPECT_FALSE(attack_->_getAPowerUp) << "a timed power-up of 0 s ends on the next frame";
     EXPECT_FALSE(attack_->PowerUpBomb);
 
@@ -225,7 +225,7 @@ TEST_F(TargetingTest, TheNearerOfTwoStacksInFrontIsAttackedFromItsTop) {
     }
     build(0.5f, 1, {1, 1, 1}, 2.f);
     check_->ClearReference();
-    runFor(2 * kDt);
+    runFor(2 * kAttackStep);
     EXPECT_EQ(check_->LocalAtack().get(), &tileOf(*tower_, 2).gameObject()) << "the top of the nearer stack";
     EXPECT_EQ(projectil_->_targetPos.get(), &tileOf(*tower_, 2).transform());
     EXPECT_NE(check_->LocalAtack().get(), &tileOf(*far, 0).gameObject());
@@ -234,7 +234,7 @@ TEST_F(TargetingTest, TheNearerOfTwoStacksInFrontIsAttackedFromItsTop) {
 TEST_F(TargetingTest, WithNothingInReachTheCharacterIsFreedEveryFrame) {
     build(0.5f, 3, {5}, 9.f);  // beyond distanceToAtack
     character_->_canMove = false;
-    runFor(kDt);
+    runFor(kAttackStep);
     EXPECT_TRUE(character_->_canMove);
     EXPECT_FALSE(check_->LocalAtack());
     EXPECT_TRUE(attack_->canStartAtack);
@@ -274,7 +274,7 @@ TEST_F(TargetingTest, TheAttackMovesOnToTheNextTopWhenItsTileBreaks) {
     ASSERT_EQ(launches_.size(), 1u);
     engine::GameObject* below = &tileOf(*tower_, 0).gameObject();
     tileOf(*tower_, 1).LostDurability(1000);
-    runFor(2 * kDt);
+    runFor(2 * kAttackStep);
     EXPECT_EQ(check_->LocalAtack().get(), below);
     EXPECT_EQ(projectil_->_targetPos.get(), &below->transform());
 }

@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr float kStep = 0.02f;
+constexpr float kPickupStep = 0.02f;
 
 class PickupsTest : public game_test::GameFixture {
 protected:
@@ -44,8 +44,8 @@ protected:
     }
     void walkTo(engine::GameObject& who, engine::Vec3 at) {
         who.transform().setPosition(at);
-        world().step(kStep);
-        world().step(kStep);
+        world().step(kPickupStep);
+        world().step(kPickupStep);
     }
 };
 
@@ -102,7 +102,7 @@ TEST_F(PickupsTest, ADynamiteGoesToWhicheverBagTouchesIt) {
 TEST_F(PickupsTest, TheDynamiteButtonPlacesADynamiteAtTheBagEveryTimeItIsPressed) {
     engine::GameObject* player = character("Player", true);
     auto* bag = player->getComponent<BombBag>();
-    world().step(kStep);
+    world().step(kPickupStep);
     bag->ShowDynamite();
     EXPECT_TRUE(world().findAll<Dynamite>().empty()) << "nothing held, nothing placed";
 

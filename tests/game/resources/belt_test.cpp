@@ -18,7 +18,7 @@
 
 namespace {
 
-const engine::Vec3 kAway{-30.f, 0.f, 30.f};
+const engine::Vec3 kAwayFromTheBelt{-30.f, 0.f, 30.f};
 
 class BeltTest : public game_test::GameFixture {
 protected:
@@ -41,7 +41,7 @@ protected:
         belt_ = belt->addComponent<Belt>();
         belt_->_meshRenderer = renderer_;
         engine::GameObject* character = world().createObject("Player");
-        character->transform().setPosition(kAway);
+        character->transform().setPosition(kAwayFromTheBelt);
         character->addComponent<engine::CapsuleCollider>();
         character->addComponent<engine::Rigidbody>()->setUseGravity(false);
         player_ = character->addComponent<Player>();
@@ -97,7 +97,7 @@ TEST_F(BeltTest, OnItTheSpeedDoublesAndOffItTheStartSpeedComesBack) {
     EXPECT_FLOAT_EQ(player_->ReturnMoveSpeed(), 14.f);
     EXPECT_FLOAT_EQ(belt_->gameObject().getComponent<engine::Animator>()->GetFloat("speed"), 1.f)
         << "no stick input keeps the surface as it was";
-    player_->transform().setPosition(kAway);
+    player_->transform().setPosition(kAwayFromTheBelt);
     run(2);
     EXPECT_FLOAT_EQ(player_->ReturnMoveSpeed(), 5.f) << "the start speed, not the speed before the belt";
 }

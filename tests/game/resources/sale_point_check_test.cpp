@@ -15,7 +15,7 @@ using nlohmann::json;
 
 using SalePointCheckTest = game_test::GameFixture;
 
-std::vector<engine::LoadError> check(const std::string& level, const std::function<void(json&)>& edit = {}) {
+std::vector<engine::LoadError> checkLevel(const std::string& level, const std::function<void(json&)>& edit = {}) {
     std::vector<engine::LoadError> errors;
     auto scene = engine::readJsonFile(engine::contentDir() / "scenes" / (level + ".json"), level, errors);
     EXPECT_TRUE(scene);
@@ -34,7 +34,7 @@ json& copyOf(json& scene, const char* templ) {
 
 TEST_F(SalePointCheckTest, TheShippedLevelsSellWhereItemsGlide) {
     for (const char* level : {"Level1", "Level2"}) {
-        auto errors = check(level);
+        auto errors = checkLevel(level);
         EXPECT_TRUE(errors.empty()) << level << ": " << errors[0].text();
     }
 }
@@ -52,7 +52,7 @@ TEST_F(SalePointCheckTest, AVolumeMovedAwayFromItsSalePointIsReportedAtTheSender
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.templ);
-        auto errors = check("Level1", [&](json& scene) {
+        auto errors = checkLevel("Level1", [&](json& scene) {
             copyOf(scene, c.templ)["overrides"][c.volume] = {
                 {"components", {{{"type", "BoxCollider"}, {"center", {0, 6, 0}}}}}};
         });

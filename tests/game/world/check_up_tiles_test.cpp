@@ -10,18 +10,18 @@
 
 namespace {
 
-constexpr int kTileLayer = 8;
+constexpr int kCheckUpTileLayer = 8;
 
 class CheckUpTilesTest : public game_test::GameFixture {
 protected:
     // A unit tile centred at `position`, on the tile layer unless told otherwise.
-    CheckUpTiles* tile(const std::string& name, engine::Vec3 position, int layer = kTileLayer) {
+    CheckUpTiles* tile(const std::string& name, engine::Vec3 position, int layer = kCheckUpTileLayer) {
         engine::GameObject* g = world().createObject(name);
         g->setLayer(layer);
         g->transform().setPosition(position);
         g->addComponent<engine::BoxCollider>();
         auto* check = g->addComponent<CheckUpTiles>();
-        check->_layer = engine::LayerMask::of(kTileLayer);
+        check->_layer = engine::LayerMask::of(kCheckUpTileLayer);
         return check;
     }
     // A stack of `count` tiles from y = 0.5 up, one unit apart.
@@ -63,7 +63,7 @@ TEST_F(CheckUpTilesTest, OfTwoTilesAtTheSameGreatestDistanceTheFirstReturnedWins
     auto tiles = stack(2);
     CheckUpTiles* twin = tile("twin", {0.f, 1.5f, 0.f});
     auto hits = engine::Physics::raycastAll(tiles[0]->transform().position(), engine::kUp, 10.f,
-                                            engine::LayerMask::of(kTileLayer));
+                                            engine::LayerMask::of(kCheckUpTileLayer));
     ASSERT_EQ(hits.size(), 2u);
     ASSERT_FLOAT_EQ(hits[0].distance, hits[1].distance);
     engine::GameObject* first = &hits[0].collider->gameObject();
