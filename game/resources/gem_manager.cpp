@@ -1,5 +1,6 @@
 #include "game/resources/gem_manager.h"
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 
 #include "engine/data/registry.h"
@@ -75,8 +76,12 @@ void GemManager::onUpdate() {
 }
 
 void GemManager::RestoreGemBag() {
+    if (std::all_of(std::begin(toRestore_), std::end(toRestore_), [](std::int32_t left) { return left <= 0; })) return;
     GemBag* bag = world().findFirst<GemBag>();
-    if (!bag) return;
+    if (!bag) {
+        std::fill(std::begin(toRestore_), std::end(toRestore_), 0);  // nobody to carry them
+        return;
+    }
     // Each token is a template copy: a large saved count comes back over several frames, not in one long one.
     std::int32_t budget = kTokensPerFrame;
     for (std::int32_t kind = 0; kind < static_cast<std::int32_t>(std::size(kPools)) && budget > 0; ++kind) {
