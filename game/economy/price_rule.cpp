@@ -7,7 +7,8 @@ bool CoversPrice(std::int32_t money, std::int32_t price) {
 }
 
 void CheckPrice(engine::ValidationContext& v, const std::string& field, std::int32_t price) {
-    if (price < 0) v.error(field, "a price must not be negative (paying it would add money), got " + std::to_string(price));
+    if (price < 0)
+        v.error(field, "a price must not be negative (paying it would add money), got " + std::to_string(price));
     if (price > kMaxPrice)
         v.error(field, "a price must be at most " + std::to_string(kMaxPrice) + ", got " + std::to_string(price));
 }

@@ -29,8 +29,9 @@ void UpgradeManager::describe(engine::ComponentType<UpgradeManager>& type) {
         // A bag of no place takes nothing and one of millions builds millions of slots.
         for (std::size_t i = 0; i < m._bagSpaceLevel.size(); ++i)
             if (m._bagSpaceLevel[i] < 1 || m._bagSpaceLevel[i] > kMaxBagSpace)
-                v.error("_bagSpaceLevel/" + std::to_string(i), "a bag space must be 1.." + std::to_string(kMaxBagSpace) +
-                                                                   ", got " + std::to_string(m._bagSpaceLevel[i]));
+                v.error("_bagSpaceLevel/" + std::to_string(i), "a bag space must be 1.." +
+                                                                   std::to_string(kMaxBagSpace) + ", got " +
+                                                                   std::to_string(m._bagSpaceLevel[i]));
         // Every getter reads an entry of its list.
         if (m._pumpPowerLevel.empty()) v.error("_pumpPowerLevel", "needs at least one bomb power");
         if (m._bagSpaceLevel.empty()) v.error("_bagSpaceLevel", "needs at least one bag space");

@@ -113,6 +113,13 @@ void editJson(const fs::path& file, const std::function<void(nlohmann::json&)>& 
     std::ofstream(file) << json.dump(2);
 }
 
+/// An edit that sets `value` at the JSON `pointer` of the content file `file`.
+std::function<void(const fs::path&)> setAt(std::string file, std::string pointer, nlohmann::json value) {
+    return [=](const fs::path& content) {
+        editJson(content / file, [&](nlohmann::json& j) { j[nlohmann::json::json_pointer(pointer)] = value; });
+    };
+}
+
 // Values the game once played with, to a hang, a crash or money from nothing: each is an error at its JSON path.
 TEST(ContentCheck, ValuesThatBreakPlayAreReportedAtTheirPath) {
     struct Case {
@@ -137,41 +144,17 @@ TEST(ContentCheck, ValuesThatBreakPlayAreReportedAtTheirPath) {
                       });
          },
          "scenes/Boot.json: /objects/0/components/1/_levelName/0: \"Boot\" holds no LevelManager"},
-        {"bag space 0",
-         [](const fs::path& content) {
-             editJson(content / "scenes" / "Level1.json",
-                      [](nlohmann::json& j) { j["objects"][0]["components"][2]["_bagSpaceLevel"][0] = 0; });
-         },
+        {"bag space 0", setAt("scenes/Level1.json", "/objects/0/components/2/_bagSpaceLevel/0", 0),
          "scenes/Level1.json: /objects/0/components/2/_bagSpaceLevel/0: a bag space must be 1..100, got 0"},
-        {"a negative bag space",
-         [](const fs::path& content) {
-             editJson(content / "scenes" / "Level1.json",
-                      [](nlohmann::json& j) { j["objects"][0]["components"][2]["_bagSpaceLevel"][1] = -3; });
-         },
+        {"a negative bag space", setAt("scenes/Level1.json", "/objects/0/components/2/_bagSpaceLevel/1", -3),
          "scenes/Level1.json: /objects/0/components/2/_bagSpaceLevel/1: a bag space must be 1..100, got -3"},
-        {"a bag space of INT_MAX",
-         [](const fs::path& content) {
-             editJson(content / "scenes" / "Level1.json",
-                      [](nlohmann::json& j) { j["objects"][0]["components"][2]["_bagSpaceLevel"][2] = 2147483647; });
-         },
+        {"a bag space of INT_MAX", setAt("scenes/Level1.json", "/objects/0/components/2/_bagSpaceLevel/2", 2147483647),
          "scenes/Level1.json: /objects/0/components/2/_bagSpaceLevel/2: a bag space must be 1..100, got 2147483647"},
-        {"a negative upgrade price",
-         [](const fs::path& content) {
-             editJson(content / "scenes" / "Level1.json",
-                      [](nlohmann::json& j) { j["objects"][0]["components"][2]["_upgradesPrices"][1] = -25; });
-         },
+        {"a negative upgrade price", setAt("scenes/Level1.json", "/objects/0/components/2/_upgradesPrices/1", -25),
          "scenes/Level1.json: /objects/0/components/2/_upgradesPrices/1: a price must not be negative"},
-        {"a fragment price of INT_MAX",
-         [](const fs::path& content) {
-             editJson(content / "templates" / "fragment_red.json",
-                      [](nlohmann::json& j) { j["components"][1]["_price"] = 2147483647; });
-         },
+        {"a fragment price of INT_MAX", setAt("templates/fragment_red.json", "/components/1/_price", 2147483647),
          "templates/fragment_red.json: /components/1/_price: a price must be at most 1000000"},
-        {"scale 0",
-         [](const fs::path& content) {
-             editJson(content / "scenes" / "Level1.json",
-                      [](nlohmann::json& j) { j["objects"][0]["transform"]["scale"] = 0; });
-         },
+        {"scale 0", setAt("scenes/Level1.json", "/objects/0/transform/scale", 0),
          "scenes/Level1.json: /objects/0/transform/scale: a scale of 0 flattens the object"},
     };
     for (const Case& c : cases) {
