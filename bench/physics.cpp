@@ -1,6 +1,7 @@
 // Cost of the physics world against bare Bullet doing the same work in the same run:
 //   - the physics scene: 500 static boxes in 50 towers, 50 sphere triggers moved by code through them, one steered
-//     capsule body on the ground, and per step two rays (along a row of towers, down a tower) and a sphere query.
+//     capsule body on the ground, and per step two rays (along a row of towers, down a tower) and a sphere query;
+//     also at 4 and 16 times the towers and triggers, to see that the step grows no faster than Bullet's.
 //     Ours: PhysicsWorld::physicsStep with events delivered to components, then the queries. Bare: the same objects
 //     in a Bullet world, moved, stepped, its manifolds read for trigger pairs (stale trigger points cleared before
 //     each step, as Bullet needs for exact exits), btCollisionWorld::rayTest with all hits and contactTest with a
@@ -31,45 +32,61 @@ using engine::Vec3;
 
 // --- the physics scene ---
 
-constexpr int kTowersX = 10;  // 10 × 5 towers, 2 units apart, of 10 boxes of 0.9 stacked 1 unit apart
-constexpr int kTowersZ = 5;
-constexpr int kTowerHeight = 10;
-constexpr int kBoxes = kTowersX * kTowersZ * kTowerHeight;
-constexpr int kTriggers = 50;
+constexpr int kTowerHeight = 10;  // towers of 10 boxes of 0.9 stacked 1 unit apart, 2 units apart
 constexpr int kCheckSteps = 400;  // steps compared for equal counts before timing
 constexpr float kStep = 0.02f;
 constexpr float kTriggerRadius = 0.3f;
 constexpr float kQueryRadius = 0.7f;
 const Vec3 kCapsuleStart(9.f, 0.9f, -4.f);  // in a lane in front of the towers, clear of rays and triggers
 
-Vec3 boxAt(int i) {
-    int tower = i / kTowerHeight;
-    return Vec3(2.f * static_cast<float>(tower % kTowersX), 0.5f + static_cast<float>(i % kTowerHeight),
-                2.f * static_cast<float>(tower / kTowersX));
-}
+/// The scene at `scale` (1, 4, 16): scale × 50 towers (10 × 5 at 1, twice as many each way at 4) and scale × 50
+/// triggers, so boxes, triggers and their pairs all grow by the scale.
+struct Layout {
+    int towersX, towersZ, triggers;
+    explicit Layout(int scale) {
+        int side = scale >= 16 ? 4 : scale >= 4 ? 2 : 1;
+        towersX = 10 * side;
+        towersZ = 5 * side;
+        triggers = 50 * side * side;
+    }
+    int towers() const { return towersX * towersZ; }
+    int boxes() const { return towers() * kTowerHeight; }
 
-// Trigger i runs along its own line (a row of towers, one box height) at its own speed, wrapping around.
-Vec3 triggerAt(int i, int step) {
-    float speed = 1.f + 0.37f * static_cast<float>(i % 7);
-    float x = std::fmod(1.3f * static_cast<float>(i) + speed * kStep * static_cast<float>(step), 22.f);
-    return Vec3(x - 1.5f, 0.5f + static_cast<float>(i % kTowerHeight), 2.f * static_cast<float>(i / kTowerHeight));
-}
+    Vec3 boxAt(int i) const {
+        int tower = i / kTowerHeight;
+        return Vec3(2.f * static_cast<float>(tower % towersX), 0.5f + static_cast<float>(i % kTowerHeight),
+                    2.f * static_cast<float>(tower / towersX));
+    }
+    Vec3 groundCenter() const { return Vec3(static_cast<float>(towersX - 1), -0.5f, static_cast<float>(towersZ - 3)); }
+    Vec3 groundHalf() const { return Vec3(2.f * static_cast<float>(towersX), 0.5f, static_cast<float>(towersZ + 7)); }
+
+    // Trigger i runs along a lane (a row of towers at one box height) at the lane's speed, wrapping around.
+    // Triggers sharing a lane keep their distance, so triggers never meet each other.
+    Vec3 triggerAt(int i, int step) const {
+        int lane = i % (kTowerHeight * towersZ);
+        float speed = 1.f + 0.37f * static_cast<float>(lane % 7);
+        float wrap = 2.f * static_cast<float>(towersX) + 2.f;
+        float x = std::fmod(1.3f * static_cast<float>(i) + speed * kStep * static_cast<float>(step), wrap);
+        return Vec3(x - 1.5f, 0.5f + static_cast<float>(lane % kTowerHeight),
+                    2.f * static_cast<float>(lane / kTowerHeight));
+    }
+
+    // One ray along a row of towers at some height, one down a tower from above, a sphere around one tower's box.
+    Vec3 rowRayOrigin(int step) const {
+        return Vec3(-2.f, 0.5f + static_cast<float>(step % kTowerHeight), 2.f * static_cast<float>(step % towersZ));
+    }
+    float rowRayLength() const { return 2.f * static_cast<float>(towersX) + 4.f; }
+    int queriedTower(int step) const { return (step * 7) % towers(); }
+    Vec3 downRayOrigin(int step) const {
+        Vec3 top = boxAt(queriedTower(step) * kTowerHeight + kTowerHeight - 1);
+        return Vec3(top.x + 0.1f, 12.f, top.z - 0.1f);
+    }
+    Vec3 sphereCenter(int step) const { return boxAt(queriedTower(step) * kTowerHeight + step % kTowerHeight); }
+};
+constexpr float kDownRayLength = 11.5f;  // stops short of the ground
 
 // The capsule walks to and fro along its lane.
 Vec3 capsuleVelocity(int step) { return Vec3((step / 150) % 2 ? -3.f : 3.f, 0.f, 0.f); }
-
-struct Queries {
-    Vec3 rowOrigin, downOrigin, sphereCenter;
-};
-// One ray along a row of towers at some height, one down a tower from above, a sphere around one tower's box.
-Queries queriesAt(int step) {
-    int row = step % kTowersZ, level = step % kTowerHeight, tower = (step * 7) % (kTowersX * kTowersZ);
-    Vec3 top = boxAt(tower * kTowerHeight + kTowerHeight - 1);
-    return Queries{Vec3(-2.f, 0.5f + static_cast<float>(level), 2.f * static_cast<float>(row)),
-                   Vec3(top.x + 0.1f, 12.f, top.z - 0.1f), boxAt(tower * kTowerHeight + level)};
-}
-constexpr float kRowRayLength = 24.f;
-constexpr float kDownRayLength = 11.5f;  // stops short of the ground
 
 /// What a step found: pairs with a trigger overlapping after it, ray hits and sphere overlaps.
 struct Counts {
@@ -103,6 +120,7 @@ struct TriggerEvents : engine::Component {
 };
 
 struct OurScene {
+    Layout layout;
     engine::World world;
     engine::PhysicsWorld& physics = world.service<engine::PhysicsWorld>();
     std::vector<engine::Transform*> triggers;
@@ -110,19 +128,19 @@ struct OurScene {
     long pairs = 0;
     int step = 0;
 
-    OurScene() {
+    explicit OurScene(int scale) : layout(scale) {
         engine::GameObject* ground = world.createObject("ground");
-        ground->transform().setPosition(Vec3(9.f, -0.5f, 2.f));
-        ground->addComponent<engine::BoxCollider>()->setSize(Vec3(40.f, 1.f, 24.f));
-        for (int i = 0; i < kBoxes; ++i) {
+        ground->transform().setPosition(layout.groundCenter());
+        ground->addComponent<engine::BoxCollider>()->setSize(2.f * layout.groundHalf());
+        for (int i = 0; i < layout.boxes(); ++i) {
             engine::GameObject* g = world.createObject("box");
-            g->transform().setPosition(boxAt(i));
+            g->transform().setPosition(layout.boxAt(i));
             g->addComponent<engine::BoxCollider>()->setSize(Vec3(0.9f));
             g->addComponent<BoxHits>()->pairs = &pairs;
         }
-        for (int i = 0; i < kTriggers; ++i) {
+        for (int i = 0; i < layout.triggers; ++i) {
             engine::GameObject* g = world.createObject("trigger");
-            g->transform().setPosition(triggerAt(i, 0));
+            g->transform().setPosition(layout.triggerAt(i, 0));
             auto* c = g->addComponent<engine::SphereCollider>();
             c->setRadius(kTriggerRadius);
             c->setIsTrigger(true);
@@ -142,22 +160,24 @@ struct OurScene {
 
     Counts advance() {
         ++step;
-        for (int i = 0; i < kTriggers; ++i) triggers[static_cast<std::size_t>(i)]->setPosition(triggerAt(i, step));
+        for (int i = 0; i < layout.triggers; ++i)
+            triggers[static_cast<std::size_t>(i)]->setPosition(layout.triggerAt(i, step));
         Vec3 v = capsuleVelocity(step);
         capsule->setVelocity(Vec3(v.x, capsule->velocity().y, v.z));
         long before = pairs;
         physics.physicsStep(kStep);
-        Queries q = queriesAt(step);
         Counts c;
         c.triggerPairs = pairs - before;
-        c.rayHits = static_cast<long>(physics.raycastAll(q.rowOrigin, engine::kRight, kRowRayLength).size() +
-                                      physics.raycastAll(q.downOrigin, -engine::kUp, kDownRayLength).size());
-        c.overlaps = static_cast<long>(physics.overlapSphere(q.sphereCenter, kQueryRadius).size());
+        c.rayHits = static_cast<long>(
+            physics.raycastAll(layout.rowRayOrigin(step), engine::kRight, layout.rowRayLength()).size() +
+            physics.raycastAll(layout.downRayOrigin(step), -engine::kUp, kDownRayLength).size());
+        c.overlaps = static_cast<long>(physics.overlapSphere(layout.sphereCenter(step), kQueryRadius).size());
         return c;
     }
 };
 
 struct BareScene {
+    Layout layout;
     btDefaultCollisionConfiguration config;
     btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
     btCollisionDispatcher dispatcher{&config};
@@ -174,7 +194,7 @@ struct BareScene {
     btCollisionObject query;
     int step = 0;
 
-    explicit BareScene(bool tuned) {
+    BareScene(int scale, bool tuned) : layout(scale) {
         if (tuned) {
             boxSphere.m_swapped = true;
             dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
@@ -199,10 +219,12 @@ struct BareScene {
             // Tuned: statics sleep, so only code that moves them refreshes their bounding boxes.
             if (tuned) o->forceActivationState(ISLAND_SLEEPING);
         };
-        addStatic(new btBoxShape(btVector3(20.f, 0.5f, 12.f)), Vec3(9.f, -0.5f, 2.f));
-        for (int i = 0; i < kBoxes; ++i) addStatic(new btBoxShape(btVector3(0.45f, 0.45f, 0.45f)), boxAt(i));
-        for (int i = 0; i < kTriggers; ++i) {
-            btCollisionObject* o = add(new btSphereShape(kTriggerRadius), triggerAt(i, 0),
+        Vec3 half = layout.groundHalf();
+        addStatic(new btBoxShape(btVector3(half.x, half.y, half.z)), layout.groundCenter());
+        for (int i = 0; i < layout.boxes(); ++i)
+            addStatic(new btBoxShape(btVector3(0.45f, 0.45f, 0.45f)), layout.boxAt(i));
+        for (int i = 0; i < layout.triggers; ++i) {
+            btCollisionObject* o = add(new btSphereShape(kTriggerRadius), layout.triggerAt(i, 0),
                                        btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
             o->forceActivationState(DISABLE_DEACTIVATION);
             world.addCollisionObject(o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
@@ -258,8 +280,8 @@ struct BareScene {
 
     Counts advance() {
         ++step;
-        for (int i = 0; i < kTriggers; ++i) {
-            Vec3 p = triggerAt(i, step);
+        for (int i = 0; i < layout.triggers; ++i) {
+            Vec3 p = layout.triggerAt(i, step);
             triggers[static_cast<std::size_t>(i)]->setWorldTransform(
                 btTransform(btQuaternion::getIdentity(), btVector3(p.x, p.y, p.z)));
         }
@@ -276,10 +298,9 @@ struct BareScene {
                     break;
                 }
         }
-        Queries q = queriesAt(step);
-        c.rayHits = rayHits(q.rowOrigin, engine::kRight, kRowRayLength) +
-                    rayHits(q.downOrigin, -engine::kUp, kDownRayLength);
-        c.overlaps = overlaps(q.sphereCenter);
+        c.rayHits = rayHits(layout.rowRayOrigin(step), engine::kRight, layout.rowRayLength()) +
+                    rayHits(layout.downRayOrigin(step), -engine::kUp, kDownRayLength);
+        c.overlaps = overlaps(layout.sphereCenter(step));
         return c;
     }
 };
@@ -302,17 +323,18 @@ void timeSteps(benchmark::State& state, Args... args) {
 }
 
 void PhysicsSceneStep(benchmark::State& state) {
-    std::vector<Counts> ours = countSteps<OurScene>();
-    if (ours != countSteps<BareScene>(false) || ours != countSteps<BareScene>(true)) {
+    int scale = static_cast<int>(state.range(0));
+    std::vector<Counts> ours = countSteps<OurScene>(scale);
+    if (ours != countSteps<BareScene>(scale, false) || ours != countSteps<BareScene>(scale, true)) {
         state.SkipWithError("our counts differ from bare Bullet's");
         return;
     }
-    timeSteps<OurScene>(state);
+    timeSteps<OurScene>(state, scale);
 }
 
-void BareBulletPlainStep(benchmark::State& state) { timeSteps<BareScene>(state, false); }
+void BareBulletPlainStep(benchmark::State& state) { timeSteps<BareScene>(state, static_cast<int>(state.range(0)), false); }
 
-void BareBulletTunedStep(benchmark::State& state) { timeSteps<BareScene>(state, true); }
+void BareBulletTunedStep(benchmark::State& state) { timeSteps<BareScene>(state, static_cast<int>(state.range(0)), true); }
 
 // --- ray casts against many boxes ---
 
@@ -405,9 +427,10 @@ void BareBulletRaycastAll(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(PhysicsSceneStep);
-BENCHMARK(BareBulletPlainStep);
-BENCHMARK(BareBulletTunedStep);
+// Each size beside bare Bullet's: the step should grow as Bullet's does.
+BENCHMARK(PhysicsSceneStep)->ArgName("scale")->Arg(1)->Arg(4)->Arg(16);
+BENCHMARK(BareBulletPlainStep)->ArgName("scale")->Arg(1)->Arg(4)->Arg(16);
+BENCHMARK(BareBulletTunedStep)->ArgName("scale")->Arg(1)->Arg(4)->Arg(16);
 BENCHMARK(PhysicsWorldRaycastAll)->Arg(1)->ArgName("long");
 BENCHMARK(BareBulletRaycastAll)->Arg(1)->ArgName("long");
 BENCHMARK(PhysicsWorldRaycastAll)->Arg(0)->ArgName("long");
