@@ -147,6 +147,13 @@ void sortUnique(std::vector<PairRecord>& pairs) {
 
 }  // namespace
 
+void DynamicsWorld::updateAabbs() {
+    for (int i = 0, n = m_nonStaticRigidBodies.size(); i < n; ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->isActive() && !body->isStaticOrKinematicObject()) updateSingleAabb(body);
+    }
+}
+
 // --- the broadphase filter ---
 
 bool PhysicsState::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
@@ -182,9 +189,11 @@ PhysicsState::PhysicsState(World& world)
     names_ = settings.layers;
     filter_.state = this;
     dynamics_.getPairCache()->setOverlapFilterCallback(&filter_);
+    // Code moves triggers a little every step, past the tree's small margin: each move would take the trigger out
+    // of Bullet's tree, put it back and search for new pairs. Boxes stretched ahead of the motion (by their own
+    // half size) hold for several steps.
+    broadphase_.setVelocityPrediction(1.f);
     dynamics_.setGravity(toBt(gravity_));
-    // Static colliders are moved only by sync, which refreshes their boxes itself.
-    dynamics_.setForceUpdateAllAabbs(false);
     // Bullet keeps stale points on objects that never respond; clear them so every step measures afresh.
     dynamics_.setInternalTickCallback(
         [](btDynamicsWorld* w, btScalar) {
@@ -246,6 +255,7 @@ void PhysicsState::addCollider(Collider& c) {
 void PhysicsState::removeCollider(Collider& c) {
     ColliderEntry* e = c.entry_;
     if (!e) return;
+    ++departures_;
     purgePairs(e);
     unplace(*e);
     unfollow(c.transform(), e, nullptr);
@@ -352,7 +362,8 @@ BodyEntry* PhysicsState::findBody(const Transform& t) const {
 
 bool PhysicsState::colliderPose(const Collider& c, btTransform& out) {
     const Transform& t = c.transform();
-    Vec3 p = Vec3(t.worldMatrix() * Vec4(c.center(), 1.f));
+    // Most colliders sit at their object's origin: its position needs no matrix.
+    Vec3 p = c.center() == Vec3(0.f) ? t.position() : Vec3(t.worldMatrix() * Vec4(c.center(), 1.f));
     Quat q = t.rotation();
     if (!finite(p) || !std::isfinite(q.x) || !std::isfinite(q.y) || !std::isfinite(q.z) || !std::isfinite(q.w))
         return false;
@@ -537,9 +548,13 @@ void PhysicsState::sync() {
         for (ColliderEntry* e : it->second.colliders) queue(*e);
     }
     // Bodies first, then colliders, each in slot order: Bullet's results depend on the order objects are placed.
+    // Code usually moves things in the order they were made: then the lists are in order already.
     auto bySlot = [](const auto* x, const auto* y) { return x->slot < y->slot; };
+    auto sortBySlot = [&](auto& list) {
+        if (!std::is_sorted(list.begin(), list.end(), bySlot)) std::sort(list.begin(), list.end(), bySlot);
+    };
     if (!pendingBodies_.empty()) {
-        std::sort(pendingBodies_.begin(), pendingBodies_.end(), bySlot);
+        sortBySlot(pendingBodies_);
         for (BodyEntry* b : pendingBodies_) {
             b->pending = false;
             syncBody(*b);
@@ -548,7 +563,7 @@ void PhysicsState::sync() {
     }
     if (!pendingColliders_.empty()) {
         // Placing never adds or removes entries.
-        std::sort(pendingColliders_.begin(), pendingColliders_.end(), bySlot);
+        sortBySlot(pendingColliders_);
         for (ColliderEntry* e : pendingColliders_) {
             e->pending = false;
             syncCollider(*e);
@@ -707,10 +722,18 @@ void PhysicsState::collectPairs() {
     contactPairs_.swap(curContacts_);
 }
 
-bool PhysicsState::eventLive(const Event& ev) const {
-    Collider* a = ev.a.get();
-    Collider* b = ev.b.get();
+bool PhysicsState::eventLive(const Event& ev, Collider*& a, Collider*& b) const {
+    a = ev.a.get();
+    b = ev.b.get();
     return a && b && a->entry_ && b->entry_ && a->entry_->epoch == ev.epochA && b->entry_->epoch == ev.epochB;
+}
+
+bool PhysicsState::stillLive(Delivery& d) const {
+    if (d.departures != departures_) {
+        d.departures = departures_;
+        d.live = d.live && eventLive(d.event, d.a, d.b);
+    }
+    return d.live;
 }
 
 void PhysicsState::deliver() {
@@ -719,49 +742,47 @@ void PhysicsState::deliver() {
     std::vector<Event> events;
     events.swap(events_);
     for (const Event& ev : events) {
-        deliverSide(ev, true);
-        deliverSide(ev, false);
+        Delivery d{ev};
+        d.live = eventLive(ev, d.a, d.b);
+        d.departures = departures_;
+        deliverSide(d, true);
+        deliverSide(d, false);
     }
     events.clear();
     if (events_.empty()) events_.swap(events);  // keep the capacity
 }
 
-void PhysicsState::deliverSide(const Event& ev, bool fromA) {
-    if (!eventLive(ev)) return;
-    Collider* self = fromA ? ev.a.get() : ev.b.get();
-    Collider* other = fromA ? ev.b.get() : ev.a.get();
-    Ref<Collider> otherRef(other);
-    GameObject* own = &self->gameObject();
+void PhysicsState::deliverSide(Delivery& d, bool fromA) {
+    if (!stillLive(d)) return;
+    // While the event is live both colliders are, and so is the collider's own object. Components are destroyed
+    // only at the end of a frame, so those present at the start stay in place; handlers added meanwhile are not
+    // called. The body's object (an ancestor) is checked before each handler: only the own object is sure to live.
+    Collider& self = fromA ? *d.a : *d.b;
+    GameObject* own = &self.gameObject();
     Ref<GameObject> bodyObject;
-    if (BodyEntry* b = self->entry_->body)
-        if (&b->rigidbody->gameObject() != own) bodyObject = Ref<GameObject>(&b->rigidbody->gameObject());
-    Ref<GameObject> targets[2] = {Ref<GameObject>(own), bodyObject};
+    if (BodyEntry* body = self.entry_->body)
+        if (&body->rigidbody->gameObject() != own) bodyObject = Ref<GameObject>(&body->rigidbody->gameObject());
     static constexpr std::uint8_t hooks[] = {Component::kTriggerExitHook, Component::kTriggerEnterHook,
                                              Component::kTriggerStayHook, Component::kContactHook};
-    std::uint8_t hook = hooks[static_cast<int>(ev.kind)];
-    for (const Ref<GameObject>& target : targets) {
-        GameObject* g = target.get();
+    EventKind kind = d.event.kind;
+    std::uint8_t hook = hooks[static_cast<int>(kind)];
+    for (int target = 0; target < 2; ++target) {
+        GameObject* g = target == 0 ? own : bodyObject.get();
         if (!g) continue;
-        receivers_.clear();
-        for (const auto& c : g->components())
-            if (c->mayHandle(hook)) receivers_.emplace_back(c.get());
-        std::vector<Ref<Component>> receivers;
-        receivers.swap(receivers_);
-        for (const Ref<Component>& ref : receivers) {
-            if (!eventLive(ev)) break;
-            Component* c = ref.get();
-            if (!c || !c->created() || !c->isActiveAndEnabled()) continue;
-            Collider& o = *otherRef.get();
+        for (std::size_t i = 0, n = g->components().size(); i < n; ++i) {
+            if (!g->components()[i]->mayHandle(hook)) continue;
+            if (!stillLive(d) || (target == 1 && !bodyObject)) return;
+            Component* c = g->components()[i].get();
+            if (!c->created() || !c->isActiveAndEnabled()) continue;
+            Collider& o = fromA ? *d.b : *d.a;
             FrameProfile::Scope handler(FrameProfile::GameHooks);
-            switch (ev.kind) {
+            switch (kind) {
                 case EventKind::Enter: guardedHook(*c, "onTriggerEnter", [&] { c->onTriggerEnter(o); }); break;
                 case EventKind::Stay: guardedHook(*c, "onTriggerStay", [&] { c->onTriggerStay(o); }); break;
                 case EventKind::Exit: guardedHook(*c, "onTriggerExit", [&] { c->onTriggerExit(o); }); break;
                 case EventKind::Contact: guardedHook(*c, "onContact", [&] { c->onContact(o); }); break;
             }
         }
-        receivers.clear();
-        if (receivers_.empty()) receivers_.swap(receivers);
     }
 }
 

@@ -94,6 +94,14 @@ struct PairRecord {
     bool operator<(const PairRecord& o) const { return key < o.key; }
 };
 
+/// Bullet's world, less its own bounding-box pass over every awake object at each step: sync and writeBack keep the
+/// boxes of everything code moves (static colliders, triggers, kinematic bodies) up to date, so the step refreshes
+/// only the bodies it moves itself (their boxes swept over the motion it predicts).
+struct DynamicsWorld final : btDiscreteDynamicsWorld {
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void updateAabbs() override;
+};
+
 struct PhysicsState {
     explicit PhysicsState(World& world);
     ~PhysicsState();
@@ -133,7 +141,7 @@ struct PhysicsState {
     btCollisionDispatcher dispatcher_;
     btDbvtBroadphase broadphase_;
     btSequentialImpulseConstraintSolver solver_;
-    btDiscreteDynamicsWorld dynamics_;
+    DynamicsWorld dynamics_;
     btSphereShape placeholder_;  // shape of a body with no solid collider; it never pairs with anything
 
     struct PairFilter : btOverlapFilterCallback {
@@ -176,15 +184,26 @@ private:
     void writeBack();
     void collectPairs();
     void deliver();
-    void deliverSide(const Event& ev, bool fromA);
-    bool eventLive(const Event& ev) const;
+    /// An event on its way to the handlers, with its colliders while it is live. Only a collider leaving the world
+    /// ends an event, so it is checked again only after one has left.
+    struct Delivery {
+        const Event& event;
+        Collider* a = nullptr;
+        Collider* b = nullptr;
+        std::uint64_t departures = 0;
+        bool live = false;
+    };
+    bool stillLive(Delivery& d) const;
+    void deliverSide(Delivery& d, bool fromA);
+    /// True while both colliders are in the world as they were when the event was found; sets a and b to them.
+    bool eventLive(const Event& ev, Collider*& a, Collider*& b) const;
 
+    std::uint64_t departures_ = 0;  // colliders that have left the world so far
     std::vector<Transform*> moved_;
     std::vector<BodyEntry*> pendingBodies_;
     std::vector<ColliderEntry*> pendingColliders_;
     std::vector<PairRecord> curTriggers_, curContacts_;
     std::vector<Event> events_;
-    std::vector<Ref<Component>> receivers_;
 };
 
 }  // namespace engine
