@@ -42,7 +42,7 @@ TweenHandle& TweenHandle::onComplete(std::function<void()> callback) {
 
 Tweens::Tween* Tweens::find(std::uint64_t id) {
     for (auto& t : tweens_)
-        if (t.id == id) return &t;
+        if (t.id == id) return t.done ? nullptr : &t;
     return nullptr;
 }
 
@@ -123,7 +123,13 @@ void Tweens::pauseAll(const Object& target) {
 }
 
 void Tweens::killAll(const Object& target) {
-    std::erase_if(tweens_, [&](const Tween& t) { return t.targetAddress == &target; });
+    // Marked here, removed by the next update: a burst of kills (a pool taking back 200 drops) would otherwise
+    // shift the list once per kill.
+    for (auto& t : tweens_)
+        if (t.targetAddress == &target && !t.done) {
+            t.done = true;
+            ++killed_;
+        }
 }
 
 void Tweens::update(float dt) {
@@ -132,6 +138,7 @@ void Tweens::update(float dt) {
     std::vector<std::function<void()>> completions;
     for (std::size_t i = 0; i < count && i < tweens_.size(); ++i) {
         Tween& t = tweens_[i];
+        if (t.done) continue;  // killed
         if (!t.target) {
             t.done = true;  // target gone: drop silently
             continue;
@@ -152,6 +159,7 @@ void Tweens::update(float dt) {
         }
     }
     std::erase_if(tweens_, [](const Tween& t) { return t.done; });
+    killed_ = 0;
     for (auto& c : completions) c();
 }
 

@@ -55,11 +55,14 @@ public:
     /// Ends every tween on `target` without calling its completion.
     void killAll(const Object& target);
     /// Number of tweens not yet finished (paused ones included).
-    std::size_t active() const { return tweens_.size(); }
+    std::size_t active() const { return tweens_.size() - killed_; }
 
     /// Advances every tween by dt seconds and runs the completion callbacks of those that finished.
     void update(float dt);
-    void clear() { tweens_.clear(); }
+    void clear() {
+        tweens_.clear();
+        killed_ = 0;
+    }
 
 private:
     friend class TweenHandle;
@@ -81,6 +84,7 @@ private:
     Tween* find(std::uint64_t id);
 
     std::vector<Tween> tweens_;
+    std::size_t killed_ = 0;  // tweens killed since the last update, still in the list
     std::uint64_t nextId_ = 1;
 };
 

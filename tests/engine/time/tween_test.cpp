@@ -61,3 +61,26 @@ TEST(Tweens, TweenOfADestroyedTargetEndsSilently) {
     EXPECT_FALSE(done);
     EXPECT_EQ(world.tweens().active(), 0u);
 }
+
+TEST(Tweens, KilledTweensStopAtOnceAndOthersCarryOn) {
+    World world;
+    Transform& killed = world.createObject("k")->transform();
+    Transform& restarted = world.createObject("r")->transform();
+    Transform& other = world.createObject("o")->transform();
+    int done = 0;
+    for (auto [t, mark] : {std::pair{&killed, 1}, {&restarted, 10}, {&other, 100}})
+        world.tweens().moveTo(*t, {1.f, 0.f, 0.f}, 1.f).setEase(Ease::Linear).onComplete([&done, mark] { done += mark; });
+    world.step(0.25f);
+    world.tweens().killAll(killed);
+    world.tweens().killAll(restarted);
+    EXPECT_EQ(world.tweens().active(), 1u) << "a killed tween no longer counts, even before the next update";
+    // Killed and started again in the same frame, as a pool taking a drop back and handing it out again does.
+    world.tweens().moveTo(restarted, {0.f, 0.f, 2.f}, 0.5f).onComplete([&] { done += 1000; });
+    EXPECT_EQ(world.tweens().active(), 2u);
+    world.run(20, 0.1f);
+    EXPECT_EQ(done, 1100) << "killed tweens never complete; the others do, once";
+    EXPECT_NEAR(killed.position().x, 0.25f, 1e-5f);
+    EXPECT_NEAR(glm::distance(restarted.position(), Vec3(0.f, 0.f, 2.f)), 0.f, 1e-5f);
+    EXPECT_NEAR(other.position().x, 1.f, 1e-5f);
+    EXPECT_EQ(world.tweens().active(), 0u);
+}
