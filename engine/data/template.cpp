@@ -3,6 +3,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 
 #include "engine/data/content.h"
 #include "engine/data/scene_file.h"
@@ -23,6 +24,7 @@ struct TemplateEntry {
 
 struct TemplateCache {
     std::map<std::string, TemplateEntry, std::less<>> entries;
+    std::set<std::string, std::less<>> existing;  // names whose file was found, so each is looked for once
     bool listening = false;
 };
 
@@ -75,8 +77,13 @@ GameObject* instantiate(const TemplateRef& ref, Transform* parent) { return copy
 
 bool templateExists(std::string_view name) {
     if (!isContentFileName(name)) return false;
+    // Every copy of a template that refers to another asks again: a burst of copies would look at the disk each time.
+    TemplateCache& c = cache();
+    if (c.existing.find(name) != c.existing.end()) return true;
     std::error_code ec;
-    return std::filesystem::is_regular_file(contentDir() / relativePath(name), ec);
+    if (!std::filesystem::is_regular_file(contentDir() / relativePath(name), ec)) return false;
+    c.existing.emplace(name);
+    return true;
 }
 
 const std::vector<LoadError>& checkTemplate(const std::string& name) {
@@ -94,7 +101,10 @@ const std::vector<LoadError>& checkTemplate(const std::string& name) {
 
 std::string templateDisplayPath(std::string_view name) { return contentDisplayPath(relativePath(name)); }
 
-void clearTemplateCache() { cache().entries.clear(); }
+void clearTemplateCache() {
+    cache().entries.clear();
+    cache().existing.clear();
+}
 
 namespace detail {
 
