@@ -170,6 +170,9 @@ int runApp(int argc, char** argv) {
     cli.add_option("--levels", o.levels, "With --autoplay: levels to finish before quitting")
         ->check(atLeast(1, "a number of level changes (1 or more)"))
         ->needs(autoplay);
+    cli.add_flag("--frame-times", o.frameTimes,
+                 "With --headless: print the median, 99th percentile and worst frame time at the end")
+        ->needs("--headless");
     cli.add_flag("--verbose", o.verbose, "Also print the diagnostic lines (the level checks after every broken tile)");
     for (const AppOption& added : hooks().options) {
         CLI::Option* option = added.text ? cli.add_option(added.name, *added.text, added.help)

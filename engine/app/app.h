@@ -32,6 +32,8 @@ struct AppOptions {
     int levels = -1;
     /// Print diagnostic (debug) log lines on stderr too.
     bool verbose = false;
+    /// Headless: time every frame and print the median, 99th percentile and worst at the end.
+    bool frameTimes = false;
 };
 
 /// Parses the command line and runs: `save ...`, `--check`, or the game. Returns the process exit code

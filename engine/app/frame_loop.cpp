@@ -1,10 +1,13 @@
 #include "engine/app/frame_loop.h"
 
+#include <chrono>
 #include <csignal>
+#include <iostream>
 #include <vector>
 
 #include "engine/app/app.h"
 #include "engine/object/world.h"
+#include "engine/time/frame_times.h"
 
 namespace engine {
 namespace {
@@ -39,10 +42,15 @@ const FrameLoop* selectFrameLoop(const AppOptions& options) {
 int runHeadless(World& world, const AppOptions& options) {
     // A fixed frame time makes a headless run repeat exactly for the same seed.
     constexpr float kFrame = 1.f / 60.f;
+    FrameTimes times;
     for (long long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         if (world.quitRequested() || appInterrupted()) break;
+        auto start = std::chrono::steady_clock::now();
         world.step(kFrame);
+        if (options.frameTimes)
+            times.add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
+    if (options.frameTimes) std::cout << times.report() << "\n";
     return 0;
 }
 
