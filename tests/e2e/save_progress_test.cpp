@@ -172,10 +172,12 @@ protected:
     std::vector<std::string> env;
 };
 
-// strace's fault injection kills the game at its Nth write system call, for every N of the run. Every restart must
-// find one of the three whole states.
+// strace's fault injection kills the game before its Nth write to the save files, for every N of the run: the file
+// only changes at those writes, so this stops the game at every moment the file can be in. (Other writes add no
+// moment, and under the sanitizers their runtime makes hundreds.) Every restart must find one of the three whole
+// states.
 TEST_F(TracedSaveProgress, KilledAtAnyWriteOfALevelChangeOrTheWrapTheGameResumesTheOldLevelOrTheNew) {
-    const int writes = countCalls("pwrite64,write");
+    const int writes = countCalls("pwrite64");
     ASSERT_GT(writes, 10);
     StateCount states;
     for (int n = 1; n <= writes; ++n) {
@@ -183,7 +185,7 @@ TEST_F(TracedSaveProgress, KilledAtAnyWriteOfALevelChangeOrTheWrapTheGameResumes
         fs::remove_all(save);
         seedMidLevel();
         std::string out;
-        traced(gates(kGateFrames), out, "inject=pwrite64,write:signal=SIGKILL:when=" + std::to_string(n));
+        traced(gates(kGateFrames), out, "inject=pwrite64:signal=SIGKILL:when=" + std::to_string(n));
         states.add(levelKeys(e2e::saveDump(save)));
     }
     // The kill points reach into all three stretches of the run.
