@@ -24,13 +24,16 @@ PrototypeView observePrototype(engine::World& world) {
         } else if (root->compareTag(kRockTag)) {
             view.rocks.push_back(t.position());
         }
+    }
+    // The counter and the button are the prototype's HUD: only worth a look in a scene with its fabric area.
+    if (!view.hasFabric) return view;
+    for (engine::GameObject* root : world.roots())
         root->visit(false, [&](const engine::GameObject& g) {
             if (g.name() == kCoinText)
                 if (auto* text = g.getComponent<engine::Text>()) view.money = std::atoi(text->text.c_str());
             if (g.name() == kRestartButton) view.restartShown = true;
             return true;
         });
-    }
     if (view.restartShown)
         for (const engine::VisibleButton& b : engine::ui::visibleButtons(world))
             if (b.name == kRestartButton) {
