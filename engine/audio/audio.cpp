@@ -70,9 +70,9 @@ Audio::VoiceId Audio::play(const AudioClip& clip, float volumeScale, bool loop, 
         pitchPick_ ^= pitchPick_ << 5;
         variant = clip.pickVariant(pitchPick_);
     }
-    v.samples = clip.samples(variant);
     v.start = now();
-    v.length = double(v.samples->size()) / kAudioSampleRate;
+    v.length = double(clip.sampleCount(variant)) / kAudioSampleRate;
+    if (mixer_) v.samples = clip.samples(variant);  // made only for a mixer that will sound them
     v.scale = std::max(volumeScale, 0.f);
     const AudioCategory category = owner ? owner->category : AudioCategory::Sound;
     const float duck = owner && owner->duck > 0.f ? std::pow(10.f, -owner->duck / 20.f) : 1.f;

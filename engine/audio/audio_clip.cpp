@@ -30,21 +30,53 @@ AudioClip::AudioClip(std::string name, std::vector<float> samples, float pitchVa
     : AudioClip(std::move(name), std::vector<std::vector<float>>{std::move(samples)}, pitchVariation) {}
 
 AudioClip::AudioClip(std::string name, std::vector<std::vector<float>> takes, float pitchVariation)
-    : name_(std::move(name)) {
+    : name_(std::move(name)), pitchVariation_(std::max(pitchVariation, 0.f)) {
     if (takes.empty()) takes.emplace_back();
+    takes_ = takes.size();
+    pitches_ = pitchVariation_ > 0.f ? 5 : 1;
+    sampleCount_ = takes.front().size();
+    make(std::move(takes));
+}
+
+AudioClip::AudioClip(std::string name, ClipRecipe recipe)
+    : name_(std::move(name)),
+      takes_(std::size_t(recipe.takes)),
+      pitches_(recipe.pitchVariation > 0.f ? 5 : 1),
+      pitchVariation_(recipe.pitchVariation),
+      sampleCount_(recipe.sampleCount()),
+      recipe_(std::move(recipe)) {}
+
+// Five pitches across the range, the original in the middle: repeats differ without any cost when played.
+double AudioClip::rate(std::size_t pitch) const {
+    constexpr double kSteps[] = {0.0, -1.0, -0.5, 0.5, 1.0};
+    return 1.0 + kSteps[pitch] * pitchVariation_;
+}
+
+void AudioClip::make(std::vector<std::vector<float>> takes) const {
     for (std::vector<float>& take : takes) {
         auto original = std::make_shared<const std::vector<float>>(std::move(take));
         if (!samples_) samples_ = original;
-        if (pitchVariation <= 0.f) {
-            if (takes.size() > 1) variants_.push_back(original);
-            continue;
-        }
-        // Five pitches across the range, the original in the middle: repeats differ without any cost when played.
         variants_.push_back(original);
-        for (double k : {-1.0, -0.5, 0.5, 1.0})
-            variants_.push_back(std::make_shared<const std::vector<float>>(resampled(*original, 1.0 + k * pitchVariation)));
+        for (std::size_t p = 1; p < pitches_; ++p)
+            variants_.push_back(std::make_shared<const std::vector<float>>(resampled(*original, rate(p))));
     }
-    pitches_ = pitchVariation > 0.f ? 5 : 1;
+}
+
+const AudioClip::Samples& AudioClip::samples() const { return samples(0); }
+
+const AudioClip::Samples& AudioClip::samples(std::size_t choice) const {
+    if (!samples_) {
+        std::vector<std::vector<float>> takes;
+        for (std::size_t k = 0; k < takes_; ++k) takes.push_back(recipe_->withSeedOffset(std::uint32_t(k)).synthesize());
+        make(std::move(takes));
+    }
+    return choice < variants_.size() ? variants_[choice] : samples_;
+}
+
+std::size_t AudioClip::sampleCount(std::size_t choice) const {
+    const std::size_t pitch = choice < variants() ? choice % pitches_ : 0;
+    if (pitch == 0 || sampleCount_ == 0) return sampleCount_;
+    return std::max<std::size_t>(1, std::size_t(double(sampleCount_) / rate(pitch)));  // as resampled() makes it
 }
 
 std::size_t AudioClip::pickVariant(std::uint32_t random) const {
@@ -61,10 +93,7 @@ std::size_t AudioClip::pickVariant(std::uint32_t random) const {
 }
 
 std::unique_ptr<AudioClip> AudioClip::fromRecipe(std::string name, const nlohmann::json& recipe, const std::string& source) {
-    ClipRecipe r = ClipRecipe::parse(recipe, source);
-    std::vector<std::vector<float>> takes;
-    for (int k = 0; k < r.takes; ++k) takes.push_back(r.withSeedOffset(std::uint32_t(k)).synthesize());
-    return std::make_unique<AudioClip>(std::move(name), std::move(takes), r.pitchVariation);
+    return std::unique_ptr<AudioClip>(new AudioClip(std::move(name), ClipRecipe::parse(recipe, source)));
 }
 
 std::unique_ptr<AudioClip> AudioClip::loadAsset(const AssetRequest& request) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,30 +26,41 @@ public:
     /// Several takes of one sound (the same recipe with other seeds); each is pitched as above.
     AudioClip(std::string name, std::vector<std::vector<float>> takes, float pitchVariation);
 
-    /// Synthesizes a clip from a recipe; throws ClipRecipeError naming `source` and the JSON path.
+    /// A clip of a recipe, checked now (throws ClipRecipeError naming `source` and the JSON path) and
+    /// synthesized when its samples are first asked for: a run that plays no sound aloud (headless, tests) never
+    /// pays for a minute of music it does not hear, and still times every sound by its exact length.
     static std::unique_ptr<AudioClip> fromRecipe(std::string name, const nlohmann::json& recipe, const std::string& source);
     /// The loader of the asset kind "clip" (content/sounds/<name>.json); nullptr after reporting a bad recipe.
     static std::unique_ptr<AudioClip> loadAsset(const AssetRequest& request);
 
     const std::string& name() const { return name_; }
     /// Seconds of sound.
-    double length() const { return double(samples_->size()) / kAudioSampleRate; }
-    std::size_t sampleCount() const { return samples_->size(); }
+    double length() const { return double(sampleCount_) / kAudioSampleRate; }
+    std::size_t sampleCount() const { return sampleCount_; }
+    /// Samples of variant `choice` (out-of-range choices: the original), without making them.
+    std::size_t sampleCount(std::size_t choice) const;
     /// The samples, shared (the mixer keeps them alive while it plays them).
-    const Samples& samples() const { return samples_; }
-    /// The samples at pitch `choice` of variants() (0: as made); out-of-range choices give the original.
-    const Samples& samples(std::size_t choice) const { return choice < variants_.size() ? variants_[choice] : samples_; }
+    const Samples& samples() const;
+    /// The samples of variant `choice` of variants() (0: as made); out-of-range choices give the original.
+    const Samples& samples(std::size_t choice) const;
     /// How many takes and pitches a play may choose from (1 without variation).
-    std::size_t variants() const { return variants_.empty() ? 1 : variants_.size(); }
+    std::size_t variants() const { return takes_ * pitches_; }
     /// A variant for the next play from a random number: never the take nor the pitch the last pick had, so
     /// two sounds in a row never sound alike.
     std::size_t pickVariant(std::uint32_t random) const;
 
 private:
+    AudioClip(std::string name, ClipRecipe recipe);
+    void make(std::vector<std::vector<float>> takes) const;
+    double rate(std::size_t pitch) const;
+
     std::string name_;
-    Samples samples_;
-    std::vector<Samples> variants_;  // take-major: every pitch of take 0, then of take 1, ...
-    std::size_t pitches_ = 1;
+    std::size_t takes_ = 1, pitches_ = 1;
+    float pitchVariation_ = 0.f;
+    std::size_t sampleCount_ = 0;
+    std::optional<ClipRecipe> recipe_;  // until the samples are made
+    mutable Samples samples_;
+    mutable std::vector<Samples> variants_;  // take-major: every pitch of take 0, then of take 1, ...
     mutable std::size_t lastTake_ = 0, lastPitch_ = 0;
 };
 

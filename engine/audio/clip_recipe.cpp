@@ -207,6 +207,15 @@ float ClipRecipe::totalSeconds() const {
     return total;
 }
 
+std::size_t ClipRecipe::sampleCount() const {
+    if (type == Type::Song) {
+        std::size_t total = 0;
+        for (int i : order) total += sections[std::size_t(i)].sampleCount();
+        return total;
+    }
+    return static_cast<std::size_t>(std::lround(std::min(totalSeconds(), kMaxClipSeconds) * kAudioSampleRate));
+}
+
 ClipRecipe ClipRecipe::withSeedOffset(std::uint32_t offset) const {
     ClipRecipe r = *this;
     r.seed += offset;
@@ -239,7 +248,7 @@ std::vector<float> ClipRecipe::synthesize() const {
         return out;
     }
     const double sr = kAudioSampleRate;
-    const std::size_t total = static_cast<std::size_t>(std::lround(std::min(totalSeconds(), kMaxClipSeconds) * sr));
+    const std::size_t total = sampleCount();
     // A loop is made a little longer, and its extra tail is faded into its start: the wrap then joins two
     // samples that were neighbours.
     // (A melody's notes end on their own; fading its first note in would blunt it.)

@@ -78,6 +78,8 @@ struct ClipRecipe {
 
     /// Total length of the clip in seconds.
     float totalSeconds() const;
+    /// How many samples synthesize() makes, known without making them.
+    std::size_t sampleCount() const;
     /// The same recipe with every seed (its layers' and sections' too) moved on by `offset`: another take.
     ClipRecipe withSeedOffset(std::uint32_t offset) const;
     /// The mono samples at kAudioSampleRate, peak-normalised to `volume`.
