@@ -23,6 +23,8 @@ struct Registry {
     std::unordered_map<std::type_index, const ComponentTypeInfo*> byType;
     std::map<std::string, EnumTypeInfo*, std::less<>> enums;
     std::vector<std::string> problems;
+    // Names in the order they were added, so a RegistryScope can drop what came after it.
+    std::vector<std::string> typeOrder, enumOrder;
 };
 
 Registry& reg() {
@@ -735,6 +737,7 @@ void add(std::unique_ptr<ComponentTypeInfo> type) {
         return;
     }
     r.byType[type->cppType()] = type.get();
+    r.typeOrder.push_back(type->name());
     std::string name = type->name();
     r.byName.emplace(std::move(name), std::move(type));
 }
@@ -746,6 +749,7 @@ void addEnum(EnumTypeInfo* type) {
         return;
     }
     r.enums.emplace(type->name(), type);
+    r.enumOrder.push_back(type->name());
 }
 
 std::string unqualified(std::string_view cppName) {
@@ -754,6 +758,24 @@ std::string unqualified(std::string_view cppName) {
 }
 
 }  // namespace registry
+
+RegistryScope::RegistryScope()
+    : types_(reg().typeOrder.size()), enums_(reg().enumOrder.size()), problems_(reg().problems.size()) {}
+
+RegistryScope::~RegistryScope() {
+    auto& r = reg();
+    for (; r.typeOrder.size() > types_; r.typeOrder.pop_back()) {
+        auto it = r.byName.find(r.typeOrder.back());
+        r.byType.erase(it->second->cppType());
+        r.byName.erase(it);
+    }
+    for (; r.enumOrder.size() > enums_; r.enumOrder.pop_back()) {
+        auto it = r.enums.find(r.enumOrder.back());
+        it->second->forget();
+        r.enums.erase(it);
+    }
+    r.problems.resize(problems_);
+}
 
 std::string typeNameOf(const Component& c) {
     if (const ComponentTypeInfo* t = registry::typeOf(c)) return t->name();

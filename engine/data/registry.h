@@ -147,8 +147,10 @@ STACKMINE_PLAIN_CODEC(MethodBinding);
 /// The value names of one enum type, for fields of that type. Filled by its describe(EnumType<E>&).
 class EnumTypeInfo {
 public:
-    explicit EnumTypeInfo(std::string name) : name_(std::move(name)) {}
+    /// `forget` clears the typed lookup of the enum when the registry drops it (see RegistryScope).
+    EnumTypeInfo(std::string name, void (*forget)()) : name_(std::move(name)), forget_(forget) {}
     const std::string& name() const { return name_; }
+    void forget() const { forget_(); }
     struct Value {
         std::string name;
         std::int64_t value;
@@ -162,13 +164,14 @@ protected:
 
 private:
     std::string name_;
+    void (*forget_)();
     std::vector<Value> values_;
 };
 
 template <class E>
 class EnumType : public EnumTypeInfo {
 public:
-    using EnumTypeInfo::EnumTypeInfo;
+    explicit EnumType(std::string name) : EnumTypeInfo(std::move(name), [] { slot() = nullptr; }) {}
     EnumType& value(std::string name, E v) {
         add(std::move(name), static_cast<std::int64_t>(v));
         return *this;
@@ -450,12 +453,27 @@ std::vector<const EnumTypeInfo*> allEnums();
 /// Problems found while registering (duplicate names, reserved field names); reported by --check.
 const std::vector<std::string>& problems();
 
-/// Adds a described type (the registry keeps it for the process); its bases must be registered already.
+/// Adds a described type (the registry keeps it until a RegistryScope around the call ends); its bases must be
+/// registered already.
 void add(std::unique_ptr<ComponentTypeInfo> type);
 void addEnum(EnumTypeInfo* type);
 /// "Orvel::Utilities::DataManager" -> "DataManager".
 std::string unqualified(std::string_view cppName);
 }  // namespace registry
+
+/// Everything registered while a scope lives (types, enums and the problems found) is unregistered when it ends,
+/// so a test that registers types of its own, or plants a registration problem, leaves the registry as it found
+/// it for the tests after it. Scopes nest; each ends after the ones opened inside it.
+class RegistryScope {
+public:
+    RegistryScope();
+    ~RegistryScope();
+    RegistryScope(const RegistryScope&) = delete;
+    RegistryScope& operator=(const RegistryScope&) = delete;
+
+private:
+    std::size_t types_, enums_, problems_;
+};
 
 /// Registered name of `c`, else its C++ type name.
 std::string typeNameOf(const Component& c);
@@ -477,8 +495,12 @@ template <class E>
 void registerEnum(std::string name = {}) {
     if (EnumType<E>::registered()) return;
     if (name.empty()) name = registry::unqualified(detail::demangle(typeid(E).name()));
-    static EnumType<E> type(std::move(name));
-    describe(type);
+    // Described once: registering again after a RegistryScope dropped it must not list the values twice.
+    static EnumType<E> type = [&] {
+        EnumType<E> described(std::move(name));
+        describe(described);
+        return described;
+    }();
     EnumType<E>::slot() = &type;
     registry::addEnum(&type);
 }

@@ -297,7 +297,8 @@ TEST_F(Autoplay, AGameKilledInTheMiddleOfALevelComesBackWithItsTowersAsSavedAndC
 }
 
 TEST_F(Autoplay, TheBotCollectsWhatItMinesSellsItAndBuysAnUpgradeAndTheSaveKeepsGemsLevelAndMoney) {
-    setKey("Tutorial", "bool", "true");  // past the tutorial, which leads the bot its own way at first
+    // Past the tutorial, which leads the bot its own way at first.
+    ASSERT_NO_FATAL_FAILURE(setKey("Tutorial", "bool", "true"));
     e2e::GameProcess game(play({}));
     ASSERT_TRUE(game.started());
     static const std::regex collected(R"(collected (\d+) fragment\(s\) and (\d+) gem\(s\).* (\d+) gem\(s\) on the HUD)");
@@ -333,7 +334,7 @@ TEST_F(Autoplay, AGameKilledAtRandomMomentsWhileSellingAndBuyingKeepsEveryCredit
         SCOPED_TRACE("run " + std::to_string(run));
         fs::remove_all(save);
         fs::create_directories(save);
-        setKey("Tutorial", "bool", "true");
+        ASSERT_NO_FATAL_FAILURE(setKey("Tutorial", "bool", "true"));
         const int linesAfterSale = run == 0 ? -1 : std::uniform_int_distribution<int>(0, 24)(random);
         const int delayMicroseconds = run == 0 ? 0 : std::uniform_int_distribution<int>(0, 3000)(random);
         e2e::GameProcess game(play({}));

@@ -67,7 +67,7 @@ Keys levelKeys(const Keys& dump) {
 
 TEST_F(SaveProgress, AQuitInAnyFrameAfterASceneLoadsKeepsTheSavedMoney) {
     // The real game: Boot opens Level1 at the end of the first frame.
-    setKeys({{"Money", "int", "500"}});
+    ASSERT_NO_FATAL_FAILURE(setKeys({{"Money", "int", "500"}}));
     std::string out;
     ASSERT_EQ(e2e::runGame({"--headless", "--frames", "1", "--save-dir", save.string()}, out), 0) << out;
     EXPECT_EQ(e2e::saveDump(save)["Money"], "int 500") << out;
@@ -76,14 +76,15 @@ TEST_F(SaveProgress, AQuitInAnyFrameAfterASceneLoadsKeepsTheSavedMoney) {
     for (int frames = 1; frames <= 10; ++frames) {
         SCOPED_TRACE("frames " + std::to_string(frames));
         fs::remove_all(save);
-        seedMidLevel();
+        ASSERT_NO_FATAL_FAILURE(seedMidLevel());
         ASSERT_EQ(e2e::runGame(gates(frames), out), 0) << out;
         EXPECT_EQ(e2e::saveDump(save)["Money"], "int 500");
     }
 }
 
 TEST_F(SaveProgress, AQuitBeforeTheFirstFrameKeepsTheSavedProgress) {
-    setKeys({{"LevelIndex", "int", "1"}, {"SaleGemDesbloqueada", "bool", "true"}, {"Money", "int", "500"}});
+    ASSERT_NO_FATAL_FAILURE(
+        setKeys({{"LevelIndex", "int", "1"}, {"SaleGemDesbloqueada", "bool", "true"}, {"Money", "int", "500"}}));
     const Keys before = e2e::saveDump(save);
     std::string out;
     ASSERT_EQ(e2e::runGame({"--headless", "--frames", "0", "--save-dir", save.string()}, out), 0) << out;
@@ -154,6 +155,7 @@ protected:
     // The syscalls a run makes of one of `syscalls`, counted by a traced run that must end wrapped.
     int countCalls(const std::string& syscalls) {
         seedMidLevel();
+        if (HasFatalFailure()) return 0;  // the caller's count check ends the test
         fs::path trace = save.parent_path() / (save.filename().string() + ".trace");
         std::string out;
         EXPECT_EQ(traced(gates(kGateFrames), out, "trace=" + syscalls, trace), 0) << out;
@@ -183,7 +185,7 @@ TEST_F(TracedSaveProgress, KilledAtAnyWriteOfALevelChangeOrTheWrapTheGameResumes
     for (int n = 1; n <= writes; ++n) {
         SCOPED_TRACE("killed at write " + std::to_string(n) + " of " + std::to_string(writes));
         fs::remove_all(save);
-        seedMidLevel();
+        ASSERT_NO_FATAL_FAILURE(seedMidLevel());
         std::string out;
         traced(gates(kGateFrames), out, "inject=pwrite64:signal=SIGKILL:when=" + std::to_string(n));
         states.add(levelKeys(e2e::saveDump(save)));
@@ -205,7 +207,7 @@ TEST_F(TracedSaveProgress, AnIOErrorAtAnyWriteOfALevelChangeOrTheWrapLeavesAWhol
         for (int n = 1; n <= writes; ++n) {
             SCOPED_TRACE("I/O error at write " + std::to_string(n) + lasting + " of " + std::to_string(writes));
             fs::remove_all(save);
-            seedMidLevel();
+            ASSERT_NO_FATAL_FAILURE(seedMidLevel());
             std::string out;
             EXPECT_EQ(traced(gates(kGateFrames), out, "inject=pwrite64:error=EIO:when=" + std::to_string(n) + lasting), 0)
                 << out;

@@ -236,7 +236,7 @@ TEST_F(SaveStoreTest, AFileThatIsNotADatabaseIsMovedAsideWithItsJournals) {
     const std::string junk = "this is a text file, not a save at all\n" + std::string(5000, 'x');
     writeFile(dir.path / "save.db", junk);
     writeFile(dir.path / "save.db-wal", "stray wal");
-    openAndExpectMovedAside(dir.path, log, junk);
+    ASSERT_NO_FATAL_FAILURE(openAndExpectMovedAside(dir.path, log, junk));
     auto moved = movedAside(dir.path);
     ASSERT_EQ(moved.size(), 2u);
     EXPECT_EQ(readFile(dir.path / (moved[0].string() + "-wal")), "stray wal");
@@ -252,7 +252,7 @@ TEST_F(SaveStoreTest, ATruncatedDatabaseIsMovedAside) {
     ASSERT_GT(size, 8192u);
     fs::resize_file(dir.path / "save.db", size / 2);
     const std::string truncated = readFile(dir.path / "save.db");
-    openAndExpectMovedAside(dir.path, log, truncated);
+    ASSERT_NO_FATAL_FAILURE(openAndExpectMovedAside(dir.path, log, truncated));
 }
 
 // Found on the first write rather than at open: the write still lands, in the fresh file.
@@ -307,7 +307,7 @@ TEST_F(SaveStoreTest, AnotherProgramsDatabaseIsMovedAsideNotWrittenInto) {
         ASSERT_EQ(sqlite3_exec(db, schema, nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(db);
         const std::string original = readFile(folder.path / "save.db");
-        openAndExpectMovedAside(folder.path, fresh, original);
+        ASSERT_NO_FATAL_FAILURE(openAndExpectMovedAside(folder.path, fresh, original));
     }
 }
 

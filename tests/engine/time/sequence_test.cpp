@@ -28,14 +28,24 @@ struct Waiter : Component {
 }  // namespace
 
 TEST(Sequences, WaitSecondsResumesInTheFirstFrameAtOrPastTheTime) {
-    World world;
-    auto* w = world.createObject("w")->addComponent<Waiter>();
-    w->startSequence(w->waitThenMark(0.5f, 2));
-    world.run(120, 0.1f);
-    ASSERT_EQ(w->marks.size(), 2u);
-    EXPECT_NEAR(w->marks[0], 0.5, 1e-6);
-    EXPECT_NEAR(w->marks[1], 1.0, 1e-6);
-    EXPECT_EQ(world.sequences().running(), 0u);
+    // At the game's 1/60 s frame, where a wait that ends a frame early or late lands on another mark.
+    struct Case {
+        float seconds;
+        std::vector<double> marks;
+    } cases[] = {
+        {0.5f, {0.5, 1.0}},                  // a whole number of frames: resumes in that frame
+        {0.51f, {31 / 60.0, 62 / 60.0}},     // between frames: the next one, and the second wait counts from there
+        {0.05f, {3 / 60.0, 6 / 60.0}},
+    };
+    for (const Case& c : cases) {
+        World world;
+        auto* w = world.createObject("w")->addComponent<Waiter>();
+        w->startSequence(w->waitThenMark(c.seconds, 2));
+        world.run(120);
+        ASSERT_EQ(w->marks.size(), 2u) << c.seconds << " s";
+        for (std::size_t i = 0; i < 2; ++i) EXPECT_NEAR(w->marks[i], c.marks[i], 1e-5) << c.seconds << " s, wait " << i;
+        EXPECT_EQ(world.sequences().running(), 0u);
+    }
 }
 
 TEST(Sequences, RunAtOnceToFirstWaitThenOncePerFrame) {

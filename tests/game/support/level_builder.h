@@ -70,12 +70,14 @@ inline TileStates* topTile(Tower& tower) {
     return tower.Tiles[static_cast<std::size_t>(tower.AmountTile)].get();
 }
 
-/// Hits the tower's top tile hard enough to break it (the tile is gone at the end of the frame).
-inline void breakTop(Tower& tower) {
+/// Hits the tower's top tile hard enough to break it (the tile is gone at the end of the frame). Use it as
+/// ASSERT_TRUE(breakTop(tower)): a tile that is missing or did not break ends the test there.
+[[nodiscard]] inline testing::AssertionResult breakTop(Tower& tower) {
     TileStates* tile = topTile(tower);
-    ASSERT_NE(tile, nullptr) << tower.gameObject().name() << " has no tile left";
+    if (!tile) return testing::AssertionFailure() << tower.gameObject().name() << " has no tile left";
     tile->LostDurability(tile->ReturnAtualDurability());
-    ASSERT_TRUE(tile->broken()) << tile->gameObject().name() << " did not break";
+    if (!tile->broken()) return testing::AssertionFailure() << tile->gameObject().name() << " did not break";
+    return testing::AssertionSuccess();
 }
 
 inline std::vector<bool> tilesOn(const Tower& tower) {

@@ -54,10 +54,12 @@ protected:
         GameFixture::TearDown();
     }
     // With a final tower of one tile, any broken tile shows the gate.
-    void openGate() {
-        game_test::breakTop(*LevelManager::Instance->_towers->towers().at(0));
-        ASSERT_TRUE(LevelManager::Instance->ChangeLevel->activeSelf());
+    [[nodiscard]] testing::AssertionResult openGate() {
+        if (auto broken = game_test::breakTop(*LevelManager::Instance->_towers->towers().at(0)); !broken)
+            return broken;
+        if (!LevelManager::Instance->ChangeLevel->activeSelf()) return testing::AssertionFailure() << "no gate shown";
         world().step(1 / 60.f);
+        return testing::AssertionSuccess();
     }
     // Two frames hold at least one physics step, where triggers are told.
     void movePlayer(float x) {
@@ -73,7 +75,7 @@ protected:
 
 TEST_F(ChangeLevelTest, WalkingIntoTheGateFadesOutThenLeavesForTheNextLevel) {
     open({"L0", "L1"});
-    openGate();
+    ASSERT_TRUE(openGate());
     ASSERT_NEAR(overlayAlpha(), 0.f, 1e-4f);
     movePlayer(10.f);
     ChangeLevel* gate = world().findFirst<ChangeLevel>();
@@ -93,7 +95,7 @@ TEST_F(ChangeLevelTest, WalkingIntoTheGateFadesOutThenLeavesForTheNextLevel) {
 
 TEST_F(ChangeLevelTest, EnteringTheGateAgainWhileItsFadeRunsStartsNoSecondLevelChange) {
     open({"L0", "L1"});
-    openGate();
+    ASSERT_TRUE(openGate());
     movePlayer(10.f);
     world().run(10);
     movePlayer(0.f);
@@ -108,7 +110,7 @@ TEST_F(ChangeLevelTest, ALevelWhoseNextSceneIsItselfIsLoadedAfreshInsteadOfStayi
     // A list of one level: leaving it wraps to the open scene, which must still be built again.
     open({"L0"});
     LevelManager::Instance->ChangeLevel->setName("GateOfTheFirstCopy");
-    openGate();
+    ASSERT_TRUE(openGate());
     movePlayer(10.f);
     world().run(60);
     EXPECT_EQ(levelChanges_, 1);
@@ -120,7 +122,7 @@ TEST_F(ChangeLevelTest, ALevelWhoseNextSceneIsItselfIsLoadedAfreshInsteadOfStayi
 
     // The new copy's gate leads on again.
     world().run(40);
-    openGate();
+    ASSERT_TRUE(openGate());
     movePlayer(0.f);
     movePlayer(10.f);
     world().run(60);
@@ -134,7 +136,7 @@ TEST_F(ChangeLevelTest, OnlyThePlayerOpensTheGateAndOnlyWhenItIsShown) {
     movePlayer(0.f);
     EXPECT_FALSE(world().findFirst<ChangeLevel>(true)->levelChangeUnderWay());
 
-    openGate();
+    ASSERT_TRUE(openGate());
     engine::GameObject* crate = world().createObject("Crate");
     crate->addComponent<engine::BoxCollider>();
     crate->transform().setPosition({10.f, 0.f, 0.f});

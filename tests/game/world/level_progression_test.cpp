@@ -69,13 +69,13 @@ TEST_F(LevelProgressionTest, TheFinalTowerOpensWhenEveryTowerIsDownToItsBottomTi
     EXPECT_EQ(log_.count("Next Level Check: False"), 1) << "checked once at start";
     EXPECT_FALSE(finalOpen());
 
-    breakTop(tower(0));
-    breakTop(tower(0));
+    ASSERT_TRUE(breakTop(tower(0)));
+    ASSERT_TRUE(breakTop(tower(0)));
     frames();
     EXPECT_FALSE(finalOpen()) << "the second tower still has two tiles";
     EXPECT_EQ(log_.count("Next Level Check: False"), 3);
 
-    breakTop(tower(1));  // the second-to-last tile of the last tower to be mined
+    ASSERT_TRUE(breakTop(tower(1)));  // the second-to-last tile of the last tower to be mined
     EXPECT_EQ(log_.lines().back(), "Next Level Check: True");
     EXPECT_TRUE(finalOpen());
     EXPECT_FALSE(gateShown());
@@ -86,14 +86,14 @@ TEST_F(LevelProgressionTest, TheFinalTowerOpensWhenEveryTowerIsDownToItsBottomTi
 TEST_F(LevelProgressionTest, TheGateIsShownByTheLastFinalBlockAndAReloadReopensTheFinalTower) {
     addLevel("L0", {.towerHeights = {2}, .finalTiles = 2});
     start();
-    breakTop(tower(0));
+    ASSERT_TRUE(breakTop(tower(0)));
     frames();
     ASSERT_TRUE(finalOpen());
 
-    breakTop(finalTower());
+    ASSERT_TRUE(breakTop(finalTower()));
     EXPECT_FALSE(gateShown()) << "one final block is still standing";
     frames();
-    breakTop(finalTower());
+    ASSERT_TRUE(breakTop(finalTower()));
     EXPECT_TRUE(gateShown()) << "the breaking block still counts, so the gate shows at once";
 
     // Reload: the final tower is back whole and open at once; the gate is hidden again.
@@ -103,16 +103,16 @@ TEST_F(LevelProgressionTest, TheGateIsShownByTheLastFinalBlockAndAReloadReopensT
     EXPECT_TRUE(finalOpen());
     EXPECT_FALSE(gateShown());
     EXPECT_EQ(level().CountDestroyedTiles, 3);
-    breakTop(finalTower());
+    ASSERT_TRUE(breakTop(finalTower()));
     frames();
-    breakTop(finalTower());
+    ASSERT_TRUE(breakTop(finalTower()));
     EXPECT_TRUE(gateShown());
 }
 
 TEST_F(LevelProgressionTest, TwoFinalBlocksBrokenInOneFrameStillShowTheGate) {
     addLevel("L0", {.towerHeights = {2}, .finalTiles = 2});
     start();
-    breakTop(tower(0));
+    ASSERT_TRUE(breakTop(tower(0)));
     frames();
     // A blast breaks both blocks before either leaves the scene at the end of the frame.
     for (auto& tile : finalTower().Tiles) tile->LostDurability(1000);
@@ -122,7 +122,7 @@ TEST_F(LevelProgressionTest, TwoFinalBlocksBrokenInOneFrameStillShowTheGate) {
 TEST_F(LevelProgressionTest, AFinalTowerOfOneTileShowsTheGateAtTheFirstBrokenTile) {
     addLevel("L0", {.towerHeights = {3}, .finalTiles = 1});
     start();
-    breakTop(tower(0));
+    ASSERT_TRUE(breakTop(tower(0)));
     EXPECT_TRUE(gateShown());
 }
 
@@ -136,7 +136,7 @@ TEST_F(LevelProgressionTest, NextLevelResetsTheLevelsKeysAdvancesAndWrapsKeeping
     EconomyManager::Instance->ruby = 3;
     UpgradeManager::Instance->UpgradeBomb();
     UpgradeManager::Instance->UpgradeBeltLenght();
-    breakTop(tower(0));
+    ASSERT_TRUE(breakTop(tower(0)));
     frames();
     ASSERT_EQ(DataManager::LoadData<std::vector<int>>("L0Towers"), std::vector<int>{1});
 
@@ -161,7 +161,7 @@ TEST_F(LevelProgressionTest, NextLevelResetsTheLevelsKeysAdvancesAndWrapsKeeping
     // The last level: the next one is the first again.
     EconomyManager::Instance->_money = 80;
     UpgradeManager::Instance->UpgradeBagSpace();
-    breakTop(tower(1));
+    ASSERT_TRUE(breakTop(tower(1)));
     frames();
     level().NextLevel();
     EXPECT_EQ(system->_levelIndex, 0);
@@ -232,7 +232,7 @@ TEST_F(LevelProgressionTest, SavedCountsOutsideWhatTheLevelHoldsAreClampedWhenLo
     EXPECT_EQ(EconomyManager::Instance->ruby, 0);
     EXPECT_EQ(log_.countContaining("saved \"DestroyedTiles\" 2147483647 is outside 0..6; using 6"), 1);
     EXPECT_EQ(log_.countContaining("saved \"Money\" -5 is outside"), 1);
-    game_test::breakTop(tower(0));  // counting on from the clamped value
+    ASSERT_TRUE(game_test::breakTop(tower(0)));  // counting on from the clamped value
     frames();
     EXPECT_EQ(savedInt(SaveKeys::DestroyedTiles), 6) << "never more than the level holds";
 }

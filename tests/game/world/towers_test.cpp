@@ -41,7 +41,7 @@ TEST_F(TowersTest, AFiveTileTowerSavesItsTopAfterEachBreakAndReloadSwitchesTheTi
     EXPECT_EQ(tower(0).TileCount(), 5);
     EXPECT_FALSE(DataManager::HasData(layout_.saveName)) << "nothing is written on a fresh level";
 
-    for (int i = 0; i < 3; ++i) breakTop(tower(0));
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(breakTop(tower(0)));
     world().step(1 / 60.f);
     EXPECT_EQ(tower(0).AmountTile, 1);
     EXPECT_EQ(saved(), std::vector<int>{1});
@@ -56,8 +56,8 @@ TEST_F(TowersTest, AFiveTileTowerSavesItsTopAfterEachBreakAndReloadSwitchesTheTi
     EXPECT_EQ(LevelManager::Instance->CountDestroyedTiles, 3);
 
     // Mined out: saves −1 and comes back with every tile off.
-    breakTop(tower(0));
-    breakTop(tower(0));
+    ASSERT_TRUE(breakTop(tower(0)));
+    ASSERT_TRUE(breakTop(tower(0)));
     world().step(1 / 60.f);
     EXPECT_EQ(saved(), std::vector<int>{-1});
     reload();
@@ -69,7 +69,7 @@ TEST_F(TowersTest, AFiveTileTowerSavesItsTopAfterEachBreakAndReloadSwitchesTheTi
 TEST_F(TowersTest, ThreeTowersCountStandingTilesAndAreMinedDownAtTheirBottomTile) {
     open({.towerHeights = {5, 5, 5}});
     auto mine = [&](std::size_t t, int tiles) {
-        for (int i = 0; i < tiles; ++i) breakTop(tower(t));
+        for (int i = 0; i < tiles; ++i) ASSERT_TRUE(breakTop(tower(t)));
         world().step(1 / 60.f);
     };
     mine(1, 4);
@@ -86,9 +86,9 @@ TEST_F(TowersTest, ThreeTowersCountStandingTilesAndAreMinedDownAtTheirBottomTile
 
 TEST_F(TowersTest, ResetSaveWritesFullTowersWhileTheSceneStaysMined) {
     open({.towerHeights = {5, 3}});
-    breakTop(tower(0));
-    breakTop(tower(0));
-    breakTop(tower(1));
+    ASSERT_TRUE(breakTop(tower(0)));
+    ASSERT_TRUE(breakTop(tower(0)));
+    ASSERT_TRUE(breakTop(tower(1)));
     world().step(1 / 60.f);
     ASSERT_EQ(saved(), (std::vector<int>{2, 1}));
 
@@ -101,7 +101,7 @@ TEST_F(TowersTest, ResetSaveWritesFullTowersWhileTheSceneStaysMined) {
 
     // A switched-off registry no longer hears it, and switching it on again does not renew the subscription.
     registry().setEnabled(false);
-    breakTop(tower(0));
+    ASSERT_TRUE(breakTop(tower(0)));
     LevelManager::OnLevelChanged.announce();
     EXPECT_EQ(saved(), (std::vector<int>{1, 1}));
     registry().setEnabled(true);
@@ -121,7 +121,7 @@ TEST_F(TowersTest, ASavedListOfTheWrongLengthIsIgnoredAndTheNextBreakWritesTheRi
         EXPECT_EQ(tilesOn(tower(2)), std::vector<bool>(4, true));
         EXPECT_EQ(registry().TilesRemaining, (std::vector<int>{2, 1, 3}));
         EXPECT_EQ(saved(), bad) << "ignoring it writes nothing";
-        breakTop(tower(1));
+        ASSERT_TRUE(breakTop(tower(1)));
         EXPECT_EQ(saved(), (std::vector<int>{2, 0, 3}));
         world().loadScene("none");
         world().step(1 / 60.f);
