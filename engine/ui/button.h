@@ -29,8 +29,9 @@ public:
     Event<>& clicked() { return clicked_; }
     /// Performs a click as the pointer would: nothing unless interactable and active.
     void click();
-    /// Held down by a pointer that is still over it (drawn with the pressed tint).
-    bool pressed() const { return pressedBy_ >= 0 && pointerOver_; }
+    /// Held down by a pointer that is still over it (drawn with the pressed tint). A dimmed button is not pressed,
+    /// even one dimmed while a finger holds it.
+    bool pressed() const { return interactable && pressedBy_ >= 0 && pointerOver_; }
     /// The tint the UI applies to the subtree now.
     Color currentTint() const;
     /// Clicks performed so far (tests and tools).

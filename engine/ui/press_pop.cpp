@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/audio/audio_source.h"
 #include "engine/data/registry.h"
 #include "engine/object/game_object.h"
 #include "engine/object/world.h"
@@ -19,11 +18,11 @@ void PressPop::onStart() {
 void PressPop::onUpdate() {
     const bool held = button_ && button_->pressed();
     if (held) {
-        if (!held_ && pressSound)
-            if (auto* source = gameObject().getComponent<AudioSource>()) source->PlayOneShot(pressSound);
+        const bool wentDown = !held_;
         held_ = true;
         sinceRelease_ = -1.f;
         transform().setLocalScale(rest_ * pressedScale);
+        if (wentDown) pressed_.announce();
         return;
     }
     if (held_) {
@@ -40,7 +39,8 @@ void PressPop::onUpdate() {
 }
 
 void PressPop::onDisable() {
-    if (button_) transform().setLocalScale(rest_);
+    // Only a size this changed is put back: before its start rest_ is not known yet.
+    if (held_ || sinceRelease_ >= 0.f) transform().setLocalScale(rest_);
     held_ = false;
     sinceRelease_ = -1.f;
 }
@@ -50,7 +50,6 @@ void PressPop::onDisable() {
 void engine::PressPop::describe(ComponentType<PressPop>& type) {
     STACKMINE_FIELD(type, pressedScale);
     STACKMINE_FIELD(type, springSeconds);
-    STACKMINE_FIELD(type, pressSound);
     type.validate([](const PressPop& p, engine::ValidationContext& v) {
         if (!(p.pressedScale > 0.f && p.pressedScale <= 1.5f)) v.error("pressedScale", "runs from above 0 to 1.5");
         if (!(p.springSeconds > 0.f)) v.error("springSeconds", "must be positive");

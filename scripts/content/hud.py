@@ -79,8 +79,8 @@ def hud_template():
                                {"type": "Button", "onClick": [
                                    {"target": "@dynamiteButton", "method": "SetActive", "argument": False}]},
                                {"type": "AudioSource", "volume": 0.8},
-                               {"type": "PressPop", "pressedScale": 0.86, "springSeconds": 0.3,
-                                "pressSound": "clip:click"}],
+                               {"type": "PressPop", "pressedScale": 0.86, "springSeconds": 0.3},
+                               {"type": "PressSound", "clip": "clip:click"}],
                 "children": [
                     {"name": "Face", "layer": "UI",
                      "components": [rect(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[-20, -20]),
@@ -114,7 +114,7 @@ def hud_template():
                                {"type": "Image", "color": "#1e2430b0", "cornerRadius": 55},
                                {"type": "Button", "onClick": [{"target": "@hud/SettingsPanel", "method": "Open"}]},
                                {"type": "AudioSource", "volume": 0.8},
-                               {"type": "PressPop", "pressSound": "clip:click"}],
+                               {"type": "PressPop"}, {"type": "PressSound", "clip": "clip:click"}],
                 "children": [
                     {"name": "Teeth" + n, "layer": "UI",
                      "components": [rect(sizeDelta=size), {"type": "Image", "color": "#e8ecf2", "cornerRadius": 8,
@@ -169,7 +169,7 @@ def settings_panel_object():
                                     {"type": "Button", "onClick": [{"target": "@hud/SettingsPanel",
                                                                     "method": "Toggle" + key.title()}]},
                                     {"type": "AudioSource", "volume": 0.8},
-                                    {"type": "PressPop", "pressSound": "clip:click"}],
+                                    {"type": "PressPop"}, {"type": "PressSound", "clip": "clip:click"}],
                      "children": [
                          {"id": key + "Label", "name": "Label", "layer": "UI",
                           "components": [rect(**STRETCH),
@@ -197,7 +197,7 @@ def settings_panel_object():
                                      {"type": "Image", "color": "#e0443a", "cornerRadius": 60},
                                      {"type": "Button", "onClick": [{"target": "@hud/SettingsPanel", "method": "Close"}]},
                                      {"type": "AudioSource", "volume": 0.8},
-                                     {"type": "PressPop", "pressSound": "clip:click"}],
+                                     {"type": "PressPop"}, {"type": "PressSound", "clip": "clip:click"}],
                       "children": [
                           {"name": "Label", "layer": "UI",
                            "components": [rect(**STRETCH),

@@ -210,7 +210,7 @@ def helper_panel_object():
                                 {"type": "Image", "color": "#3fa34d", "cornerRadius": 40},
                                 {"type": "Button", "onClick": [{"target": "@hud/UIManager", "method": "BuyHelper"}]},
                                 {"type": "AudioSource", "volume": 0.8},
-                                {"type": "PressPop", "pressSound": "clip:click"}],
+                                {"type": "PressPop"}, {"type": "PressSound", "clip": "clip:click"}],
                  "children": [
                      label("Hire", "HIRE", 52, anchorMin=[0, 0], anchorMax=[0.45, 1], sizeDelta=[0, 0]),
                      {"name": "Coin", "layer": "UI",

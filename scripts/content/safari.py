@@ -96,7 +96,7 @@ def safari_panel_object():
                                                            "method": "ChangePetHelper"}]},
                            {"type": "PetScrol"},
                            {"type": "AudioSource", "volume": 0.8},
-                           {"type": "PressPop", "pressSound": "clip:click"}],
+                           {"type": "PressPop"}, {"type": "PressSound", "clip": "clip:click"}],
             "children": [
                 {"name": "Icon", "layer": "UI",
                  "components": [rect(anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1], anchoredPosition=[0, -14],
