@@ -16,7 +16,6 @@
 #include "game/companions/safari_manager.h"
 #include "game/core/game_manager.h"
 #include "game/core/game_state.h"
-#include "game/core/save_on_pause.h"
 #include "game/economy/economy_manager.h"
 #include "game/economy/gem.h"
 #include "game/economy/gem_trade.h"
@@ -89,6 +88,7 @@
 #include "game/world/get_towers.h"
 #include "game/world/level_manager.h"
 #include "game/world/level_system.h"
+#include "game/world/save_on_pause.h"
 #include "game/world/tile_drops.h"
 #include "game/world/tile_states.h"
 #include "game/world/tower.h"
@@ -107,7 +107,6 @@ void game::registerTypes() {
 
     // core
     registerComponent<GameManager>();
-    registerComponent<SaveOnPause>();
 
     // world
     registerComponent<LevelSystem>();
@@ -118,6 +117,7 @@ void game::registerTypes() {
     registerComponent<CheckUpTiles>();
     registerComponent<ChangeLevel>();
     registerComponent<FadeInOut>();
+    registerComponent<SaveOnPause>();
 
     // player
     registerComponent<Player>();

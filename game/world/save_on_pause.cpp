@@ -1,4 +1,4 @@
-#include "game/core/save_on_pause.h"
+#include "game/world/save_on_pause.h"
 
 #include "engine/data/registry.h"
 #include "engine/object/world.h"
