@@ -2,9 +2,7 @@
 
 #include "game/companions/helper_function.h"
 #include "game/core/data_manager.h"
-#include "game/core/save_keys.h"
 #include "game/economy/economy_manager.h"
-#include "game/economy/price_rule.h"
 #include "game/economy/ui_manager.h"
 
 using Orvel::Utilities::DataManager;
@@ -25,7 +23,7 @@ void UIManager::ActiveUIHelper() {
     if (_priceText) _priceText->setText(FormatD3(_helperPrice));
     // Set only as the panel opens: money earned while it stays open does not change it.
     EconomyManager* economy = EconomyManager::Instance.get();
-    if (_helperButton) _helperButton->setInteractable(economy && CoversPrice(economy->_money, _helperPrice));
+    if (_helperButton) _helperButton->setInteractable(economy && economy->CanAfford(_helperPrice));
 }
 
 void UIManager::DesactiveUIHelper() {
@@ -35,13 +33,12 @@ void UIManager::DesactiveUIHelper() {
 void UIManager::BuyHelper() {
     EconomyManager* economy = EconomyManager::Instance.get();
     // Without a helper to hire nothing is taken.
-    if (!economy || !_theHelper || !CoversPrice(economy->_money, _helperPrice)) return;
+    if (!economy || !_theHelper || !economy->CanAfford(_helperPrice)) return;
     {
         // The money and the hire reach the save file together, so a game killed in between keeps both or neither.
         Orvel::Utilities::SaveTransaction together;
-        economy->_money -= _helperPrice;
+        economy->Spend(_helperPrice, MoneySource::Helper);
         _theHelper->ActiveHelper();
-        DataManager::SaveData(SaveKeys::Money, economy->_money);
     }
     // Once hired, leaving the helper no longer closes the panel: the purchase does.
     DesactiveUIHelper();

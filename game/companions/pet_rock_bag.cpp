@@ -1,6 +1,7 @@
 #include "game/companions/pet_rock_bag.h"
 
 #include "engine/data/registry.h"
+#include "game/resources/fragment_sell.h"
 
 void PetRockBag::describe(engine::ComponentType<PetRockBag>& type) {
     type.base<BagProperties>();
@@ -27,7 +28,8 @@ void PetRockBag::SetSpaces() {
 
 void PetRockBag::AddTile(const engine::TemplateRef& _theTile, std::int32_t _priceFrag,
                          engine::Ref<engine::Material> _mat) {
-    AddItem(_theTile, BagTransform.get(), _priceFrag, std::move(_mat));
+    if (engine::GameObject* item = AddItem(_theTile, BagTransform.get(), _priceFrag, std::move(_mat)))
+        if (auto* sell = item->getComponent<FragmentSell>()) sell->SetSaleSource(MoneySource::PetCoin);
 }
 
 void PetRockBag::RemoveTile(engine::Ref<engine::Transform> pointToGo) {

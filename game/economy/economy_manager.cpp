@@ -1,5 +1,6 @@
 #include "game/economy/economy_manager.h"
 
+#include <algorithm>
 #include <limits>
 
 #include "engine/audio/audio_source.h"
@@ -9,10 +10,21 @@
 #include "game/core/data_manager.h"
 #include "game/core/save_keys.h"
 #include "game/economy/gem_counters.h"
+#include "game/economy/price_rule.h"
 #include "game/world/level_manager.h"
 #include "game/world/level_system.h"
 
 using Orvel::Utilities::DataManager;
+
+namespace {
+
+// a + b held to the int32 range.
+std::int32_t Saturated(std::int64_t a, std::int64_t b) {
+    return static_cast<std::int32_t>(std::clamp<std::int64_t>(a + b, std::numeric_limits<std::int32_t>::min(),
+                                                              std::numeric_limits<std::int32_t>::max()));
+}
+
+}  // namespace
 
 void EconomyManager::describe(engine::ComponentType<EconomyManager>& type) {
     STACKMINE_FIELD(type, _allMoneyToGetInLevel);
@@ -41,12 +53,40 @@ void EconomyManager::onDisable() {
 void EconomyManager::LoadFromSave() {
     // Negative counts would let a purchase or a sale run below nothing.
     constexpr int kMax = std::numeric_limits<std::int32_t>::max();
+    const std::int32_t before = _money;
     _money = DataManager::LoadInRange(SaveKeys::Money, 0, kMax);
     topazio = DataManager::LoadInRange(SaveKeys::Topazio, 0, kMaxGemCount);
     emerald = DataManager::LoadInRange(SaveKeys::Esmeralda, 0, kMaxGemCount);
     ruby = DataManager::LoadInRange(SaveKeys::Rubi, 0, kMaxGemCount);
     diamond = DataManager::LoadInRange(SaveKeys::Diamante, 0, kMaxGemCount);
     loadedFromSave_ = true;
+    const std::int32_t moved = Saturated(_money, -static_cast<std::int64_t>(before));
+    OnMoneyChanged.announce(MoneyChange{moved, _money, MoneySource::Load});
+}
+
+void EconomyManager::Earn(std::int32_t amount, MoneySource source) {
+    if (amount <= 0) return;
+    const std::int32_t before = _money;
+    _money = Saturated(_money, amount);
+    _allMoneyGet = Saturated(_allMoneyGet, amount);
+    PlaySound();
+    if (_money != before) Announce(_money - before, source);
+}
+
+bool EconomyManager::CanAfford(std::int32_t price) const { return CoversPrice(_money, price); }
+
+bool EconomyManager::Spend(std::int32_t price, MoneySource source) {
+    if (!CanAfford(price)) return false;
+    _money -= price;
+    Announce(-price, source);
+    return true;
+}
+
+void EconomyManager::Announce(std::int32_t amount, MoneySource source) {
+    // Saved at once: money must survive the game being killed before the next full save. Inside a caller's
+    // SaveTransaction it reaches the file with what the caller saves.
+    DataManager::SaveData(SaveKeys::Money, _money);
+    OnMoneyChanged.announce(MoneyChange{amount, _money, source});
 }
 
 void EconomyManager::WriteToSave() const {

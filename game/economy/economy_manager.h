@@ -1,6 +1,7 @@
 // EconomyManager: the money and the four gem counters of the current level scene. Read from the save store
 // when the level system announces its load and written back when it announces a save; the gem counters go back
-// to 0 on every level change, money is kept.
+// to 0 on every level change, money is kept. Every change of the money goes through Earn or Spend, which save it
+// and announce it in one place.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include "engine/object/event.h"
 #include "engine/object/ref.h"
 #include "game/core/singleton.h"
+#include "game/economy/money_change.h"
 
 namespace engine {
 class AudioSource;
@@ -26,6 +28,19 @@ public:
     std::int32_t ruby = 0;
     std::int32_t topazio = 0;
 
+    /// Every change of the money, once it is saved: the HUD's counter and the reward feedback follow it.
+    static inline engine::Event<const MoneyChange&> OnMoneyChanged;
+
+    /// Adds `amount` to the money and to what this scene earned, up to the largest int32 (money never wraps);
+    /// saves the money, plays the earning sound and announces the change. Nothing for an amount of 0 or less, and
+    /// nothing saved or announced when the money is at the limit already.
+    void Earn(std::int32_t amount, MoneySource source);
+    /// Takes `price` when the money covers it, saves and announces the change; false, with nothing taken, when it
+    /// does not or the price is negative.
+    bool Spend(std::int32_t price, MoneySource source);
+    /// The money covers `price` (never a negative one).
+    bool CanAfford(std::int32_t price) const;
+
     /// Plays the earning sound unless it is still playing.
     void PlaySound();
 
@@ -39,6 +54,8 @@ private:
     void ResetGems();
     void LoadFromSave();
     void WriteToSave() const;
+    // Saves the money and announces that it moved by `amount`.
+    void Announce(std::int32_t amount, MoneySource source);
 
     // The earning sound on the manager's own object.
     engine::Ref<engine::AudioSource> _audioSource;

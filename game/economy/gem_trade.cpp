@@ -9,7 +9,6 @@
 #include "game/core/data_manager.h"
 #include "game/core/save_keys.h"
 #include "game/economy/economy_manager.h"
-#include "game/economy/price_rule.h"
 #include "game/economy/ui_manager.h"
 #include "game/guidance/tutorial.h"
 #include "game/player/player.h"
@@ -83,7 +82,7 @@ void GemTrade::onTriggerStay(engine::Collider& other) {
         _timerAux += step;
         EconomyManager* economy = EconomyManager::Instance.get();
         // Short money only delays the deposit: the timer keeps growing and the next step with enough pays.
-        if (_timerAux > _timeBetweenDiscount && economy && CoversPrice(economy->_money, _coinPerTime)) {
+        if (_timerAux > _timeBetweenDiscount && economy && economy->CanAfford(_coinPerTime)) {
             _timerAux = 0.f;
             Deposit();
         }
@@ -104,11 +103,10 @@ void GemTrade::Deposit() {
     // The money paid, the deposit and the unlock are one commit: a game killed in between neither loses the money
     // nor gets it back.
     Orvel::Utilities::SaveTransaction together;
-    economy._money -= _coinPerTime;
+    if (!economy.Spend(_coinPerTime, MoneySource::GemShopDeposit)) return;
     _amountDeposited = static_cast<std::int32_t>(std::min<std::int64_t>(
         static_cast<std::int64_t>(_amountDeposited) + _coinPerTime, std::numeric_limits<std::int32_t>::max()));
     DataManager::SaveData(SaveKeys::GemDeposit, _amountDeposited);
-    DataManager::SaveData(SaveKeys::Money, economy._money);
     ShowMissing();
     SetFillAmountInProgressBar();
     if (_amountDeposited < _myPriceToUnlock) return;

@@ -7,7 +7,6 @@
 #include "game/companions/helper_panel.h"
 #include "game/companions/safari_manager.h"
 #include "game/core/data_manager.h"
-#include "game/core/save_keys.h"
 #include "game/economy/economy_manager.h"
 #include "game/economy/price_rule.h"
 #include "game/economy/upgrade_manager.h"
@@ -79,10 +78,26 @@ std::string FormatD2(std::int64_t value) { return ZeroPadded(value, 2); }
 
 std::string LevelLabel(std::int32_t level) { return "LEVEL " + std::to_string(static_cast<std::int64_t>(level) + 1); }
 
-void UIManager::onUpdate() {
-    if (_moneyText && EconomyManager::Instance) _moneyText->setText(FormatD3(EconomyManager::Instance->_money));
-    SetFillAmountInProgressBar();
+void UIManager::onEnable() {
+    moneyChanged_ = EconomyManager::OnMoneyChanged.subscribe(*this, [this](const MoneyChange& change) {
+        ShowMoney(change.total);
+    });
 }
+
+void UIManager::onDisable() {
+    EconomyManager::OnMoneyChanged.unsubscribe(moneyChanged_);
+    moneyChanged_ = 0;
+}
+
+void UIManager::onStart() {
+    if (EconomyManager::Instance) ShowMoney(EconomyManager::Instance->_money);
+}
+
+void UIManager::ShowMoney(std::int32_t money) {
+    if (_moneyText) _moneyText->setText(FormatD3(money));
+}
+
+void UIManager::onUpdate() { SetFillAmountInProgressBar(); }
 
 void UIManager::SetFillAmountInProgressBar() {
     LevelManager* level = LevelManager::Instance.get();
@@ -140,12 +155,10 @@ bool Purchase(std::int32_t UpgradeManager::* level, bool (UpgradeManager::*check
     UpgradeManager* upgrades = UpgradeManager::Instance.get();
     if (!economy || !upgrades) return false;
     std::int32_t price = upgrades->ReturnPrice(upgrades->*level);
-    if (!CoversPrice(economy->_money, price)) return false;
-    if (!(upgrades->*check)()) return false;
+    if (!economy->CanAfford(price) || !(upgrades->*check)()) return false;
     Orvel::Utilities::SaveTransaction together;
-    economy->_money -= price;
+    economy->Spend(price, MoneySource::Upgrade);
     (upgrades->*raise)();
-    DataManager::SaveData(SaveKeys::Money, economy->_money);
     return true;
 }
 
@@ -162,7 +175,7 @@ void UIManager::SetVisibleUpdate() {
         std::int32_t price = upgrades->ReturnPrice(level);
         if (auto& text = this->*row.price) text->setText(FormatD3(price));
         if (auto& text = this->*row.label) text->setText(LevelLabel(level));
-        bool affordable = CoversPrice(economy->_money, price);
+        bool affordable = economy->CanAfford(price);
         if (auto& button = this->*row.button) button->setInteractable(affordable);
         if (auto& mark = this->*row.mark) mark->setEnabled(affordable);
     }

@@ -1,13 +1,14 @@
-// UIManager: the economy's layer of the HUD. Every frame it shows the money and the level's progress; on gem
-// events it redraws the column of gem rows (only the kinds held, stacked without gaps); and it fills and drives
-// the upgrade panel the upgrade area opens: prices, level labels, which buttons can be pressed, the purchase;
-// and it opens and closes the safari panel.
+// UIManager: the economy's layer of the HUD. It shows the money as the economy announces it and, every frame, the
+// level's progress; on gem events it redraws the column of gem rows (only the kinds held, stacked without gaps);
+// and it fills and drives the upgrade panel the upgrade area opens: prices, level labels, which buttons can be
+// pressed, the purchase; and it opens and closes the safari panel.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "engine/object/event.h"
 #include "engine/object/game_object.h"
 #include "engine/object/ref.h"
 #include "engine/ui/button.h"
@@ -15,6 +16,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/core/singleton.h"
+#include "game/economy/money_change.h"
 
 class HelperFunction;
 
@@ -80,10 +82,16 @@ public:
 
 
 protected:
+    void onEnable() override;
+    void onDisable() override;
+    void onStart() override;
     void onUpdate() override;
 
 private:
+    void ShowMoney(std::int32_t money);
     void SetFillAmountInProgressBar();
+
+    engine::Event<const MoneyChange&>::Token moneyChanged_ = 0;
 };
 
 /// "D3": decimal zero-padded to at least three digits, the minus sign before the digits (−5 shows "-005").

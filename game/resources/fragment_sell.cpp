@@ -8,6 +8,7 @@
 #include "engine/object/world.h"
 #include "engine/physics/collider.h"
 #include "engine/time/clock.h"
+#include "game/core/data_manager.h"
 #include "game/economy/economy_manager.h"
 #include "game/economy/type_gem.h"
 #include "game/resources/money_area.h"
@@ -46,7 +47,7 @@ void FragmentSell::SellAtSalePoint() {
         if (!nearest || d < best) nearest = area, best = d;
     }
     if (!nearest) return;
-    nearest->SpawnMoney(_myPrice);
+    nearest->SpawnMoney(_myPrice, saleSource_);
     world().destroy(gameObject());
 }
 
@@ -55,18 +56,16 @@ void FragmentSell::onTriggerEnter(engine::Collider& other) {
     if (!_pointToGo || gameObject().destroyRequested()) return;
     if (auto* area = other.gameObject().getComponent<MoneyArea>()) {
         world().service<engine::Vibration>().heavyClick();
-        area->SpawnMoney(_myPrice);
+        area->SpawnMoney(_myPrice, saleSource_);
         world().destroy(gameObject());
         return;
     }
     if (other.gameObject().getComponent<SaleGem>()) {
         world().service<engine::Vibration>().heavyClick();
+        // The gem given up, the money and the full save are one commit.
+        Orvel::Utilities::SaveTransaction together;
         if (auto* gem = gameObject().getComponent<TypeGem>()) gem->LostGemInEconomy();
-        if (EconomyManager* economy = EconomyManager::Instance.get()) {
-            economy->_money += _myPrice;
-            economy->_allMoneyGet += _myPrice;
-            economy->PlaySound();
-        }
+        if (EconomyManager* economy = EconomyManager::Instance.get()) economy->Earn(_myPrice, MoneySource::GemSale);
         if (LevelSystem::Instance) LevelSystem::Instance->SaveData();
         world().destroy(gameObject());
     }

@@ -11,6 +11,7 @@
 #include "engine/object/transform.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/economy/money_change.h"
 
 class FragmentSell : public engine::Component {
 public:
@@ -22,6 +23,8 @@ public:
     engine::Ref<engine::MeshRenderer> _renderer;
 
     void SetMyPrice(std::int32_t price) { _myPrice = price; }
+    /// Whose sale the coin of this item will be (a pet's bag marks its fragments).
+    void SetSaleSource(MoneySource source) { saleSource_ = source; }
     /// Gives the renderer `_mat` (an empty material leaves the renderer as it is).
     void SetMyMaterial(engine::Ref<engine::Material> _mat);
     /// From now on the item heads for `_toGo` (an empty transform: it stays where it is).
@@ -45,4 +48,5 @@ private:
 
     std::int32_t _myPrice = 0;
     engine::Ref<engine::Transform> _pointToGo;
+    MoneySource saleSource_ = MoneySource::FragmentSale;
 };

@@ -14,13 +14,13 @@ void MoneyArea::describe(engine::ComponentType<MoneyArea>& type) {
     });
 }
 
-void MoneyArea::SpawnMoney(std::int32_t _value) {
+void MoneyArea::SpawnMoney(std::int32_t _value, MoneySource source) {
     const auto count = static_cast<std::int32_t>(_moneySpawnPoint.size());
     // An index left out of range (fewer points than before) starts over rather than reading past the list.
     if (_indexSpawn < 0 || _indexSpawn >= count) _indexSpawn = 0;
     engine::Transform* point = count > 0 ? _moneySpawnPoint[static_cast<std::size_t>(_indexSpawn)].get() : nullptr;
     engine::Vec3 at = point ? point->position() : transform().position();
     if (engine::GameObject* coin = SpawnTemplate(_money, at, engine::identityQuat()))
-        if (auto* props = coin->getComponent<MoneyProperties>()) props->SetMyValue(_value);
+        if (auto* props = coin->getComponent<MoneyProperties>()) props->SetMyValue(_value, source);
     _indexSpawn = _indexSpawn < count - 1 ? _indexSpawn + 1 : 0;
 }

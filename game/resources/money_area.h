@@ -7,6 +7,7 @@
 #include "engine/data/field_types.h"
 #include "engine/object/component.h"
 #include "engine/object/transform.h"
+#include "game/economy/money_change.h"
 
 class MoneyArea : public engine::Component {
 public:
@@ -18,6 +19,7 @@ public:
     /// The spawn point for the next coin.
     std::int32_t _indexSpawn = 0;
 
-    /// Places one coin worth `_value` at the next spawn point (the area's own place when it has none).
-    void SpawnMoney(std::int32_t _value);
+    /// Places one coin worth `_value` at the next spawn point (the area's own place when it has none); `source`
+    /// says whose sale it came from.
+    void SpawnMoney(std::int32_t _value, MoneySource source = MoneySource::FragmentSale);
 };

@@ -5,8 +5,6 @@
 #include "engine/object/world.h"
 #include "engine/physics/collider.h"
 #include "engine/time/clock.h"
-#include "game/core/data_manager.h"
-#include "game/core/save_keys.h"
 #include "game/economy/economy_manager.h"
 #include "game/guidance/tutorial.h"
 #include "game/player/player.h"
@@ -35,13 +33,7 @@ void MoneyProperties::onContact(engine::Collider& other) {
     // Credited once, even when two bodies touch it in the same step.
     if (gameObject().destroyRequested()) return;
     if (!other.bodyObject().getComponent<Player>()) return;
-    if (EconomyManager* economy = EconomyManager::Instance.get()) {
-        economy->_money += _value;
-        economy->_allMoneyGet += _value;
-        economy->PlaySound();
-        // Saved now: money picked up must survive the game being killed before the next full save.
-        Orvel::Utilities::DataManager::SaveData(SaveKeys::Money, economy->_money);
-    }
+    if (EconomyManager* economy = EconomyManager::Instance.get()) economy->Earn(_value, source_);
     Tutorial::AnnounceTutorialStep(3);
     world().destroy(gameObject());
 }

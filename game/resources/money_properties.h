@@ -6,6 +6,7 @@
 
 #include "engine/object/component.h"
 #include "engine/object/transform.h"
+#include "game/economy/money_change.h"
 
 class MoneyProperties : public engine::Component {
 public:
@@ -14,7 +15,11 @@ public:
     /// Approach rate toward the player, fraction of the way per second (spherical glide about the origin).
     float _velocity = 10.f;
 
-    void SetMyValue(std::int32_t value) { _value = value; }
+    /// What the coin brings and whose sale it came from.
+    void SetMyValue(std::int32_t value, MoneySource source = MoneySource::FragmentSale) {
+        _value = value;
+        source_ = source;
+    }
     std::int32_t Value() const { return _value; }
     /// True once the coin has noticed the player and is flying.
     bool Flying() const { return static_cast<bool>(_playerPosition); }
@@ -27,4 +32,5 @@ protected:
 private:
     engine::Ref<engine::Transform> _playerPosition;
     std::int32_t _value = 0;
+    MoneySource source_ = MoneySource::FragmentSale;
 };

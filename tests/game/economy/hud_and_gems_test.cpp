@@ -112,14 +112,19 @@ TEST_F(HudTest, ShownGemRowsStackDownFromTheFirstPlaceWithoutGaps) {
     EXPECT_EQ(ui_->_countRuby->text, "3");
 }
 
-TEST_F(HudTest, MoneyAndProgressAreRedrawnEveryFrameAndALevelWithoutTilesShowsFull) {
+TEST_F(HudTest, TheMoneyFollowsTheEconomysChangesAndProgressIsRedrawnEveryFrame) {
     game_test::LevelLayout layout;
     layout.towerHeights = {40, 40, 40, 40};
     build(layout);
-    economy()._money = 7;
+    DataManager::SaveData(SaveKeys::Money, 7);
+    LevelSystem::OnLoadData.announce();
+    EXPECT_EQ(ui_->_moneyText->text, "007") << "the money read from the save";
     LevelManager::Instance->CountDestroyedTiles = 40;
     world().step(1.f / 60);
-    EXPECT_EQ(ui_->_moneyText->text, "007");
+    economy().Earn(5, MoneySource::FragmentSale);
+    EXPECT_EQ(ui_->_moneyText->text, "012") << "redrawn as the change is announced";
+    ASSERT_TRUE(economy().Spend(12, MoneySource::Upgrade));
+    EXPECT_EQ(ui_->_moneyText->text, "000");
     EXPECT_FLOAT_EQ(ui_->_progressBar->fillAmount, 0.25f) << "40 of 160 tiles";
 
     game_test::LevelLayout empty;

@@ -1,9 +1,11 @@
 // Selling at the sale area: the bag emptied one fragment per interval, newest first, the glide into the money
 // area, coins at the spawn points in turn, money credited (and saved) only when a coin touches the player, and a
-// fragment sold at a sale point that lies outside the money area.
+// fragment sold at a sale point that lies outside the money area. A coin's credit says whose sale it was and stops
+// at the money's limit.
 #include <gtest/gtest.h>
 
 #include <glm/geometric.hpp>
+#include <limits>
 
 #include "engine/audio/audio_source.h"
 #include "engine/data/project.h"
@@ -189,6 +191,35 @@ TEST_F(SaleTest, AFragmentWhoseGlideEndsOutsideTheMoneyAreaIsSoldAtTheSalePoint)
     EXPECT_TRUE(gliding().empty()) << "nothing rests at the sale point unsold";
     EXPECT_TRUE(world().findAll<FragmentSell>().empty());
     EXPECT_EQ(economy_->_money, 9) << "its coin appeared at the money area and reached the player";
+}
+
+TEST_F(SaleTest, ACoinsCreditSaysWhoseSaleItWasAndStopsAtTheMoneysLimit) {
+    build();
+    std::vector<MoneyChange> heard;
+    auto token = EconomyManager::OnMoneyChanged.subscribe([&heard](const MoneyChange& c) { heard.push_back(c); });
+    money_->SpawnMoney(10);
+    money_->SpawnMoney(3, MoneySource::PetCoin);
+    moveTo(kSale);
+    run(90);
+    ASSERT_TRUE(coins().empty());
+    ASSERT_EQ(heard.size(), 2u);
+    for (const MoneyChange& c : heard)
+        EXPECT_EQ(c.source, c.amount == 10 ? MoneySource::FragmentSale : MoneySource::PetCoin) << c.amount;
+    EXPECT_EQ(heard[1].total, 13);
+
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    moveTo(kAwayFromThePads);
+    run(5);
+    economy_->_money = kMax - 5;
+    money_->SpawnMoney(10);
+    moveTo(kSale);
+    run(90);
+    EconomyManager::OnMoneyChanged.unsubscribe(token);
+    EXPECT_TRUE(coins().empty());
+    EXPECT_EQ(economy_->_money, kMax) << "not wrapped round to a debt";
+    EXPECT_EQ(DataManager::LoadData<int>(SaveKeys::Money), kMax);
+    ASSERT_EQ(heard.size(), 3u);
+    EXPECT_EQ(heard[2].amount, 5);
 }
 
 }  // namespace

@@ -1,0 +1,21 @@
+// MoneyChange: one change of the money, as the economy announces it (EconomyManager::OnMoneyChanged), and where it
+// came from, so the HUD and the reward feedback can tell a sale from a purchase.
+#pragma once
+
+#include <cstdint>
+
+enum class MoneySource {
+    Load,            ///< the money read from the save as a level comes up
+    FragmentSale,    ///< a coin of a fragment the player sold
+    PetCoin,         ///< a coin of a fragment the pet at work sold
+    GemSale,         ///< a gem token sold at the gem shop's counter
+    Upgrade,         ///< a level of an upgrade bought
+    Helper,          ///< the helper worker hired
+    GemShopDeposit,  ///< a portion paid into the locked gem shop
+};
+
+struct MoneyChange {
+    std::int32_t amount;  ///< what the money moved by: positive when earned, negative when spent
+    std::int32_t total;   ///< the money after the change
+    MoneySource source;
+};
