@@ -41,6 +41,14 @@ add_link_options(-fexceptions)
 # Turns the executable into the page: web/index.html beside index.js, index.wasm and index.data (the content
 # folder and the fonts, preloaded).
 function(stackmine_web_page target)
+  # Run before the game's code, in this order: who owns the save, the save folder, the command line and sound.
+  set(page_scripts "${CMAKE_SOURCE_DIR}/web/save_owner.js" "${CMAKE_SOURCE_DIR}/web/save_folder.js"
+    "${CMAKE_SOURCE_DIR}/web/pre.js")
+  set(pre_js "")
+  foreach(script ${page_scripts})
+    list(APPEND pre_js "SHELL:--pre-js ${script}")
+  endforeach()
+  list(APPEND page_scripts "${CMAKE_SOURCE_DIR}/web/library_page.js")
   set(fonts /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
   # The page's program lives in "/", and finds its content/ beside itself like every build.
   set(preload "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/content@/content")
@@ -52,9 +60,10 @@ function(stackmine_web_page target)
     # What SDL's audio and main loop call from JS; emscripten's own SDL port would add these. (A file, since a "$"
     # would not survive the shell.)
     "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/web/library_funcs.json"
-    -sEXPORTED_RUNTIME_METHODS=ccall -lidbfs.js "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/web/pre.js" ${preload})
+    -sEXPORTED_RUNTIME_METHODS=ccall -lidbfs.js ${pre_js} "SHELL:--js-library ${CMAKE_SOURCE_DIR}/web/library_page.js"
+    ${preload})
   set_target_properties(${target} PROPERTIES OUTPUT_NAME index SUFFIX ".js"
-    RUNTIME_OUTPUT_DIRECTORY "${STACKMINE_WEB_OUTPUT}" LINK_DEPENDS "${CMAKE_SOURCE_DIR}/web/pre.js")
+    RUNTIME_OUTPUT_DIRECTORY "${STACKMINE_WEB_OUTPUT}" LINK_DEPENDS "${page_scripts}")
   add_custom_command(OUTPUT "${STACKMINE_WEB_OUTPUT}/index.html"
     COMMAND ${CMAKE_COMMAND} -E copy "${CMAKE_SOURCE_DIR}/web/index.html" "${STACKMINE_WEB_OUTPUT}/index.html"
     DEPENDS "${CMAKE_SOURCE_DIR}/web/index.html")

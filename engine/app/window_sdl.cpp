@@ -4,6 +4,7 @@
 
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
+#include <emscripten/html5.h>
 #endif
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -12,7 +13,9 @@
 #endif
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
@@ -24,10 +27,12 @@
 #include "engine/object/game_object.h"
 #include "engine/object/log.h"
 #include "engine/object/world.h"
+#include "engine/render/auto_render_scale.h"
 #include "engine/render/gl_device.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screenshot.h"
 #include "engine/ui/input.h"
+#include "engine/ui/ui_system.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // The GL drivers (Mesa) keep allocations until they are unloaded, which happens before the leak check runs, so it
@@ -299,6 +304,18 @@ private:
     }
 };
 
+#if defined(__EMSCRIPTEN__)
+/// What the page tells the game (web/index.html, through the stackmine_* calls below); the run applies it at
+/// its next frame.
+struct PageSettings {
+    ScreenInsets insetsCss;  ///< the safe area's insets over the canvas, CSS pixels
+    float renderScale = 0.f;  ///< the 3D pass's share of the canvas resolution; 0: automatic
+    bool contextLost = false;  ///< the browser took the GL context away (a phone sending the page to the background)
+    bool contextRestored = false;  ///< ... and gave it back: the GL objects are to be made anew
+};
+PageSettings pageSettings;
+#endif
+
 /// One windowed run, a frame at a time: the desktop calls frame() in a loop, a web page from its animation frames.
 class WindowRun {
 public:
@@ -353,14 +370,19 @@ public:
         int w = 0, h = 0;
         window_.drawableSize(w, h);
         renderer_->setViewportSize(w, h);
+        bool canDraw = true;
+#if defined(__EMSCRIPTEN__)
+        canDraw = applyPageSettings(float(elapsed));
+#endif
         if (settings_.fastFrames > 0) {
             // Fast-forward: fixed frames as headless runs have them, only the last one drawn.
             for (int i = 1; i <= settings_.fastFrames && !world_.quitRequested(); ++i) {
-                renderer_->setDrawing(i == settings_.fastFrames);
+                renderer_->setDrawing(canDraw && i == settings_.fastFrames);
                 world_.step(1.f / 60.f);
             }
-            renderer_->setDrawing(true);
+            renderer_->setDrawing(canDraw);
         } else {
+            renderer_->setDrawing(canDraw);
             world_.step(dt);
         }
         if (tool_) tool_->draw();
@@ -401,6 +423,34 @@ public:
     }
 
 private:
+#if defined(__EMSCRIPTEN__)
+    /// Applies what the page said since the last frame; false while there is no GL context to draw with.
+    bool applyPageSettings(float elapsed) {
+        if (pageSettings.contextLost) return false;
+        if (pageSettings.contextRestored) {
+            pageSettings.contextRestored = false;
+            // The restored context has none of the old GL objects: the device is made anew, as at the start.
+            renderer_->detachDevice();
+            auto device = createGlDevice();
+            if (!device) {
+                log::error("window: the graphics could not be set up again after the browser restored them");
+                return false;
+            }
+            renderer_->attachDevice(std::move(device));
+            log::info("window: the graphics context was restored and the picture rebuilt");
+        }
+        float sx = 1.f, sy = 1.f;
+        window_.pixelScale(sx, sy);
+        const ScreenInsets& css = pageSettings.insetsCss;
+        if (auto* ui = world_.findService<UiSystem>())
+            ui->setSafeArea({css.top * sy, css.right * sx, css.bottom * sy, css.left * sx});
+        const float automatic = autoScale_.frame(elapsed);
+        renderer_->setSceneScale(pageSettings.renderScale > 0.f ? pageSettings.renderScale : automatic);
+        return true;
+    }
+    AutoRenderScale autoScale_;
+#endif
+
     static int onTerminating(void* self, SDL_Event* e) {
         auto* run = static_cast<WindowRun*>(self);
         if (e->type == SDL_APP_TERMINATING && !run->terminating_) {
@@ -484,6 +534,36 @@ EMSCRIPTEN_KEEPALIVE const char* stackmine_position(const char* objectName) {
     }
     return text.c_str();
 }
+
+/// The safe area's insets over the canvas in CSS pixels (from the page's env(safe-area-inset-*)).
+EMSCRIPTEN_KEEPALIVE void stackmine_set_safe_area(float top, float right, float bottom, float left) {
+    pageSettings.insetsCss = {top, right, bottom, left};
+}
+
+/// The 3D pass's share of the canvas resolution (0.25..1), or 0 to let long frames lower it.
+EMSCRIPTEN_KEEPALIVE void stackmine_set_render_scale(float scale) {
+    pageSettings.renderScale = std::isfinite(scale) && scale > 0.f ? scale : 0.f;
+}
+
+EMSCRIPTEN_KEEPALIVE float stackmine_render_scale() { return pageWorld ? pageWorld->service<Renderer>().sceneScale() : 0.f; }
+
+/// One line per element placed on a screen canvas: "name shown left top width height", CSS pixels.
+EMSCRIPTEN_KEEPALIVE const char* stackmine_placed_rects() {
+    static std::string text;
+    text.clear();
+    auto* ui = pageWorld ? pageWorld->findService<UiSystem>() : nullptr;
+    if (!ui) return text.c_str();
+    const float ratio = float(emscripten_get_device_pixel_ratio());
+    const Renderer& renderer = pageWorld->service<Renderer>();
+    for (const PlacedRect& r : ui->placedRects({float(renderer.viewportWidth()), float(renderer.viewportHeight())})) {
+        char line[256];
+        std::snprintf(line, sizeof line, "%s %d %.1f %.1f %.1f %.1f\n", r.name.c_str(), r.shown ? 1 : 0,
+                      r.screen.min.x / ratio, r.screen.min.y / ratio, r.screen.size().x / ratio,
+                      r.screen.size().y / ratio);
+        text += line;
+    }
+    return text.c_str();
+}
 }
 
 void startWindowed(World& world, const WindowSettings& settings, std::function<void(int)> finished) {
@@ -500,6 +580,18 @@ void startWindowed(World& world, const WindowSettings& settings, std::function<v
         return;
     }
     pageWorld = &world;
+    // A phone takes the GL context from a page in the background; while it is gone nothing is drawn, and once the
+    // browser gives it back the next frame builds the GL objects anew. (Handled: the browser then restores it.)
+    emscripten_set_webglcontextlost_callback("#canvas", nullptr, EM_TRUE, [](int, const void*, void*) -> EM_BOOL {
+        pageSettings.contextLost = true;
+        log::warning("window: the browser took the graphics context away; drawing stops until it is back");
+        return EM_TRUE;
+    });
+    emscripten_set_webglcontextrestored_callback("#canvas", nullptr, EM_TRUE, [](int, const void*, void*) -> EM_BOOL {
+        pageSettings.contextLost = false;
+        pageSettings.contextRestored = true;
+        return EM_TRUE;
+    });
     // The browser calls us once per animation frame; this returns at once (no simulated endless loop), so the
     // caller's world must outlive the run, until `finished`.
     emscripten_set_main_loop_arg(
