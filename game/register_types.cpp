@@ -29,6 +29,7 @@
 #include "game/feel/factory_gauge.h"
 #include "game/feel/level_complete_moment.h"
 #include "game/feel/press_sound.h"
+#include "game/feel/reward_feedback.h"
 #include "game/feel/settings_panel.h"
 #include "game/feel/tile_wear.h"
 #include "game/guidance/arrow_rotation.h"
@@ -183,6 +184,7 @@ void game::registerTypes() {
     registerComponent<BagCount>();
     registerComponent<FactoryGauge>();
     registerComponent<LevelCompleteMoment>();
+    registerComponent<RewardFeedback>();
     registerComponent<SettingsPanel>();
     registerComponent<PressSound>();
 

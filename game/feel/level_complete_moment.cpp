@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/audio/vibration.h"
 #include "engine/data/registry.h"
 #include "engine/object/game_object.h"
 #include "engine/object/world.h"
@@ -69,4 +70,5 @@ void LevelCompleteMoment::celebrate() {
     if (_confettiPoint)
         SpawnTemplate(_confettiVfx, _confettiPoint->position() + engine::Vec3(0.f, 2.5f, 0.f), engine::identityQuat());
     chimed_ = false;
+    world().service<engine::Vibration>().play(engine::HapticPattern::Long);
 }

@@ -25,8 +25,14 @@ def hud_template():
                            **{"_%sLabel" % k: "@%sLabel/Text" % k for k in ("sound", "music", "vibration", "shake")}},
                           {"type": "LevelCompleteMoment", "_banner": "@levelComplete", "_confettiVfx": "template:confetti",
                            "_audioSource": "@hud/AudioSource", "_chime": "clip:level_complete",
-                           "_hideOnComplete": ["@bagFull"]}],
+                           "_hideOnComplete": ["@bagFull"]},
+                          {"type": "RewardFeedback", "_moneyPlate": "@moneyPlate",
+                           "_audioSource": "@rewardSounds/AudioSource", "_purchaseClip": "clip:upgrade",
+                           "_hireClip": "clip:hire", "_depositClip": "clip:deposit", "_gemSaleClip": "clip:gem_sale"}],
            "children": [
+               # Reward sounds, heard over the explosions.
+               {"id": "rewardSounds", "name": "RewardSounds",
+                "components": [{"type": "AudioSource", "volume": 0.8, "duck": 6}]},
                {"id": "joystick", "name": "JoystickZone", "layer": "UI",
                 # The whole screen: a finger anywhere steers, except on a button or panel drawn after it.
                 "components": [rect(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0]),
