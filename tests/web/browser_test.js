@@ -315,6 +315,7 @@ async function staleCopy(browser) {
   const b = await context.newPage();
   await b.goto(url);
   await b.waitForFunction(() => Module.saveLoaded === true, null, { timeout: 60000 });
+  await a.bringToFront();  // the newer page plays on in front; a page in the background pauses, as on a phone
   const bBroken = brokenTiles(aLines);
   await waitFor(aLines, (l) => brokenTiles(l) >= bBroken + 3, 120);
   await a.evaluate(() => Browser.mainLoop.pause());
