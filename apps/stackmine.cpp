@@ -20,13 +20,13 @@ int main(int argc, char** argv) {
     engine::registerTypes();
     game::registerTypes();
     // The game's saved keys and their types, which the save tool keeps to.
-    engine::declareSaveKeys(SaveKeys::All);
+    engine::declareSaveKeys(game::SaveKeys::All);
     // --check reports two levels saving their towers under one key.
-    engine::addContentCheckPass(checkTowerSaveKeysAcrossLevels);
+    engine::addContentCheckPass(game::checkTowerSaveKeysAcrossLevels);
     // --check reports a level list naming a scene that is no level (empty, or the boot scene itself).
-    engine::addContentCheckPass(checkLevelScenes);
+    engine::addContentCheckPass(game::checkLevelScenes);
     // --check reports a sale point whose items would never pass through the volume that sells them.
-    engine::addContentCheckRule(checkSalePoints);
+    engine::addContentCheckRule(game::checkSalePoints);
 
     // Back ends: the window frame loop and --screenshot (headless frames are built in), the developer inspector
     // where ImGui is built in, sound and vibration (silent headless), and the bot behind --autoplay.

@@ -30,6 +30,8 @@
 #include "game/core/save_keys.h"
 #include "game/core/spawn_template.h"
 
+namespace game {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -170,3 +172,5 @@ void CompanionsOverPlain(benchmark::State& state) {
 
 BENCHMARK(CompanionsFrame)->Arg(0)->Arg(1)->Arg(2)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CompanionsOverPlain)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace game

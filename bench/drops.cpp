@@ -24,6 +24,8 @@
 #include "game/world/tile_states.h"
 #include "game/world/tower.h"
 
+namespace game {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -152,3 +154,5 @@ void LevelFrame(benchmark::State& state) {
 BENCHMARK(PooledBurst)->Iterations(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(RawBurst)->Iterations(200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LevelFrame)->Arg(0)->Arg(300)->Iterations(2000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace game

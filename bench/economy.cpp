@@ -36,6 +36,8 @@
 #include "game/resources/money_properties.h"
 #include "game/resources/sale_upgrade.h"
 
+namespace game {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -252,3 +254,5 @@ void GlideFrame(benchmark::State& state) {
 BENCHMARK(GlideFrame)->Iterations(300)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace game

@@ -34,6 +34,8 @@
 #include "game/bot/autoplay_bot.h"
 #include "bench/support/timed_bot.h"
 
+namespace game {
+
 namespace {
 
 using engine::Vec3;
@@ -274,3 +276,5 @@ void BareBulletLevel(benchmark::State& state) {
 
 BENCHMARK(LevelFrame)->Arg(1)->Arg(10)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareBulletLevel)->Arg(1)->Arg(10)->Iterations(kMeasuredFrames)->Unit(benchmark::kMicrosecond);
+
+}  // namespace game

@@ -12,6 +12,8 @@
 #include "engine/save/save_store.h"
 #include "game/core/data_manager.h"
 
+namespace game {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -78,3 +80,5 @@ void BareSaveIntSynchronousFull(benchmark::State& state) {
 BENCHMARK(BareSaveIntSynchronousFull);
 
 }  // namespace
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include "engine/object/service.h"
 #include "game/bot/autoplay_bot.h"
 
+namespace game {
+
 class TimedBot final : public engine::Service {
 public:
     explicit TimedBot(engine::World& world) : bot_(world, AutoplayBot::Settings{}, sink_) {}
@@ -24,3 +26,5 @@ private:
     std::ostringstream sink_;  // its lines are not wanted
     AutoplayBot bot_;
 };
+
+}  // namespace game

@@ -8,6 +8,8 @@
 #include "engine/ui/ui_system.h"
 #include "game/bot/bot_names.h"
 
+namespace game {
+
 using namespace bot_names;
 
 namespace {
@@ -65,3 +67,5 @@ AnimalsView observeAnimals(engine::World& world) {
             view.safariEntries.push_back({b.name.substr(prefix.size()), b.center});
     return view;
 }
+
+}  // namespace game

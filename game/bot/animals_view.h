@@ -14,6 +14,8 @@ namespace engine {
 class World;
 }
 
+namespace game {
+
 struct AnimalView {
     engine::Ref<engine::GameObject> object;
     std::string name;
@@ -47,3 +49,5 @@ struct AnimalsView {
 
 /// Looks at the world's open scene now.
 AnimalsView observeAnimals(engine::World& world);
+
+}  // namespace game

@@ -8,6 +8,8 @@
 #include "game/bot/goals/goal_list.h"
 #include "game/bot/run_report.h"
 
+namespace game {
+
 namespace {
 
 constexpr float kCell = 0.5f;        // path grid cell, world units
@@ -122,3 +124,5 @@ void AutoplayBot::finish(int exitCode, const std::string& why) {
     if (!writeReport() && exitCode == 0) exitCode = 1;
     report_.finish(exitCode, why);
 }
+
+}  // namespace game

@@ -26,6 +26,8 @@ class World;
 class Input;
 }  // namespace engine
 
+namespace game {
+
 class AutoplayBot final : public engine::Service {
 public:
     struct Settings {
@@ -73,3 +75,5 @@ private:
     SceneView previous_;
     bool reportWritten_ = false;
 };
+
+}  // namespace game

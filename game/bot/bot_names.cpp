@@ -7,6 +7,8 @@
 #include "engine/object/game_object.h"
 #include "engine/object/transform.h"
 
+namespace game {
+
 using namespace bot_names;
 
 void checkBotNames(engine::ValidationContext& v) {
@@ -72,3 +74,5 @@ void checkBotNames(engine::ValidationContext& v) {
     require(money, "an object named", kMoneyText);
     require(upgradePanel, "an object named", kUpgradePanel);
 }
+
+}  // namespace game

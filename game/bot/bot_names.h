@@ -6,6 +6,8 @@ namespace engine {
 class ValidationContext;
 }
 
+namespace game {
+
 namespace bot_names {
 inline constexpr const char* kPlayerTag = "Player";            // the miner: a root object with this tag
 inline constexpr const char* kBombStack = "BombStack";         // the miner's child its bombs are stacked under
@@ -65,3 +67,5 @@ inline constexpr const char* kRestartButton = "RestartButton";
 /// The content check's rule (engine::addContentCheckRule): in a level scene (one holding a LevelManager), an error
 /// at the file for every name above that no object carries.
 void checkBotNames(engine::ValidationContext& v);
+
+}  // namespace game

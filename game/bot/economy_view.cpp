@@ -7,6 +7,8 @@
 #include "engine/ui/text.h"
 #include "game/bot/bot_names.h"
 
+namespace game {
+
 using namespace bot_names;
 
 EconomyView observeEconomy(engine::World& world) {
@@ -40,3 +42,5 @@ EconomyView observeEconomy(engine::World& world) {
     }
     return view;
 }
+
+}  // namespace game

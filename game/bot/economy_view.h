@@ -13,6 +13,8 @@ namespace engine {
 class World;
 }
 
+namespace game {
+
 struct EconomyView {
     /// The sale pad: where the miner stands to empty the rock bag.
     bool hasSale = false;
@@ -35,3 +37,5 @@ struct EconomyView {
 
 /// Looks at the world's open scene now.
 EconomyView observeEconomy(engine::World& world);
+
+}  // namespace game

@@ -4,6 +4,8 @@
 
 #include "game/bot/goal.h"
 
+namespace game {
+
 inline constexpr float kPadRadius = 0.4f;      // how close to a pad's centre the miner stands (the pads are 2.6-3 wide)
 inline constexpr double kEconomyWalk = 30.0;   // seconds to reach a pad before the visit is given up
 inline constexpr double kEconomyPause = 20.0;  // after a visit given up, seconds before the next visit to a pad
@@ -25,3 +27,5 @@ inline bool gemTradeDue(const BotContext& c) {
     if (!e.gemShopLocked) return c.view.gemsShown > 0;
     return c.view.gateShown && c.view.money > 0 && c.view.money != c.facts.moneyAtGemTrade;
 }
+
+}  // namespace game

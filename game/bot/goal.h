@@ -11,6 +11,9 @@
 namespace engine {
 class Input;
 }
+
+namespace game {
+
 class Reporter;
 class Walker;
 struct RunTally;
@@ -109,3 +112,5 @@ public:
     /// A new level opened: what the goal knew of the last one is gone.
     virtual void newLevel(BotContext&) {}
 };
+
+}  // namespace game

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace game {
+
 GoalChooser::GoalChooser(std::vector<std::unique_ptr<Goal>> goals) : goals_(std::move(goals)) {}
 
 void GoalChooser::watch(BotContext& c) {
@@ -41,3 +43,5 @@ void GoalChooser::decide(BotContext& c) {
         passed.push_back(best);
     }
 }
+
+}  // namespace game

@@ -8,6 +8,8 @@
 
 #include "game/bot/goal.h"
 
+namespace game {
+
 class GoalChooser {
 public:
     explicit GoalChooser(std::vector<std::unique_ptr<Goal>> goals);
@@ -27,3 +29,5 @@ private:
     std::vector<std::unique_ptr<Goal>> goals_;
     Goal* atWork_ = nullptr;
 };
+
+}  // namespace game

@@ -9,6 +9,8 @@
 #include "engine/ui/ui_system.h"
 #include "game/bot/bot_names.h"
 
+namespace game {
+
 using namespace bot_names;
 
 HelperView observeHelper(engine::World& world) {
@@ -42,3 +44,5 @@ HelperView observeHelper(engine::World& world) {
             }
     return sight;
 }
+
+}  // namespace game

@@ -8,6 +8,8 @@ namespace engine {
 class World;
 }
 
+namespace game {
+
 struct HelperView {
     bool present = false;
     engine::Vec3 position{0.f};
@@ -22,3 +24,5 @@ struct HelperView {
 
 /// Looks at the world's open scene now.
 HelperView observeHelper(engine::World& world);
+
+}  // namespace game

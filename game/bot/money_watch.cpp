@@ -4,6 +4,8 @@
 #include "game/bot/run_tally.h"
 #include "game/bot/walker.h"
 
+namespace game {
+
 namespace {
 
 constexpr float kSalePadHalf = 1.6f;  // the sale pad's reach from its centre, and a margin
@@ -79,3 +81,5 @@ void MoneyWatch::noticeChange(BotContext& c, int before, int change) {
         c.report.say("spent: " + money);
     }
 }
+
+}  // namespace game

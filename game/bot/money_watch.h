@@ -7,6 +7,8 @@
 
 #include "game/bot/goal.h"
 
+namespace game {
+
 class MoneyWatch {
 public:
     void notice(BotContext& c);
@@ -19,3 +21,5 @@ private:
     int lastMoney_ = -1;
     bool shopLocked_ = false;
 };
+
+}  // namespace game

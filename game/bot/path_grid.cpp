@@ -5,6 +5,8 @@
 #include <limits>
 #include <queue>
 
+namespace game {
+
 void PathGrid::build(engine::Vec2 min, engine::Vec2 max, float cell, const std::vector<GroundObstacle>& obstacles,
                      float clearance) {
     cell_ = cell;
@@ -152,3 +154,5 @@ std::vector<engine::Vec2> PathGrid::findPath(engine::Vec2 from, engine::Vec2 to,
     }
     return legs;
 }
+
+}  // namespace game

@@ -10,6 +10,8 @@
 #include "engine/object/math.h"
 #include "game/bot/scene_view.h"
 
+namespace game {
+
 class PathGrid {
 public:
     /// Cells of `cell` world units over the box min..max; obstacles grown by `clearance` world units.
@@ -39,3 +41,5 @@ private:
     int width_ = 0, height_ = 0;
     std::vector<std::uint8_t> blocked_;
 };
+
+}  // namespace game

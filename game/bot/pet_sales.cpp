@@ -6,6 +6,8 @@
 #include "game/bot/reporter.h"
 #include "game/bot/run_tally.h"
 
+namespace game {
+
 void PetSales::newLevel() {
     carried_.clear();
     coins_.clear();
@@ -56,3 +58,5 @@ void PetSales::notice(BotContext& c) {
         c.report.say("picked up a coin of the pet's sale: +" + std::to_string(perCoin));
     }
 }
+
+}  // namespace game

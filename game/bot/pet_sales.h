@@ -9,6 +9,8 @@
 #include "engine/object/ref.h"
 #include "game/bot/goal.h"
 
+namespace game {
+
 class PetSales {
 public:
     void notice(BotContext& c);
@@ -18,3 +20,5 @@ public:
 private:
     std::map<const void*, engine::Ref<engine::GameObject>> carried_, coins_, petCoins_;
 };
+
+}  // namespace game

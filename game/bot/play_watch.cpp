@@ -8,6 +8,8 @@
 #include "game/bot/run_tally.h"
 #include "game/bot/walker.h"
 
+namespace game {
+
 namespace {
 
 constexpr double kBurstEnd = 1.0;        // seconds with nothing collected that end a collection burst
@@ -244,3 +246,5 @@ void PlayWatch::noticePickups(BotContext& c) {
         c.report.progress();
     }
 }
+
+}  // namespace game

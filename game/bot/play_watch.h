@@ -10,6 +10,8 @@
 #include "game/bot/money_watch.h"
 #include "game/bot/pet_sales.h"
 
+namespace game {
+
 class PlayWatch {
 public:
     /// A level opened (after `endLevel` of the one before, if any): its first line and a fresh count.
@@ -45,3 +47,5 @@ private:
     MoneyWatch money_;
     PetSales petSales_;
 };
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include "engine/object/world.h"
 #include "engine/ui/input.h"
 
+namespace game {
+
 namespace {
 
 using engine::Vec2;
@@ -204,3 +206,5 @@ void PrototypeBot::mapPiles(const SceneView& view) {
     const Vec2 lo = view.hasGround ? view.groundMin : Vec2(-30.f), hi = view.hasGround ? view.groundMax : Vec2(30.f);
     walker_.map(lo, hi, obstacles);
 }
+
+}  // namespace game

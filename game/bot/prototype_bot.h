@@ -21,6 +21,8 @@ class World;
 class Input;
 }  // namespace engine
 
+namespace game {
+
 class PrototypeBot final : public engine::Service {
 public:
     /// The scene it plays.
@@ -62,3 +64,5 @@ private:
     int money_ = 0;
     int bombsLoaded_ = 0, rocksSold_ = 0, tilesBroken_ = 0;
 };
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include "engine/ui/ui_system.h"
 #include "game/bot/bot_names.h"
 
+namespace game {
+
 using namespace bot_names;
 
 PrototypeView observePrototype(engine::World& world) {
@@ -42,3 +44,5 @@ PrototypeView observePrototype(engine::World& world) {
             }
     return view;
 }
+
+}  // namespace game

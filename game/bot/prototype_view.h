@@ -11,6 +11,8 @@ namespace engine {
 class World;
 }
 
+namespace game {
+
 struct PrototypeView {
     bool hasFabric = false;
     engine::Vec3 fabric{0.f};
@@ -28,3 +30,5 @@ struct PrototypeView {
 
 /// Looks at the world's open scene now.
 PrototypeView observePrototype(engine::World& world);
+
+}  // namespace game

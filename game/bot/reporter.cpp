@@ -6,6 +6,8 @@
 #include "engine/app/app.h"
 #include "engine/object/world.h"
 
+namespace game {
+
 Reporter::Reporter(engine::World& world, std::ostream& out) : world_(world), out_(out) {
     startTime_ = now_ = lastProgress_ = world_.clock().time();
 }
@@ -31,3 +33,5 @@ void Reporter::close() {
     if (summary_)
         for (const std::string& line : summary_()) tell(line);
 }
+
+}  // namespace game

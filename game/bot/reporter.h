@@ -12,6 +12,8 @@ namespace engine {
 class World;
 }
 
+namespace game {
+
 class Reporter {
 public:
     /// Lines go to `out`, which must outlive the reporter; the run's time counts from now.
@@ -55,3 +57,5 @@ private:
     double lastProgress_ = 0.0;
     bool finished_ = false;
 };
+
+}  // namespace game

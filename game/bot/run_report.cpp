@@ -7,6 +7,8 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+namespace game {
+
 namespace {
 
 using nlohmann::json;
@@ -109,3 +111,5 @@ bool writeRunReport(const std::string& file, const std::vector<LevelRecord>& lev
     }
     return true;
 }
+
+}  // namespace game

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace game {
+
 void BombTally::add(const BombTally& other) {
     bombsThrown += other.bombsThrown;
     bombsFlown += other.bombsFlown;
@@ -108,3 +110,5 @@ std::vector<std::string> RunTally::summary(double seconds, long long frames) con
                     std::to_string(petMoney) + " of it picked up");
     return lines;
 }
+
+}  // namespace game

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace game {
+
 /// What the bombs did, over one level or the whole run.
 struct BombTally {
     int bombsThrown = 0;  // that left the miner's bag
@@ -87,3 +89,5 @@ private:
     /// The run's counters when the level opened.
     int loadsAtStart_ = 0, collectedAtStart_ = 0, petMoneyAtStart_ = 0;
 };
+
+}  // namespace game

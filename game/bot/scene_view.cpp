@@ -15,6 +15,8 @@
 #include "engine/ui/ui_system.h"
 #include "game/bot/bot_names.h"
 
+namespace game {
+
 namespace {
 
 using namespace bot_names;
@@ -235,3 +237,5 @@ SceneView observeScene(engine::World& world) {
     view.prototype = observePrototype(world);
     return view;
 }
+
+}  // namespace game

@@ -26,6 +26,8 @@ namespace engine {
 class World;
 }
 
+namespace game {
+
 /// A box on the ground that the miner cannot walk through (world x/z extents and height range).
 struct GroundObstacle {
     engine::Vec2 min{0.f}, max{0.f};
@@ -129,3 +131,5 @@ struct SceneView {
 
 /// Looks at the world's open scene now.
 SceneView observeScene(engine::World& world);
+
+}  // namespace game

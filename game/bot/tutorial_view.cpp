@@ -7,6 +7,8 @@
 #include "engine/object/world.h"
 #include "game/bot/bot_names.h"
 
+namespace game {
+
 using namespace bot_names;
 
 TutorialView observeTutorial(engine::World& world) {
@@ -41,3 +43,5 @@ TutorialView observeTutorial(engine::World& world) {
     }
     return t;
 }
+
+}  // namespace game

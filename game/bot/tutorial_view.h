@@ -13,6 +13,8 @@ namespace engine {
 class World;
 }
 
+namespace game {
+
 struct TutorialView {
     bool hint = false;
     bool cameraAway = false;
@@ -26,3 +28,5 @@ struct TutorialView {
 
 /// Looks at the world's open scene now.
 TutorialView observeTutorial(engine::World& world);
+
+}  // namespace game

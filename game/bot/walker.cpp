@@ -5,6 +5,8 @@
 
 #include "engine/ui/input.h"
 
+namespace game {
+
 namespace {
 
 using engine::Vec2;
@@ -97,3 +99,5 @@ bool Walker::walkTo(Vec2 target, float radius) {
     }
     return false;
 }
+
+}  // namespace game

@@ -16,6 +16,8 @@ namespace engine {
 class Input;
 }
 
+namespace game {
+
 class Walker {
 public:
     /// Grid cells of `cell` world units; obstacles grown by `clearance` (the walker's radius and a margin).
@@ -65,3 +67,5 @@ inline engine::Vec2 normalized(engine::Vec2 v) {
 inline float angleDegrees(engine::Vec2 a, engine::Vec2 b) {
     return glm::degrees(std::acos(std::clamp(glm::dot(normalized(a), normalized(b)), -1.f, 1.f)));
 }
+
+}  // namespace game

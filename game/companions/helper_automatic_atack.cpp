@@ -8,6 +8,8 @@
 #include "game/player/projectil.h"
 #include "game/resources/bomb_bag.h"
 
+namespace game {
+
 void HelperAutomaticAtack::describe(engine::ComponentType<HelperAutomaticAtack>& type) {
     STACKMINE_FIELD(type, rateAutomaticAtack);
     STACKMINE_FIELD(type, _animator);
@@ -78,3 +80,5 @@ engine::Sequence HelperAutomaticAtack::AtackCycle() {
         if (_hFunction) _hFunction->canMove = true;
     }
 }
+
+}  // namespace game

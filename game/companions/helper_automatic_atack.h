@@ -10,6 +10,8 @@
 #include "engine/time/sequence.h"
 #include "game/player/attack_power_up.h"
 
+namespace game {
+
 class BombBag;
 class HelperCheckTile;
 class HelperFunction;
@@ -51,3 +53,5 @@ private:
     engine::Ref<BombBag> _bombBag;
     engine::Ref<HelperFunction> _hFunction;
 };
+
+}  // namespace game

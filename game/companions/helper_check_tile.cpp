@@ -6,6 +6,8 @@
 #include "game/companions/helper_automatic_atack.h"
 #include "game/world/check_up_tiles.h"
 
+namespace game {
+
 void HelperCheckTile::describe(engine::ComponentType<HelperCheckTile>& type) {
     STACKMINE_FIELD(type, rayPointTransform);
     STACKMINE_FIELD(type, distanceToAtack);
@@ -42,3 +44,5 @@ void HelperCheckTile::ClearReference() {
         attack->stopAllSequences();
     }
 }
+
+}  // namespace game

@@ -8,6 +8,8 @@
 #include "engine/object/game_object.h"
 #include "engine/object/transform.h"
 
+namespace game {
+
 class HelperAutomaticAtack;
 
 class HelperCheckTile : public engine::Component {
@@ -37,3 +39,5 @@ public:
 private:
     engine::Ref<HelperAutomaticAtack> _automaticAtack;
 };
+
+}  // namespace game

@@ -13,6 +13,8 @@
 #include "game/resources/bomb_bag.h"
 #include "game/world/level_manager.h"
 
+namespace game {
+
 using Orvel::Utilities::DataManager;
 
 void HelperFunction::describe(engine::ComponentType<HelperFunction>& type) {
@@ -96,3 +98,5 @@ void HelperFunction::onTriggerExit(engine::Collider& other) {
     if (_isBlock && other.gameObject().getComponent<Player>() && UIManager::Instance)
         UIManager::Instance->DesactiveUIHelper();
 }
+
+}  // namespace game

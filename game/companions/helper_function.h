@@ -9,6 +9,8 @@
 #include "engine/object/event.h"
 #include "engine/object/transform.h"
 
+namespace game {
+
 class BombBag;
 class HelperMovement;
 
@@ -55,3 +57,5 @@ private:
     engine::Ref<HelperMovement> _helperMove;
     engine::Event<>::Token levelChanged_ = 0;
 };
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include "game/companions/helper_function.h"
 #include "game/resources/bomb_bag.h"
 
+namespace game {
+
 void HelperMovement::describe(engine::ComponentType<HelperMovement>& type) {
     STACKMINE_FIELD(type, _positionOfFaricBomb);
     STACKMINE_FIELD(type, _durationToWalk);
@@ -62,3 +64,5 @@ void HelperMovement::PauseAllTween() {
     // paused, where they would pile up for as long as the scene lives.
     world().tweens().killAll(transform());
 }
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include "engine/object/component.h"
 #include "engine/object/transform.h"
 
+namespace game {
+
 class BombBag;
 class HelperCheckTile;
 class HelperFunction;
@@ -44,3 +46,5 @@ private:
     engine::Ref<HelperFunction> _hFunction;
     engine::Ref<BombBag> _bombBag;
 };
+
+}  // namespace game

@@ -5,6 +5,8 @@
 #include "game/economy/economy_manager.h"
 #include "game/economy/ui_manager.h"
 
+namespace game {
+
 using Orvel::Utilities::DataManager;
 
 void DescribeHelperPanel(engine::ComponentType<UIManager>& type) {
@@ -43,3 +45,5 @@ void UIManager::BuyHelper() {
     // Once hired, leaving the helper no longer closes the panel: the purchase does.
     DesactiveUIHelper();
 }
+
+}  // namespace game

@@ -4,7 +4,11 @@
 
 #include "engine/data/registry.h"
 
+namespace game {
+
 class UIManager;
 
 /// Registers the panel's fields and button methods on the HUD manager's type.
 void DescribeHelperPanel(engine::ComponentType<UIManager>& type);
+
+}  // namespace game

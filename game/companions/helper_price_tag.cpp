@@ -4,6 +4,8 @@
 #include "game/companions/helper_function.h"
 #include "game/economy/ui_manager.h"
 
+namespace game {
+
 void HelperPriceTag::describe(engine::ComponentType<HelperPriceTag>& type) {
     STACKMINE_FIELD(type, _helper);
     STACKMINE_FIELD(type, _sign);
@@ -21,3 +23,5 @@ void HelperPriceTag::onUpdate() {
     if (_sign && _sign->activeSelf() != locked) _sign->setActive(locked);
     if (locked && _price && UIManager::Instance) _price->setText(FormatD3(UIManager::Instance->_helperPrice));
 }
+
+}  // namespace game

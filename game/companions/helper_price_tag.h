@@ -6,6 +6,8 @@
 #include "engine/object/game_object.h"
 #include "engine/ui/text.h"
 
+namespace game {
+
 class HelperFunction;
 
 class HelperPriceTag : public engine::Component {
@@ -22,3 +24,5 @@ protected:
     void onStart() override;
     void onUpdate() override;
 };
+
+}  // namespace game

@@ -4,6 +4,8 @@
 
 #include "engine/data/registry.h"
 
+namespace game {
+
 namespace {
 constexpr std::array<const char*, kMyTypeCount> kNames = {"Bear",     "Skunk", "Mole",  "Marten",
                                                           "Cardinal", "Deer",  "Lemur", "Toucan"};
@@ -17,3 +19,5 @@ const char* MyTypeName(MyType type) {
     int i = static_cast<int>(type);
     return i >= 0 && i < kMyTypeCount ? kNames[i] : "?";
 }
+
+}  // namespace game

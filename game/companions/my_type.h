@@ -6,6 +6,8 @@
 
 #include "engine/data/field_types.h"
 
+namespace game {
+
 enum class MyType : std::int32_t { Bear = 0, Skunk = 1, Mole = 2, Marten = 3, Cardinal = 4, Deer = 5, Lemur = 6, Toucan = 7 };
 
 /// How many kinds there are (values 0 .. kMyTypeCount - 1).
@@ -15,3 +17,5 @@ inline constexpr int kMyTypeCount = 8;
 void describe(engine::EnumType<MyType>& type);
 /// The kind's name ("Bear"), or "?" for a value outside the eight.
 const char* MyTypeName(MyType type);
+
+}  // namespace game

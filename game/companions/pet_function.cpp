@@ -16,6 +16,8 @@
 #include "game/player/player.h"
 #include "game/world/level_manager.h"
 
+namespace game {
+
 using Orvel::Utilities::DataManager;
 
 void PetFunction::describe(engine::ComponentType<PetFunction>& type) {
@@ -203,3 +205,5 @@ engine::Sequence PetFunction::ChangeDirectionInSafari() {
         co_await engine::WaitSeconds{static_cast<float>(d)};
     }
 }
+
+}  // namespace game

@@ -14,6 +14,8 @@
 #include "engine/time/sequence.h"
 #include "game/companions/my_type.h"
 
+namespace game {
+
 class PetMovement;
 class PetRockBag;
 
@@ -85,3 +87,5 @@ private:
     std::uint64_t _checkId = 0;
     engine::Event<>::Token levelChanged_ = 0;
 };
+
+}  // namespace game

@@ -5,6 +5,8 @@
 #include "engine/object/world.h"
 #include "game/resources/sale_upgrade.h"
 
+namespace game {
+
 void PetMovement::describe(engine::ComponentType<PetMovement>& type) {
     STACKMINE_FIELD(type, _positionOfSaleArea);
     STACKMINE_FIELD(type, _durationToWalk);
@@ -49,3 +51,5 @@ void PetMovement::PauseAllTween() {
     // Ended rather than frozen: a frozen tween is never resumed, and a pet walking all day would pile them up.
     world().tweens().killAll(transform());
 }
+
+}  // namespace game

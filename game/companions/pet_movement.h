@@ -6,6 +6,8 @@
 #include "engine/object/component.h"
 #include "engine/object/transform.h"
 
+namespace game {
+
 class PetMovement : public engine::Component {
 public:
     static void describe(engine::ComponentType<PetMovement>& type);
@@ -35,3 +37,5 @@ protected:
 private:
     void WalkTo(engine::Vec3 target, float duration);
 };
+
+}  // namespace game

@@ -3,6 +3,8 @@
 #include "engine/data/registry.h"
 #include "game/resources/fragment_sell.h"
 
+namespace game {
+
 void PetRockBag::describe(engine::ComponentType<PetRockBag>& type) {
     type.base<BagProperties>();
     STACKMINE_FIELD(type, BagTransform);
@@ -35,3 +37,5 @@ void PetRockBag::AddTile(const engine::TemplateRef& _theTile, std::int32_t _pric
 void PetRockBag::RemoveTile(engine::Ref<engine::Transform> pointToGo) {
     if (RemoveItem(std::move(pointToGo))) OpenSpacesInBag += 1;
 }
+
+}  // namespace game

@@ -10,6 +10,8 @@
 #include "engine/render/material.h"
 #include "game/resources/bag_properties.h"
 
+namespace game {
+
 class PetRockBag : public BagProperties {
 public:
     static void describe(engine::ComponentType<PetRockBag>& type);
@@ -31,3 +33,5 @@ public:
 protected:
     void onStart() override;
 };
+
+}  // namespace game

@@ -4,6 +4,8 @@
 #include "game/companions/pet_function.h"
 #include "game/companions/safari_manager.h"
 
+namespace game {
+
 void PetScrol::describe(engine::ComponentType<PetScrol>& type) {
     STACKMINE_FIELD(type, _petScroll);
     type.method("ChangePetHelper", &PetScrol::ChangePetHelper);
@@ -17,3 +19,5 @@ void PetScrol::ChangePetHelper() {
     if (PetFunction* current = atWork ? atWork->getComponent<PetFunction>() : nullptr) current->SetPetToSafari();
     next->SetPetHelper();
 }
+
+}  // namespace game

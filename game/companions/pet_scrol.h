@@ -5,6 +5,8 @@
 #include "engine/object/component.h"
 #include "engine/object/game_object.h"
 
+namespace game {
+
 class PetScrol : public engine::Component {
 public:
     static void describe(engine::ComponentType<PetScrol>& type);
@@ -16,3 +18,5 @@ public:
     /// Swaps the pet at work for this entry's animal.
     void ChangePetHelper();
 };
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include "game/guidance/tutorial.h"
 #include "game/player/player.h"
 
+namespace game {
+
 void Safari::describe(engine::ComponentType<Safari>& type) { STACKMINE_FIELD(type, Arrow); }
 
 void Safari::onStart() {
@@ -21,3 +23,5 @@ void Safari::onTriggerEnter(engine::Collider& other) {
 void Safari::onTriggerExit(engine::Collider& other) {
     if (other.gameObject().getComponent<Player>() && UIManager::Instance) UIManager::Instance->DesactiveUISafari();
 }
+
+}  // namespace game

@@ -5,6 +5,8 @@
 #include "engine/object/component.h"
 #include "engine/object/game_object.h"
 
+namespace game {
+
 class Safari : public engine::Component {
 public:
     static void describe(engine::ComponentType<Safari>& type);
@@ -17,3 +19,5 @@ protected:
     void onTriggerEnter(engine::Collider& other) override;
     void onTriggerExit(engine::Collider& other) override;
 };
+
+}  // namespace game

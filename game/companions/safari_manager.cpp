@@ -13,6 +13,8 @@
 #include "game/core/spawn_template.h"
 #include "game/resources/pooled_drop.h"
 
+namespace game {
+
 using Orvel::Utilities::DataManager;
 
 void SafariManager::describe(engine::ComponentType<SafariManager>& type) {
@@ -138,3 +140,5 @@ void SafariManager::GetUIConstrain() {
     for (int i = 0; i < kMyTypeCount; ++i)
         if (engine::GameObject* entry = entries[i]->get()) entry->setActive(*flags[i]);
 }
+
+}  // namespace game

@@ -12,6 +12,8 @@
 #include "game/companions/my_type.h"
 #include "game/core/singleton.h"
 
+namespace game {
+
 class PetFunction;
 
 class SafariManager : public Singleton<SafariManager> {
@@ -63,3 +65,5 @@ private:
                           &s._UIToucan};
     }
 };
+
+}  // namespace game

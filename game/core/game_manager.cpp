@@ -2,6 +2,8 @@
 
 #include "engine/data/registry.h"
 
+namespace game {
+
 void describe(engine::EnumType<GameState>& type) {
     type.value("Menu", GameState::Menu);
     type.value("Setup", GameState::Setup);
@@ -23,3 +25,5 @@ void GameManager::ChangeGameState(GameState newState) {
     CurrentGameState_ = newState;
     if (OnGameStateChange.hasSubscribers()) OnGameStateChange.announce(newState);
 }
+
+}  // namespace game

@@ -8,6 +8,8 @@
 #include "game/core/game_state.h"
 #include "game/core/singleton.h"
 
+namespace game {
+
 class GameManager : public PersistentSingleton<GameManager> {
 public:
     static void describe(engine::ComponentType<GameManager>& type);
@@ -28,3 +30,5 @@ private:
     // Scene data gives the initial state; it is kept in memory only, never saved.
     GameState CurrentGameState_ = GameState::Menu;
 };
+
+}  // namespace game

@@ -8,8 +8,12 @@
 #include "engine/audio/audio_source.h"
 #include "engine/time/random.h"
 
+namespace game {
+
 inline void PlayRandomClip(engine::AudioSource* source, const std::vector<engine::Ref<engine::AudioClip>>& clips) {
     if (!source || clips.empty()) return;
     source->clip = clips[static_cast<std::size_t>(engine::Random::range(0, static_cast<int>(clips.size())))];
     source->Play();
 }
+
+}  // namespace game

@@ -7,6 +7,8 @@
 
 #include "engine/save/save_command.h"
 
+namespace game {
+
 namespace SaveKeys {
 
 inline constexpr std::string_view LevelIndex = "LevelIndex";
@@ -62,3 +64,5 @@ inline constexpr std::array<engine::KnownSaveKey, 23> All = {{
 }};
 
 }  // namespace SaveKeys
+
+}  // namespace game

@@ -12,6 +12,8 @@
 #include "engine/object/ref.h"
 #include "engine/object/world.h"
 
+namespace game {
+
 template <class T>
 class StaticInstance : public engine::Component {
     static inline engine::Ref<T> instance_;
@@ -63,3 +65,5 @@ protected:
         this->world().keepAcrossLoads(this->gameObject());
     }
 };
+
+}  // namespace game

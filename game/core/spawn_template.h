@@ -9,6 +9,8 @@
 #include "engine/data/template.h"
 #include "engine/object/log.h"
 
+namespace game {
+
 inline engine::GameObject* SpawnTemplate(const engine::TemplateRef& ref, engine::Vec3 position,
                                          engine::Quat rotation, engine::Transform* parent = nullptr) {
     if (!ref) return nullptr;
@@ -19,3 +21,5 @@ inline engine::GameObject* SpawnTemplate(const engine::TemplateRef& ref, engine:
         return nullptr;
     }
 }
+
+}  // namespace game

@@ -14,6 +14,8 @@
 #include "game/world/level_manager.h"
 #include "game/world/level_system.h"
 
+namespace game {
+
 using Orvel::Utilities::DataManager;
 
 namespace {
@@ -114,3 +116,5 @@ void EconomyManager::ResetGems() {
     DataManager::SaveData(SaveKeys::Rubi, 0);
     DataManager::SaveData(SaveKeys::Diamante, 0);
 }
+
+}  // namespace game

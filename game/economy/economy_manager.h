@@ -16,6 +16,8 @@ namespace engine {
 class AudioSource;
 }
 
+namespace game {
+
 class EconomyManager : public Singleton<EconomyManager> {
 public:
     static void describe(engine::ComponentType<EconomyManager>& type);
@@ -66,3 +68,5 @@ private:
     // in the frame the scene came up), holds zeros that must not overwrite the stored ones.
     bool loadedFromSave_ = false;
 };
+
+}  // namespace game

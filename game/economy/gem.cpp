@@ -17,6 +17,8 @@
 #include "game/resources/tile_frag_movement.h"
 #include "game/world/level_system.h"
 
+namespace game {
+
 void describe(engine::EnumType<MyGemType>& type) {
     type.value("Topazio", MyGemType::Topazio);
     type.value("Esmeralda", MyGemType::Esmeralda);
@@ -82,3 +84,5 @@ void Gem::AddGemInEconomy(TypeGem* _typeGem) {
     if (UIManager::Instance) UIManager::Instance->CheckGems();
     if (LevelSystem::Instance) LevelSystem::Instance->SaveData();
 }
+
+}  // namespace game

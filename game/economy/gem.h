@@ -12,6 +12,8 @@
 #include "engine/render/mesh_renderer.h"
 #include "game/economy/gem_type.h"
 
+namespace game {
+
 class TileFragMovement;
 class TypeGem;
 
@@ -54,3 +56,5 @@ private:
 
     engine::Ref<TileFragMovement> _tfMovement;
 };
+
+}  // namespace game

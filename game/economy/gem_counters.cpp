@@ -2,6 +2,8 @@
 
 #include "game/economy/economy_manager.h"
 
+namespace game {
+
 std::int32_t* GemCounter(EconomyManager& economy, std::int32_t kind) {
     switch (kind) {
         case 0: return &economy.topazio;
@@ -11,3 +13,5 @@ std::int32_t* GemCounter(EconomyManager& economy, std::int32_t kind) {
         default: return nullptr;
     }
 }
+
+}  // namespace game

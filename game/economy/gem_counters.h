@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace game {
+
 class EconomyManager;
 
 /// Most gems of one kind a save may hold: a level drops far fewer (the counts go back to 0 at every level change),
@@ -12,3 +14,5 @@ constexpr std::int32_t kMaxGemCount = 999;
 
 /// The counter of kind `kind` (0..3) on `economy`, or nullptr for a value outside the four kinds.
 std::int32_t* GemCounter(EconomyManager& economy, std::int32_t kind);
+
+}  // namespace game

@@ -15,6 +15,8 @@
 #include "game/resources/gem_bag.h"
 #include "game/world/level_system.h"
 
+namespace game {
+
 using Orvel::Utilities::DataManager;
 
 void GemTrade::describe(engine::ComponentType<GemTrade>& type) {
@@ -118,3 +120,5 @@ void GemTrade::Deposit() {
     }
     if (CanvasGemShop) CanvasGemShop->setActive(false);
 }
+
+}  // namespace game

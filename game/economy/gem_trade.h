@@ -13,6 +13,8 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 
+namespace game {
+
 class GemTrade : public engine::Component {
 public:
     static void describe(engine::ComponentType<GemTrade>& type);
@@ -61,3 +63,5 @@ private:
 
     engine::Ref<engine::AudioSource> _audioSource;
 };
+
+}  // namespace game

@@ -6,6 +6,10 @@
 
 #include "engine/data/field_types.h"
 
+namespace game {
+
 enum class MyGemType : std::int32_t { Topazio = 0, Esmeralda = 1, Rubi = 2, Diamante = 3 };
 /// Its value names in scene data.
 void describe(engine::EnumType<MyGemType>& type);
+
+}  // namespace game

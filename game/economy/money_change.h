@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace game {
+
 enum class MoneySource {
     Load,            ///< the money read from the save as a level comes up
     FragmentSale,    ///< a coin of a fragment the player sold
@@ -19,3 +21,5 @@ struct MoneyChange {
     std::int32_t total;   ///< the money after the change
     MoneySource source;
 };
+
+}  // namespace game

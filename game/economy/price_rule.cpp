@@ -2,6 +2,8 @@
 
 #include "engine/data/registry.h"
 
+namespace game {
+
 bool CoversPrice(std::int32_t money, std::int32_t price) {
     return price >= 0 && static_cast<std::int64_t>(money) - price >= 0;
 }
@@ -12,3 +14,5 @@ void CheckPrice(engine::ValidationContext& v, const std::string& field, std::int
     if (price > kMaxPrice)
         v.error(field, "a price must be at most " + std::to_string(kMaxPrice) + ", got " + std::to_string(price));
 }
+
+}  // namespace game

@@ -10,6 +10,8 @@ namespace engine {
 class ValidationContext;
 }
 
+namespace game {
+
 /// Highest price, or value of a sold item, that a scene may set.
 constexpr std::int32_t kMaxPrice = 1'000'000;
 
@@ -18,3 +20,5 @@ bool CoversPrice(std::int32_t money, std::int32_t price);
 
 /// Reports the price at `field` of the component being validated unless it lies within 0..kMaxPrice.
 void CheckPrice(engine::ValidationContext& v, const std::string& field, std::int32_t price);
+
+}  // namespace game

@@ -2,4 +2,8 @@
 
 #include "engine/data/registry.h"
 
+namespace game {
+
 void Refinement::describe(engine::ComponentType<Refinement>&) {}
+
+}  // namespace game

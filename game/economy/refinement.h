@@ -3,7 +3,11 @@
 
 #include "engine/object/component.h"
 
+namespace game {
+
 class Refinement : public engine::Component {
 public:
     static void describe(engine::ComponentType<Refinement>& type);
 };
+
+}  // namespace game

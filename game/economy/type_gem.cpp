@@ -8,6 +8,8 @@
 #include "game/economy/ui_manager.h"
 #include "game/world/level_manager.h"
 
+namespace game {
+
 using Orvel::Utilities::DataManager;
 
 void describe(engine::EnumType<TypeGem::MyGemType>& type) {
@@ -44,3 +46,5 @@ void TypeGem::ResetGem() {
     DataManager::SaveData(SaveKeys::Rubi, 0);
     DataManager::SaveData(SaveKeys::Diamante, 0);
 }
+
+}  // namespace game

@@ -8,6 +8,8 @@
 #include "engine/object/component.h"
 #include "engine/object/event.h"
 
+namespace game {
+
 class TypeGem : public engine::Component {
 public:
     static void describe(engine::ComponentType<TypeGem>& type);
@@ -39,3 +41,5 @@ private:
 
 /// Value names of a token's kind (the same four as a dropped gem's).
 void describe(engine::EnumType<TypeGem::MyGemType>& type);
+
+}  // namespace game

@@ -16,6 +16,8 @@
 #include "game/resources/rock_bag.h"
 #include "game/world/level_manager.h"
 
+namespace game {
+
 using Orvel::Utilities::DataManager;
 
 void UIManager::describe(engine::ComponentType<UIManager>& type) {
@@ -216,3 +218,5 @@ void UIManager::ActiveUISafari() {
 void UIManager::DesactiveUISafari() {
     if (_uiSafari) _uiSafari->setActive(false);
 }
+
+}  // namespace game

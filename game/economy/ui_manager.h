@@ -18,6 +18,8 @@
 #include "game/core/singleton.h"
 #include "game/economy/money_change.h"
 
+namespace game {
+
 class HelperFunction;
 
 class UIManager : public Singleton<UIManager> {
@@ -100,3 +102,5 @@ std::string FormatD3(std::int64_t value);
 std::string FormatD2(std::int64_t value);
 /// "LEVEL " and the level plus 1 (level 0 shows "LEVEL 1").
 std::string LevelLabel(std::int32_t level);
+
+}  // namespace game

@@ -5,6 +5,8 @@
 #include "game/economy/ui_manager.h"
 #include "game/player/player.h"
 
+namespace game {
+
 void UpgradeArea::describe(engine::ComponentType<UpgradeArea>&) {}
 
 void UpgradeArea::onTriggerEnter(engine::Collider& other) {
@@ -14,3 +16,5 @@ void UpgradeArea::onTriggerEnter(engine::Collider& other) {
 void UpgradeArea::onTriggerExit(engine::Collider& other) {
     if (other.gameObject().getComponent<Player>() && UIManager::Instance) UIManager::Instance->SetInvisibleUpdate();
 }
+
+}  // namespace game

@@ -4,6 +4,8 @@
 
 #include "engine/object/component.h"
 
+namespace game {
+
 class UpgradeArea : public engine::Component {
 public:
     static void describe(engine::ComponentType<UpgradeArea>& type);
@@ -12,3 +14,5 @@ protected:
     void onTriggerEnter(engine::Collider& other) override;
     void onTriggerExit(engine::Collider& other) override;
 };
+
+}  // namespace game

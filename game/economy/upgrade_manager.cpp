@@ -12,6 +12,8 @@
 #include "game/world/level_manager.h"
 #include "game/world/level_system.h"
 
+namespace game {
+
 using Orvel::Utilities::DataManager;
 
 void UpgradeManager::describe(engine::ComponentType<UpgradeManager>& type) {
@@ -124,3 +126,5 @@ void UpgradeManager::setValueLists(std::vector<std::int32_t> pumpPower, std::vec
     _bagSpaceLevel = std::move(bagSpace);
     _BeltLength = std::move(beltLength);
 }
+
+}  // namespace game

@@ -10,6 +10,8 @@
 #include "engine/object/event.h"
 #include "game/core/singleton.h"
 
+namespace game {
+
 class UpgradeManager : public Singleton<UpgradeManager> {
 public:
     static void describe(engine::ComponentType<UpgradeManager>& type);
@@ -68,3 +70,5 @@ private:
     std::vector<std::int32_t> _BeltLength;
     engine::Event<>::Token levelChanged_ = 0;
 };
+
+}  // namespace game

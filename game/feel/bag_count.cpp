@@ -7,6 +7,8 @@
 #include "engine/ui/text.h"
 #include "game/resources/bag_properties.h"
 
+namespace game {
+
 void BagCount::describe(engine::ComponentType<BagCount>& type) {
     STACKMINE_FIELD(type, _bag);
     STACKMINE_FIELD(type, _label);
@@ -32,3 +34,5 @@ void BagCount::onLateUpdate() {
         label->setText(bag->Count >= bag->SpaceInBag ? std::string("FULL")
                                                      : std::to_string(bag->Count) + "/" + std::to_string(bag->SpaceInBag));
 }
+
+}  // namespace game

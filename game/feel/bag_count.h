@@ -13,6 +13,9 @@ namespace engine {
 class Text;
 class Transform;
 }  // namespace engine
+
+namespace game {
+
 class BagProperties;
 
 class BagCount : public engine::Component {
@@ -36,3 +39,5 @@ protected:
 private:
     std::int32_t shownCount_ = -1, shownSpace_ = -1;
 };
+
+}  // namespace game

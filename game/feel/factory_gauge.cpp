@@ -9,6 +9,8 @@
 #include "engine/ui/text.h"
 #include "game/resources/bomb_bag.h"
 
+namespace game {
+
 void FactoryGauge::describe(engine::ComponentType<FactoryGauge>& type) {
     STACKMINE_FIELD(type, _bag);
     STACKMINE_FIELD(type, _ring);
@@ -34,3 +36,5 @@ void FactoryGauge::onLateUpdate() {
     if (engine::Text* count = _count.get())
         count->setText(std::to_string(bag->Count) + "/" + std::to_string(bag->SpaceInBag));
 }
+
+}  // namespace game

@@ -12,6 +12,9 @@ namespace engine {
 class Image;
 class Text;
 }  // namespace engine
+
+namespace game {
+
 class BombBag;
 
 class FactoryGauge : public engine::Component {
@@ -35,3 +38,5 @@ protected:
 private:
     std::int32_t shownCount_ = -1, shownSpace_ = -1;
 };
+
+}  // namespace game

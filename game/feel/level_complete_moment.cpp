@@ -9,6 +9,8 @@
 #include "engine/object/world.h"
 #include "game/core/spawn_template.h"
 
+namespace game {
+
 void LevelCompleteMoment::describe(engine::ComponentType<LevelCompleteMoment>& type) {
     STACKMINE_FIELD(type, _gate);
     STACKMINE_FIELD(type, _banner);
@@ -72,3 +74,5 @@ void LevelCompleteMoment::celebrate() {
     chimed_ = false;
     world().service<engine::Vibration>().play(engine::HapticPattern::Long);
 }
+
+}  // namespace game

@@ -16,6 +16,8 @@ class GameObject;
 class Transform;
 }  // namespace engine
 
+namespace game {
+
 class LevelCompleteMoment : public engine::Component {
 public:
     static void describe(engine::ComponentType<LevelCompleteMoment>& type);
@@ -50,3 +52,5 @@ private:
     float shown_ = -1.f;  // seconds since the moment began; < 0: none
     bool chimed_ = false;
 };
+
+}  // namespace game

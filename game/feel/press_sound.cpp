@@ -5,6 +5,8 @@
 #include "engine/object/game_object.h"
 #include "engine/ui/press_pop.h"
 
+namespace game {
+
 void PressSound::describe(engine::ComponentType<PressSound>& type) {
     STACKMINE_FIELD(type, clip);
     type.validate([](const PressSound& s, engine::ValidationContext& v) {
@@ -23,3 +25,5 @@ void PressSound::onStart() {
         if (auto* source = gameObject().getComponent<engine::AudioSource>()) source->PlayOneShot(clip);
     });
 }
+
+}  // namespace game

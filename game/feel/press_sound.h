@@ -6,6 +6,8 @@
 #include "engine/object/component.h"
 #include "engine/object/ref.h"
 
+namespace game {
+
 class PressSound : public engine::Component {
 public:
     static void describe(engine::ComponentType<PressSound>& type);
@@ -15,3 +17,5 @@ public:
 protected:
     void onStart() override;
 };
+
+}  // namespace game

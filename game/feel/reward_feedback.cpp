@@ -9,6 +9,8 @@
 #include "engine/object/world.h"
 #include "game/economy/economy_manager.h"
 
+namespace game {
+
 namespace {
 
 constexpr float kPopSeconds = 0.25f;
@@ -56,3 +58,5 @@ void RewardFeedback::onLateUpdate() {
         if (u >= 1.f) popping_ = -1.f;
     }
 }
+
+}  // namespace game

@@ -17,6 +17,8 @@ namespace engine {
 class Transform;
 }
 
+namespace game {
+
 class RewardFeedback : public engine::Component {
 public:
     static void describe(engine::ComponentType<RewardFeedback>& type);
@@ -36,3 +38,5 @@ private:
 
     float popping_ = -1.f;   // seconds into the plate's pop; < 0: none
 };
+
+}  // namespace game

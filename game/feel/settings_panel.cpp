@@ -11,6 +11,8 @@
 #include "game/core/data_manager.h"
 #include "game/core/save_keys.h"
 
+namespace game {
+
 using Orvel::Utilities::DataManager;
 
 namespace {
@@ -84,3 +86,5 @@ void SettingsPanel::show() {
     paint(_vibrationSwitch.get(), _vibrationLabel.get(), SaveKeys::VibrationOff);
     paint(_shakeSwitch.get(), _shakeLabel.get(), SaveKeys::ShakeOff);
 }
+
+}  // namespace game

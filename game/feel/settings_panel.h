@@ -18,6 +18,8 @@ template <class T>
 class ComponentType;
 }  // namespace engine
 
+namespace game {
+
 class SettingsPanel : public engine::Component {
 public:
     /// The panel the gear opens.
@@ -47,3 +49,5 @@ private:
     void toggle(std::string_view offKey);
     void show();
 };
+
+}  // namespace game

@@ -11,6 +11,8 @@
 #include "game/world/tile_states.h"
 #include "game/world/tower.h"  // TileStates keeps a Ref<Tower>
 
+namespace game {
+
 void TileWear::describe(engine::ComponentType<TileWear>& type) {
     STACKMINE_FIELD(type, _tile);
     STACKMINE_FIELD(type, _model);
@@ -57,3 +59,5 @@ void TileWear::spawnDebris(float amount) {
         burst->count = std::max(1, int(float(burst->count) * amount));
     }
 }
+
+}  // namespace game

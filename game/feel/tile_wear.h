@@ -13,6 +13,9 @@
 namespace engine {
 class MeshRenderer;
 }  // namespace engine
+
+namespace game {
+
 class TileStates;
 
 class TileWear : public engine::Component {
@@ -40,3 +43,5 @@ private:
     std::int32_t full_ = 0, last_ = 0;
     bool broke_ = false;
 };
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include "engine/object/world.h"
 #include "engine/time/tween.h"
 
+namespace game {
+
 void ArrowRotation::describe(engine::ComponentType<ArrowRotation>& type) {
     STACKMINE_FIELD(type, _rotateSpeed);
     STACKMINE_FIELD(type, _movementSpeed);
@@ -40,3 +42,5 @@ void ArrowRotation::moveTo(engine::Vec3 end, void (ArrowRotation::*next)()) {
         if (self) (self.get()->*next)();
     });
 }
+
+}  // namespace game

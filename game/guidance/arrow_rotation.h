@@ -5,6 +5,8 @@
 #include "engine/object/component.h"
 #include "engine/object/math.h"
 
+namespace game {
+
 class ArrowRotation : public engine::Component {
 public:
     static void describe(engine::ComponentType<ArrowRotation>& type);
@@ -26,3 +28,5 @@ private:
     void MoveDown();
     void moveTo(engine::Vec3 end, void (ArrowRotation::*next)());
 };
+
+}  // namespace game

@@ -5,6 +5,8 @@
 #include "engine/object/world.h"
 #include "game/player/player.h"
 
+namespace game {
+
 void CameraMovement::describe(engine::ComponentType<CameraMovement>& type) { STACKMINE_FIELD(type, JoyStick); }
 
 void CameraMovement::onCreate() { findScene(); }
@@ -70,3 +72,5 @@ void CameraMovement::onDisable() {
     waiting_ = 0;
     if (moving_) giveControlBack();
 }
+
+}  // namespace game

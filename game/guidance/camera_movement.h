@@ -12,6 +12,8 @@
 #include "engine/time/sequence.h"
 #include "engine/ui/joystick.h"
 
+namespace game {
+
 class Player;
 
 class CameraMovement : public engine::Component {
@@ -51,3 +53,5 @@ private:
     bool moving_ = false;
     int waiting_ = 0;
 };
+
+}  // namespace game

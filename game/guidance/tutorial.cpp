@@ -10,6 +10,8 @@
 #include "game/core/save_keys.h"
 #include "game/guidance/camera_movement.h"
 
+namespace game {
+
 using Orvel::Utilities::DataManager;
 
 namespace {
@@ -231,3 +233,5 @@ void Tutorial::CheckCompleteTutorial() {
     HasTutorialComplete = true;
     DataManager::SaveData<bool>(SaveKeys::Tutorial, true);
 }
+
+}  // namespace game

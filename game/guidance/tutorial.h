@@ -21,6 +21,9 @@ namespace engine {
 class GameObject;
 class Transform;
 }  // namespace engine
+
+namespace game {
+
 class CameraMovement;
 
 class Tutorial : public engine::Component {
@@ -103,3 +106,5 @@ private:
     // A side part's camera move is on its way: a second gem or animal in that time starts no second one.
     bool safariStarting_ = false, gemStoreStarting_ = false;
 };
+
+}  // namespace game

@@ -4,6 +4,8 @@
 #include "game/player/bomb_explosion.h"
 #include "game/player/double_bomb.h"
 
+namespace game {
+
 void AttackPowerUp::ChangePowerUpState(bool _havePowerUp, engine::TemplateRef bomb, bool useTimer, float timer) {
     if (_havePowerUp && _audioSourceSFX) {
         _audioSourceSFX->clip = _clipCollect;
@@ -45,3 +47,5 @@ engine::GameObject* AttackPowerUp::SpawnAttackBomb(const engine::TemplateRef& bo
         if (auto* explosion = made->getComponent<BombExplosion>()) explosion->SetBombForce(power);
     return made;
 }
+
+}  // namespace game

@@ -10,6 +10,8 @@
 #include "engine/object/game_object.h"
 #include "engine/object/transform.h"
 
+namespace game {
+
 class AttackPowerUp {
 public:
     engine::Ref<engine::AudioSource> _audioSourceSFX;
@@ -38,3 +40,5 @@ protected:
     engine::GameObject* SpawnAttackBomb(const engine::TemplateRef& bomb, std::int32_t power,
                                         const engine::Transform& from) const;
 };
+
+}  // namespace game

@@ -9,6 +9,8 @@
 #include "game/player/projectil.h"
 #include "game/resources/bomb_bag.h"
 
+namespace game {
+
 void AutomaticAtack::describe(engine::ComponentType<AutomaticAtack>& type) {
     STACKMINE_FIELD(type, rateAutomaticAtack);
     STACKMINE_FIELD(type, _audioSourceSFX);
@@ -83,3 +85,5 @@ engine::Sequence AutomaticAtack::AtackCycle() {
         canStartAtack = true;
     }
 }
+
+}  // namespace game

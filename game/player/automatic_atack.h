@@ -12,6 +12,8 @@
 #include "engine/time/sequence.h"
 #include "game/player/attack_power_up.h"
 
+namespace game {
+
 class BombBag;
 class CheckTile;
 class Player;
@@ -52,3 +54,5 @@ private:
     engine::Ref<BombBag> _bombBag;
     engine::Ref<Player> _player;
 };
+
+}  // namespace game

@@ -11,6 +11,8 @@
 #include "game/world/tile_states.h"
 #include "game/world/tower.h"  // TileStates keeps a Ref<Tower>
 
+namespace game {
+
 void BombExplosion::describe(engine::ComponentType<BombExplosion>& type) {
     STACKMINE_FIELD(type, bombForce);
     STACKMINE_FIELD(type, _explosionVfx);
@@ -61,3 +63,5 @@ void BombExplosion::onTriggerEnter(engine::Collider& other) {
 void BombExplosion::SpawnEffect(const engine::TemplateRef& effect) {
     if (effect) SpawnTemplate(effect, transform().position(), engine::identityQuat());
 }
+
+}  // namespace game

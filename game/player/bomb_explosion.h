@@ -12,6 +12,8 @@
 #include "engine/data/field_types.h"
 #include "engine/object/component.h"
 
+namespace game {
+
 class BombExplosion : public engine::Component {
 public:
     static void describe(engine::ComponentType<BombExplosion>& type);
@@ -37,3 +39,5 @@ private:
     void SpawnEffect(const engine::TemplateRef& effect);
     std::int32_t bombForce = 1;
 };
+
+}  // namespace game

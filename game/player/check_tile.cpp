@@ -8,6 +8,8 @@
 #include "game/player/player.h"
 #include "game/world/check_up_tiles.h"
 
+namespace game {
+
 void CheckTile::describe(engine::ComponentType<CheckTile>& type) {
     STACKMINE_FIELD(type, rayPointTransform);
     STACKMINE_FIELD(type, distanceToAtack);
@@ -55,3 +57,5 @@ void CheckTile::ClearReference() {
         attack->stopAllSequences();
     }
 }
+
+}  // namespace game

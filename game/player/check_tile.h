@@ -10,6 +10,8 @@
 #include "engine/object/game_object.h"
 #include "engine/object/transform.h"
 
+namespace game {
+
 class AutomaticAtack;
 class Player;
 
@@ -42,3 +44,5 @@ private:
     engine::Ref<AutomaticAtack> _automaticAtack;
     engine::Ref<Player> _player;
 };
+
+}  // namespace game

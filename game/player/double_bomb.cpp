@@ -3,6 +3,8 @@
 #include "engine/data/registry.h"
 #include "game/economy/upgrade_manager.h"
 
+namespace game {
+
 void DoubleBomb::describe(engine::ComponentType<DoubleBomb>& type) {
     STACKMINE_FIELD(type, _myBombs);
     STACKMINE_FIELD(type, indexMultiplyForce);
@@ -13,3 +15,5 @@ void DoubleBomb::SetForceToMyBombs() {
     for (auto& bomb : _myBombs)
         if (bomb) bomb->SetBombForce(power * indexMultiplyForce);
 }
+
+}  // namespace game

@@ -9,6 +9,8 @@
 #include "engine/object/component.h"
 #include "game/player/bomb_explosion.h"
 
+namespace game {
+
 class DoubleBomb : public engine::Component {
 public:
     static void describe(engine::ComponentType<DoubleBomb>& type);
@@ -21,3 +23,5 @@ public:
     /// Every sub-bomb, in list order, gets the current bomb power × indexMultiplyForce.
     void SetForceToMyBombs();
 };
+
+}  // namespace game

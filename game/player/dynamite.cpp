@@ -11,6 +11,8 @@
 #include "game/world/tile_states.h"
 #include "game/world/tower.h"  // TileStates keeps a Ref<Tower>
 
+namespace game {
+
 void Dynamite::describe(engine::ComponentType<Dynamite>& type) {
     STACKMINE_FIELD(type, TimeToExplode);
     STACKMINE_FIELD(type, _explosion);
@@ -45,3 +47,5 @@ void Dynamite::Explode() {
     if (_explosion) SpawnTemplate(_explosion, transform().position(), engine::identityQuat());
     world().destroy(gameObject());
 }
+
+}  // namespace game

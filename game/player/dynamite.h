@@ -10,6 +10,8 @@
 #include "engine/data/field_types.h"
 #include "engine/object/component.h"
 
+namespace game {
+
 class TileStates;
 
 class Dynamite : public engine::Component {
@@ -36,3 +38,5 @@ public:
 private:
     void Explode();
 };
+
+}  // namespace game

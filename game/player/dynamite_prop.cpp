@@ -5,6 +5,8 @@
 #include "engine/physics/collider.h"
 #include "game/resources/bomb_bag.h"
 
+namespace game {
+
 void DynamiteProp::describe(engine::ComponentType<DynamiteProp>& type) {
     STACKMINE_FIELD(type, _myPowerUp);
 }
@@ -16,3 +18,5 @@ void DynamiteProp::onContact(engine::Collider& other) {
     bag->AddDynamite(_myPowerUp);
     world().destroy(gameObject());
 }
+
+}  // namespace game

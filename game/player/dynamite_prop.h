@@ -7,6 +7,8 @@
 #include "engine/data/field_types.h"
 #include "engine/object/component.h"
 
+namespace game {
+
 class DynamiteProp : public engine::Component {
 public:
     static void describe(engine::ComponentType<DynamiteProp>& type);
@@ -16,3 +18,5 @@ public:
 
     void onContact(engine::Collider& other) override;
 };
+
+}  // namespace game

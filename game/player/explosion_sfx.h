@@ -8,6 +8,8 @@
 #include "engine/audio/audio_source.h"
 #include "engine/object/component.h"
 
+namespace game {
+
 class ExplosionSFX : public engine::Component {
 public:
     static void describe(engine::ComponentType<ExplosionSFX>& type);
@@ -19,3 +21,5 @@ public:
 
     void onStart() override;
 };
+
+}  // namespace game

@@ -2,6 +2,8 @@
 
 #include "engine/data/registry.h"
 
+namespace game {
+
 void FollowPlayer::describe(engine::ComponentType<FollowPlayer>& type) {
     STACKMINE_FIELD(type, _playerPosition);
     STACKMINE_FIELD(type, Offset);
@@ -11,3 +13,5 @@ void FollowPlayer::onUpdate() {
     if (!_playerPosition) return;
     transform().setPosition(_playerPosition->position() + Offset);
 }
+
+}  // namespace game

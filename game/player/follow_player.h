@@ -6,6 +6,8 @@
 #include "engine/object/math.h"
 #include "engine/object/transform.h"
 
+namespace game {
+
 class FollowPlayer : public engine::Component {
 public:
     static void describe(engine::ComponentType<FollowPlayer>& type);
@@ -17,3 +19,5 @@ public:
 
     void onUpdate() override;
 };
+
+}  // namespace game

@@ -8,6 +8,8 @@
 #include "engine/object/world.h"
 #include "game/guidance/tutorial.h"
 
+namespace game {
+
 void Player::describe(engine::ComponentType<Player>& type) {
     STACKMINE_FIELD(type, _audioSourceMovement);
     STACKMINE_FIELD(type, _joystick);
@@ -97,3 +99,5 @@ void Player::UnlockPlayer() {
     movementDirection = engine::Vec3(0.f);
     if (_rbPlayer) _rbPlayer->setIsKinematic(false);
 }
+
+}  // namespace game

@@ -10,6 +10,8 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/joystick.h"
 
+namespace game {
+
 class Player : public engine::Component {
 public:
     static void describe(engine::ComponentType<Player>& type);
@@ -52,3 +54,5 @@ public:
     /// World units from the miner's feet to the middle of its body, where labels must not cover it.
     static constexpr float kFocusHeight = 1.f;
 };
+
+}  // namespace game

@@ -5,6 +5,8 @@
 #include "engine/physics/collider.h"
 #include "game/player/automatic_atack.h"
 
+namespace game {
+
 void PowerUpProp::describe(engine::ComponentType<PowerUpProp>& type) {
     STACKMINE_FIELD(type, _myPowerUp);
     STACKMINE_FIELD(type, _haveTime);
@@ -22,3 +24,5 @@ void PowerUpProp::onContact(engine::Collider& other) {
     attack->ChangePowerUpState(true, _myPowerUp, _haveTime, _myTime);
     world().destroy(gameObject());
 }
+
+}  // namespace game

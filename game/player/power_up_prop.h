@@ -7,6 +7,8 @@
 #include "engine/data/field_types.h"
 #include "engine/object/component.h"
 
+namespace game {
+
 class PowerUpProp : public engine::Component {
 public:
     static void describe(engine::ComponentType<PowerUpProp>& type);
@@ -20,3 +22,5 @@ public:
 
     void onContact(engine::Collider& other) override;
 };
+
+}  // namespace game

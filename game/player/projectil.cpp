@@ -8,6 +8,8 @@
 #include "engine/physics/physics.h"
 #include "engine/time/clock.h"
 
+namespace game {
+
 void Projectil::describe(engine::ComponentType<Projectil>& type) {
     STACKMINE_FIELD(type, _initialVelocity);
     STACKMINE_FIELD(type, _line);
@@ -126,3 +128,5 @@ engine::Sequence Projectil::Coroutine_Movement(engine::Ref<engine::GameObject> b
         co_await engine::NextFrame{};
     }
 }
+
+}  // namespace game

@@ -11,6 +11,8 @@
 #include "engine/render/line_renderer.h"
 #include "engine/time/sequence.h"
 
+namespace game {
+
 class Projectil : public engine::Component {
 public:
     static void describe(engine::ComponentType<Projectil>& type);
@@ -65,3 +67,5 @@ private:
     engine::Sequence Coroutine_Movement(engine::Ref<engine::GameObject> bomb, engine::Vec3 start,
                                         engine::Vec3 direction, float v0, float angle, float time);
 };
+
+}  // namespace game

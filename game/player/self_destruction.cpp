@@ -4,6 +4,8 @@
 #include "engine/object/world.h"
 #include "engine/time/clock.h"
 
+namespace game {
+
 void SelfDestruction::describe(engine::ComponentType<SelfDestruction>& type) {
     STACKMINE_FIELD(type, _timeToDestruct);
 }
@@ -12,3 +14,5 @@ void SelfDestruction::onUpdate() {
     _timeToDestruct -= engine::Time::deltaTime();
     if (_timeToDestruct <= 0.f && !gameObject().destroyRequested()) world().destroy(gameObject());
 }
+
+}  // namespace game

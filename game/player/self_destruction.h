@@ -5,6 +5,8 @@
 
 #include "engine/object/component.h"
 
+namespace game {
+
 class SelfDestruction : public engine::Component {
 public:
     static void describe(engine::ComponentType<SelfDestruction>& type);
@@ -14,3 +16,5 @@ public:
 
     void onUpdate() override;
 };
+
+}  // namespace game

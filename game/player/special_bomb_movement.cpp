@@ -4,6 +4,8 @@
 #include "engine/object/transform.h"
 #include "engine/time/clock.h"
 
+namespace game {
+
 void SpecialBombMovement::describe(engine::ComponentType<SpecialBombMovement>& type) {
     STACKMINE_FIELD(type, _positionToGo);
     STACKMINE_FIELD(type, _TrajectoryTime);
@@ -14,3 +16,5 @@ void SpecialBombMovement::onUpdate() {
     engine::Vec3 at = transform().localPosition();
     transform().setLocalPosition(at + (_positionToGo - at) * fraction);
 }
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include "engine/object/component.h"
 #include "engine/object/math.h"
 
+namespace game {
+
 class SpecialBombMovement : public engine::Component {
 public:
     static void describe(engine::ComponentType<SpecialBombMovement>& type);
@@ -18,3 +20,5 @@ public:
 
     void onUpdate() override;
 };
+
+}  // namespace game

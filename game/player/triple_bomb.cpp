@@ -2,4 +2,8 @@
 
 #include "engine/data/registry.h"
 
+namespace game {
+
 void TripleBomb::describe(engine::ComponentType<TripleBomb>&) {}
+
+}  // namespace game

@@ -6,8 +6,12 @@
 
 #include "engine/object/component.h"
 
+namespace game {
+
 class TripleBomb : public engine::Component {
 public:
     static void describe(engine::ComponentType<TripleBomb>& type);
 
 };
+
+}  // namespace game

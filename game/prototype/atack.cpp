@@ -6,6 +6,8 @@
 #include "game/prototype/bomb_local.h"
 #include "game/prototype/char_raycast.h"
 
+namespace game {
+
 void atack::describe(engine::ComponentType<atack>& type) {
     STACKMINE_FIELD(type, bomatack);
     STACKMINE_FIELD(type, pointAtack);
@@ -39,3 +41,5 @@ engine::Sequence atack::Throwing() {
         co_await engine::WaitSeconds{kThrowInterval};
     }
 }
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include "engine/object/transform.h"
 #include "engine/time/sequence.h"
 
+namespace game {
+
 class bombLocal;
 class charRaycast;
 
@@ -30,3 +32,5 @@ public:
 private:
     engine::Sequence Throwing();
 };
+
+}  // namespace game

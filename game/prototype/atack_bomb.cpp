@@ -7,6 +7,8 @@
 #include "engine/time/clock.h"
 #include "game/prototype/tile_life.h"
 
+namespace game {
+
 void atackBomb::describe(engine::ComponentType<atackBomb>&) {}
 
 void atackBomb::onCreate() {
@@ -29,3 +31,5 @@ void atackBomb::onTriggerEnter(engine::Collider& other) {
     tile->life -= 1;
     world().destroy(gameObject());
 }
+
+}  // namespace game

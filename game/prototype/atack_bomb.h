@@ -6,6 +6,8 @@
 #include "engine/object/math.h"
 #include "engine/object/transform.h"
 
+namespace game {
+
 class atackBomb : public engine::Component {
 public:
     static void describe(engine::ComponentType<atackBomb>& type);
@@ -23,3 +25,5 @@ protected:
     void onUpdate() override;
     void onTriggerEnter(engine::Collider& other) override;
 };
+
+}  // namespace game

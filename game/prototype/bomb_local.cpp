@@ -5,6 +5,8 @@
 #include "game/core/spawn_template.h"
 #include "game/prototype/little_tile.h"
 
+namespace game {
+
 void bombLocal::describe(engine::ComponentType<bombLocal>& type) {
     STACKMINE_FIELD(type, localSpawn);
     STACKMINE_FIELD(type, bombPrefab);
@@ -83,3 +85,5 @@ void bombLocal::RomveBomb() {
         return;
     }
 }
+
+}  // namespace game

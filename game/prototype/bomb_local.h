@@ -11,6 +11,8 @@
 #include "engine/object/game_object.h"
 #include "engine/object/transform.h"
 
+namespace game {
+
 class bombLocal : public engine::Component {
 public:
     static void describe(engine::ComponentType<bombLocal>& type);
@@ -54,3 +56,5 @@ private:
     /// The value of the rock in each slot of instanceTiles (the stacked copy is only its look).
     std::vector<std::int32_t> rockValues_;
 };
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include "game/prototype/atack.h"
 #include "game/prototype/pilhas.h"
 
+namespace game {
+
 void charRaycast::describe(engine::ComponentType<charRaycast>& type) {
     STACKMINE_FIELD(type, distanceToBomb);
     STACKMINE_FIELD(type, layer);
@@ -33,3 +35,5 @@ void charRaycast::onUpdate() {
         if (atk) atk->StartAtack();
     }
 }
+
+}  // namespace game

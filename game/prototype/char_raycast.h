@@ -7,6 +7,8 @@
 #include "engine/object/game_object.h"
 #include "engine/object/transform.h"
 
+namespace game {
+
 class atack;
 
 class charRaycast : public engine::Component {
@@ -29,3 +31,5 @@ public:
 protected:
     void onUpdate() override;
 };
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include "engine/object/world.h"
 #include "game/prototype/player_movement.h"
 
+namespace game {
+
 void coins::describe(engine::ComponentType<coins>& type) {
     STACKMINE_FIELD(type, UICoin);
     STACKMINE_FIELD(type, buttom);
@@ -23,3 +25,5 @@ void coins::onUpdate() {
 }
 
 void coins::RestartScene() { world().loadScene(world().sceneName()); }
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include "engine/object/game_object.h"
 #include "engine/ui/text.h"
 
+namespace game {
+
 class playerMovement;
 
 class coins : public engine::Component {
@@ -26,3 +28,5 @@ public:
 protected:
     void onUpdate() override;
 };
+
+}  // namespace game

@@ -5,6 +5,8 @@
 #include "game/core/game_manager.h"
 #include "game/prototype/enemy_manager.h"
 
+namespace game {
+
 void Enemy::describe(engine::ComponentType<Enemy>&) {}
 
 void Enemy::onEnable() {
@@ -23,3 +25,5 @@ void Enemy::onDisable() {
 void Enemy::EnemyChangeGameState(GameState state) {
     engine::log::debug(state == GameState::Game ? "Do Stuff" : "Do nothing");
 }
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include "engine/object/component.h"
 #include "game/core/game_state.h"
 
+namespace game {
+
 class Enemy : public engine::Component {
 public:
     static void describe(engine::ComponentType<Enemy>& type);
@@ -21,3 +23,5 @@ private:
     std::size_t subscription_ = 0;
     bool subscribed_ = false;
 };
+
+}  // namespace game

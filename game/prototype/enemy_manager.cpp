@@ -5,6 +5,8 @@
 #include "engine/data/registry.h"
 #include "game/prototype/enemy.h"
 
+namespace game {
+
 void EnemyManager::describe(engine::ComponentType<EnemyManager>&) {}
 
 void EnemyManager::onCreate() {
@@ -23,3 +25,5 @@ void EnemyManager::RemoveEnemy(Enemy& enemy) {
 }
 
 bool EnemyManager::AllEnemiesHasDied() const { return _enemies && _enemies->empty(); }
+
+}  // namespace game

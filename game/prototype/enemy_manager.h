@@ -7,6 +7,8 @@
 #include "engine/object/ref.h"
 #include "game/core/singleton.h"
 
+namespace game {
+
 class Enemy;
 
 class EnemyManager : public Singleton<EnemyManager> {
@@ -26,3 +28,5 @@ protected:
 private:
     std::optional<std::vector<engine::Ref<Enemy>>> _enemies;
 };
+
+}  // namespace game

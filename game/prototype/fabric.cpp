@@ -6,9 +6,13 @@
 #include "game/prototype/bomb_local.h"
 #include "game/prototype/player_movement.h"
 
+namespace game {
+
 void fabric::describe(engine::ComponentType<fabric>& type) { STACKMINE_FIELD(type, bomb); }
 
 void fabric::onTriggerStay(engine::Collider& other) {
     playerMovement* character = other.gameObject().getComponent<playerMovement>();
     if (character && character->bm) character->bm->addBomb();
 }
+
+}  // namespace game

@@ -5,6 +5,8 @@
 #include "engine/data/field_types.h"
 #include "engine/object/component.h"
 
+namespace game {
+
 class fabric : public engine::Component {
 public:
     static void describe(engine::ComponentType<fabric>& type);
@@ -15,3 +17,5 @@ public:
 protected:
     void onTriggerStay(engine::Collider& other) override;
 };
+
+}  // namespace game

@@ -4,6 +4,8 @@
 #include "engine/object/component.h"
 #include "engine/physics/rigidbody.h"
 
+namespace game {
+
 class forcetiles : public engine::Component {
 public:
     static void describe(engine::ComponentType<forcetiles>& type);
@@ -17,3 +19,5 @@ protected:
 private:
     engine::Ref<engine::Rigidbody> rig;
 };
+
+}  // namespace game

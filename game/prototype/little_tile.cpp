@@ -6,6 +6,8 @@
 #include "game/prototype/bomb_local.h"
 #include "game/prototype/player_movement.h"
 
+namespace game {
+
 void littleTile::describe(engine::ComponentType<littleTile>& type) {
     STACKMINE_FIELD(type, value);
     STACKMINE_FIELD(type, littlelitego);
@@ -23,3 +25,5 @@ void littleTile::onContact(engine::Collider& other) {
     playerMovement* character = other.bodyObject().getComponent<playerMovement>();
     if (character && character->bm) character->bm->addTiles(littlelitego, gameObject());
 }
+
+}  // namespace game

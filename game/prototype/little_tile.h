@@ -8,6 +8,8 @@
 #include "engine/object/component.h"
 #include "engine/physics/rigidbody.h"
 
+namespace game {
+
 class littleTile : public engine::Component {
 public:
     static void describe(engine::ComponentType<littleTile>& type);
@@ -24,3 +26,5 @@ protected:
 private:
     engine::Ref<engine::Rigidbody> rig;
 };
+
+}  // namespace game

@@ -8,6 +8,8 @@
 #include "game/prototype/moneyprop.h"
 #include "game/prototype/player_movement.h"
 
+namespace game {
+
 void money::describe(engine::ComponentType<money>& type) {
     STACKMINE_FIELD(type, _money);
     STACKMINE_FIELD(type, Moneyy);
@@ -28,3 +30,5 @@ void money::onTriggerStay(engine::Collider& other) {
 }
 
 void money1::describe(engine::ComponentType<money1>&) {}
+
+}  // namespace game

@@ -9,6 +9,8 @@
 #include "engine/object/component.h"
 #include "engine/object/transform.h"
 
+namespace game {
+
 class money : public engine::Component {
 public:
     static void describe(engine::ComponentType<money>& type);
@@ -28,3 +30,5 @@ class money1 : public engine::Component {
 public:
     static void describe(engine::ComponentType<money1>& type);
 };
+
+}  // namespace game

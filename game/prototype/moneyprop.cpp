@@ -6,6 +6,8 @@
 #include "engine/physics/collider.h"
 #include "game/prototype/player_movement.h"
 
+namespace game {
+
 void moneyprop::describe(engine::ComponentType<moneyprop>& type) { STACKMINE_FIELD(type, value); }
 
 void moneyprop::onContact(engine::Collider& other) {
@@ -16,3 +18,5 @@ void moneyprop::onContact(engine::Collider& other) {
     character->_money += value;
     world().destroy(gameObject());
 }
+
+}  // namespace game

@@ -5,6 +5,8 @@
 
 #include "engine/object/component.h"
 
+namespace game {
+
 class moneyprop : public engine::Component {
 public:
     static void describe(engine::ComponentType<moneyprop>& type);
@@ -14,3 +16,5 @@ public:
 protected:
     void onContact(engine::Collider& other) override;
 };
+
+}  // namespace game

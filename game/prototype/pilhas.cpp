@@ -6,6 +6,8 @@
 #include "engine/data/registry.h"
 #include "game/core/spawn_template.h"
 
+namespace game {
+
 void pilhas::describe(engine::ComponentType<pilhas>& type) {
     STACKMINE_FIELD(type, tiles);
     STACKMINE_FIELD(type, altura);
@@ -32,3 +34,5 @@ engine::GameObject* pilhas::returnTheLastTile() const {
 void pilhas::RemoveTile(const engine::GameObject& tile) {
     std::erase_if(instancesObject, [&](const engine::Ref<engine::GameObject>& t) { return t.get() == &tile || !t; });
 }
+
+}  // namespace game

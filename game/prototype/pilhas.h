@@ -8,6 +8,8 @@
 #include "engine/object/component.h"
 #include "engine/object/game_object.h"
 
+namespace game {
+
 class pilhas : public engine::Component {
 public:
     static void describe(engine::ComponentType<pilhas>& type);
@@ -28,3 +30,5 @@ public:
 protected:
     void onStart() override;
 };
+
+}  // namespace game

@@ -8,6 +8,8 @@
 #include "engine/time/clock.h"
 #include "game/prototype/bomb_local.h"
 
+namespace game {
+
 void playerMovement::describe(engine::ComponentType<playerMovement>& type) {
     STACKMINE_FIELD(type, _fl);
     STACKMINE_FIELD(type, ani);
@@ -48,3 +50,5 @@ void playerMovement::onTriggerEnter(engine::Collider& other) {
 void playerMovement::onTriggerExit(engine::Collider& other) {
     if (other.gameObject().compareTag(kBeltTag)) tempVelocity = speed;
 }
+
+}  // namespace game

@@ -10,6 +10,8 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/ui/joystick.h"
 
+namespace game {
+
 class bombLocal;
 
 class playerMovement : public engine::Component {
@@ -44,3 +46,5 @@ private:
     engine::Ref<engine::Rigidbody> rig;
     float tempVelocity = 0.f;
 };
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include "game/core/spawn_template.h"
 #include "game/prototype/pilhas.h"
 
+namespace game {
+
 void tileLife::describe(engine::ComponentType<tileLife>& type) {
     STACKMINE_FIELD(type, life);
     STACKMINE_FIELD(type, littleTile);
@@ -22,3 +24,5 @@ void tileLife::onUpdate() {
     for (int i = 0; i < 2; ++i) SpawnTemplate(littleTile, transform().position(), transform().rotation());
     world().destroy(gameObject());
 }
+
+}  // namespace game

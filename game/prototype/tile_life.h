@@ -7,6 +7,8 @@
 #include "engine/data/field_types.h"
 #include "engine/object/component.h"
 
+namespace game {
+
 class tileLife : public engine::Component {
 public:
     static void describe(engine::ComponentType<tileLife>& type);
@@ -18,3 +20,5 @@ public:
 protected:
     void onUpdate() override;
 };
+
+}  // namespace game

@@ -4,6 +4,8 @@
 
 #include "engine/data/registry.h"
 
+namespace game {
+
 void tileLocal::describe(engine::ComponentType<tileLocal>& type) {
     STACKMINE_FIELD(type, localSpawn);
     STACKMINE_FIELD(type, spaceTiles);
@@ -31,3 +33,5 @@ void tileLocal::AddTile(engine::GameObject& littleTile) {
         return;
     }
 }
+
+}  // namespace game

@@ -9,6 +9,8 @@
 #include "engine/object/game_object.h"
 #include "engine/object/transform.h"
 
+namespace game {
+
 class tileLocal : public engine::Component {
 public:
     static void describe(engine::ComponentType<tileLocal>& type);
@@ -27,3 +29,5 @@ public:
     /// Counts the tile and puts it into the first free slot of the first column below the count.
     void AddTile(engine::GameObject& littleTile);
 };
+
+}  // namespace game

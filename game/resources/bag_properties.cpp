@@ -5,6 +5,8 @@
 #include "game/core/spawn_template.h"
 #include "game/resources/fragment_sell.h"
 
+namespace game {
+
 void BagProperties::describe(engine::ComponentType<BagProperties>& type) {
     STACKMINE_FIELD(type, SpaceInBag);
     STACKMINE_FIELD(type, Count);
@@ -57,3 +59,5 @@ bool BagProperties::RemoveItem(engine::Ref<engine::Transform> pointToGo) {
     if (auto* sell = item->getComponent<FragmentSell>()) sell->SetDestinyToFragment(std::move(pointToGo));
     return true;
 }
+
+}  // namespace game

@@ -14,6 +14,8 @@
 #include "engine/object/transform.h"
 #include "engine/render/material.h"
 
+namespace game {
+
 /// Most places scene data may give a bag: each is a slot the bag keeps and an item stacked above the last.
 constexpr std::int32_t kMaxBagSpace = 100;
 
@@ -49,3 +51,5 @@ protected:
     /// Takes the newest item off the stack and sends it gliding to `pointToGo`; false on an empty bag.
     bool RemoveItem(engine::Ref<engine::Transform> pointToGo);
 };
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include "game/economy/upgrade_manager.h"
 #include "game/player/player.h"
 
+namespace game {
+
 void Belt::describe(engine::ComponentType<Belt>& type) { STACKMINE_FIELD(type, _meshRenderer); }
 
 void Belt::onStart() {
@@ -45,3 +47,5 @@ void Belt::onTriggerEnter(engine::Collider& other) {
 void Belt::onTriggerExit(engine::Collider& other) {
     if (auto* player = other.gameObject().getComponent<Player>()) player->ResetMoveSpeed();
 }
+
+}  // namespace game

@@ -8,6 +8,8 @@
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
 
+namespace game {
+
 class Belt : public engine::Component {
 public:
     static void describe(engine::ComponentType<Belt>& type);
@@ -28,3 +30,5 @@ private:
     engine::Ref<engine::Collider> _collider;
     engine::Ref<engine::Animator> _animator;
 };
+
+}  // namespace game

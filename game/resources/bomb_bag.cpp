@@ -7,6 +7,8 @@
 #include "game/core/spawn_template.h"
 #include "game/economy/upgrade_manager.h"
 
+namespace game {
+
 void BombBag::describe(engine::ComponentType<BombBag>& type) {
     type.base<BagProperties>();
     STACKMINE_FIELD(type, BagTransform);
@@ -65,3 +67,5 @@ void BombBag::ShowDynamite() {
     if (!_Dynamite) return;
     SpawnTemplate(_Dynamite, transform().position(), engine::identityQuat());
 }
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include "engine/object/transform.h"
 #include "game/resources/bag_properties.h"
 
+namespace game {
+
 class BombBag : public BagProperties {
 public:
     static void describe(engine::ComponentType<BombBag>& type);
@@ -31,3 +33,5 @@ public:
 protected:
     void onStart() override;
 };
+
+}  // namespace game

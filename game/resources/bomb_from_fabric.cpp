@@ -8,6 +8,8 @@
 #include "engine/time/clock.h"
 #include "game/resources/bomb_bag.h"
 
+namespace game {
+
 void BombFromFabric::describe(engine::ComponentType<BombFromFabric>& type) {
     STACKMINE_FIELD(type, _velocity);
     STACKMINE_FIELD(type, _playertransform);
@@ -39,3 +41,5 @@ void BombFromFabric::onUpdate() {
     // Nobody left to take it: the bomb would hang in the air for the rest of the level.
     world().destroy(gameObject());
 }
+
+}  // namespace game

@@ -9,6 +9,8 @@
 #include "engine/object/game_object.h"
 #include "engine/object/transform.h"
 
+namespace game {
+
 class BombFromFabric : public engine::Component {
 public:
     static void describe(engine::ComponentType<BombFromFabric>& type);
@@ -32,3 +34,5 @@ private:
     engine::Ref<engine::Transform> _playertransform;
     engine::Ref<engine::GameObject> _player;
 };
+
+}  // namespace game

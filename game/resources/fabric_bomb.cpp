@@ -11,6 +11,8 @@
 #include "game/resources/bomb_bag.h"
 #include "game/resources/bomb_from_fabric.h"
 
+namespace game {
+
 void FabricBomb::describe(engine::ComponentType<FabricBomb>& type) {
     STACKMINE_FIELD(type, KitBomb);
     STACKMINE_FIELD(type, _spawnBombPoint);
@@ -51,3 +53,5 @@ void FabricBomb::onTriggerStay(engine::Collider& other) {
     }
     Tutorial::AnnounceTutorialStep(1);
 }
+
+}  // namespace game

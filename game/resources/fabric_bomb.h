@@ -11,6 +11,8 @@
 #include "engine/object/component.h"
 #include "engine/object/transform.h"
 
+namespace game {
+
 class BombBag;
 
 class FabricBomb : public engine::Component {
@@ -40,3 +42,5 @@ private:
     };
     std::vector<Visit> visits_;
 };
+
+}  // namespace game

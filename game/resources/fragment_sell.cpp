@@ -15,6 +15,8 @@
 #include "game/resources/sale_gem.h"
 #include "game/world/level_system.h"
 
+namespace game {
+
 void FragmentSell::describe(engine::ComponentType<FragmentSell>& type) {
     STACKMINE_FIELD(type, _velocityToGoPoint);
     STACKMINE_FIELD(type, _renderer);
@@ -70,3 +72,5 @@ void FragmentSell::onTriggerEnter(engine::Collider& other) {
         world().destroy(gameObject());
     }
 }
+
+}  // namespace game

@@ -13,6 +13,8 @@
 #include "engine/render/mesh_renderer.h"
 #include "game/economy/money_change.h"
 
+namespace game {
+
 class FragmentSell : public engine::Component {
 public:
     static void describe(engine::ComponentType<FragmentSell>& type);
@@ -50,3 +52,5 @@ private:
     engine::Ref<engine::Transform> _pointToGo;
     MoneySource saleSource_ = MoneySource::FragmentSale;
 };
+
+}  // namespace game

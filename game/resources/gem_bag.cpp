@@ -3,6 +3,8 @@
 #include "engine/data/registry.h"
 #include "game/resources/fragment_sell.h"
 
+namespace game {
+
 void GemBag::describe(engine::ComponentType<GemBag>& type) {
     STACKMINE_FIELD(type, listOfGems);
 }
@@ -30,3 +32,5 @@ void GemBag::RemoveGems(engine::Ref<engine::Transform> PointToGo) {
     gem->transform().setParent(nullptr, true);
     if (auto* sell = gem->getComponent<FragmentSell>()) sell->SetDestinyToFragment(PointToGo);
 }
+
+}  // namespace game

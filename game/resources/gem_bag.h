@@ -11,6 +11,8 @@
 #include "engine/object/transform.h"
 #include "engine/render/material.h"
 
+namespace game {
+
 class GemBag : public engine::Component {
 public:
     static void describe(engine::ComponentType<GemBag>& type);
@@ -25,3 +27,5 @@ public:
     /// Number of tokens held.
     std::int32_t CountGems() const { return static_cast<std::int32_t>(listOfGems.size()); }
 };
+
+}  // namespace game

@@ -15,6 +15,8 @@
 #include "game/resources/gem_manager_base.h"
 #include "game/resources/pooled_drop.h"
 
+namespace game {
+
 namespace {
 
 // Field of each GemToDrop kind (0..3); the fields themselves are declared Topazio, Diamond, Emerald, Ruby.
@@ -109,3 +111,5 @@ void GemManager::RestoreGemBag() {
         pool->_pool->Return(*gem);
     }
 }
+
+}  // namespace game

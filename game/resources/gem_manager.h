@@ -9,6 +9,8 @@
 #include "game/core/singleton.h"
 #include "game/world/tile_drops.h"
 
+namespace game {
+
 class GemManagerBase;
 
 class GemManager : public Singleton<GemManager> {
@@ -37,3 +39,5 @@ private:
     // Tokens of each kind still to put into the bag.
     std::int32_t toRestore_[4] = {0, 0, 0, 0};
 };
+
+}  // namespace game

@@ -5,6 +5,8 @@
 #include "game/economy/gem.h"
 #include "game/resources/pooled_drop.h"
 
+namespace game {
+
 void GemManagerBase::describe(engine::ComponentType<GemManagerBase>& type) {
     STACKMINE_FIELD(type, _tileFragPrefab);
     STACKMINE_FIELD(type, CountPool);
@@ -40,3 +42,5 @@ void GemManagerBase::KillTile(Gem& tilefrag) {
     ReturnDrop(_pool.get(), tilefrag);
     _tempGem = nullptr;
 }
+
+}  // namespace game

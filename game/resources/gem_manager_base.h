@@ -10,6 +10,8 @@
 #include "engine/object/object_pool.h"
 #include "engine/object/transform.h"
 
+namespace game {
+
 class Gem;
 
 class GemManagerBase : public engine::Component {
@@ -41,3 +43,5 @@ private:
 
     engine::Ref<Gem> _tempGem;
 };
+
+}  // namespace game

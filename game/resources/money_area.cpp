@@ -5,6 +5,8 @@
 #include "game/core/spawn_template.h"
 #include "game/resources/money_properties.h"
 
+namespace game {
+
 void MoneyArea::describe(engine::ComponentType<MoneyArea>& type) {
     STACKMINE_FIELD(type, _money);
     STACKMINE_FIELD(type, _moneySpawnPoint);
@@ -24,3 +26,5 @@ void MoneyArea::SpawnMoney(std::int32_t _value, MoneySource source) {
         if (auto* props = coin->getComponent<MoneyProperties>()) props->SetMyValue(_value, source);
     _indexSpawn = _indexSpawn < count - 1 ? _indexSpawn + 1 : 0;
 }
+
+}  // namespace game

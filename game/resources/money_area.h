@@ -9,6 +9,8 @@
 #include "engine/object/transform.h"
 #include "game/economy/money_change.h"
 
+namespace game {
+
 class MoneyArea : public engine::Component {
 public:
     static void describe(engine::ComponentType<MoneyArea>& type);
@@ -23,3 +25,5 @@ public:
     /// says whose sale it came from.
     void SpawnMoney(std::int32_t _value, MoneySource source = MoneySource::FragmentSale);
 };
+
+}  // namespace game

@@ -9,6 +9,8 @@
 #include "game/guidance/tutorial.h"
 #include "game/player/player.h"
 
+namespace game {
+
 void MoneyProperties::describe(engine::ComponentType<MoneyProperties>& type) {
     STACKMINE_FIELD(type, _velocity);
     STACKMINE_FIELD(type, _value);
@@ -37,3 +39,5 @@ void MoneyProperties::onContact(engine::Collider& other) {
     Tutorial::AnnounceTutorialStep(3);
     world().destroy(gameObject());
 }
+
+}  // namespace game

@@ -8,6 +8,8 @@
 #include "engine/object/transform.h"
 #include "game/economy/money_change.h"
 
+namespace game {
+
 class MoneyProperties : public engine::Component {
 public:
     static void describe(engine::ComponentType<MoneyProperties>& type);
@@ -34,3 +36,5 @@ private:
     std::int32_t _value = 0;
     MoneySource source_ = MoneySource::FragmentSale;
 };
+
+}  // namespace game

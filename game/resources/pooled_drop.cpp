@@ -6,6 +6,8 @@
 #include "engine/data/registry.h"
 #include "engine/data/template.h"
 
+namespace game {
+
 const nlohmann::json* TemplateComponentJson(const engine::TemplateRef& prefab, std::string_view component) {
     std::string name = prefab.name();
     // A template may be a copy of another with its own fields on top: the nearest declaration wins.
@@ -34,3 +36,5 @@ void CheckPoolTemplate(const engine::TemplateRef& prefab, std::string_view compo
     if (!TemplateComponentJson(prefab, component))
         v.error(field, "template:" + prefab.name() + " has no " + std::string(component) + " on its root object");
 }
+
+}  // namespace game

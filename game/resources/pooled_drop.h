@@ -13,6 +13,8 @@
 #include "game/core/spawn_template.h"
 #include "game/resources/tile_frag_movement.h"
 
+namespace game {
+
 template <class T>
 typename engine::ObjectPool<T>::Actions PooledDropActions(engine::World& world, engine::TemplateRef prefab) {
     return {
@@ -64,3 +66,5 @@ const nlohmann::json* TemplateComponentJson(const engine::TemplateRef& prefab, s
 /// Reports at `field` a pool template that is missing or whose copies would lack `component`.
 void CheckPoolTemplate(const engine::TemplateRef& prefab, std::string_view component, std::string_view field,
                        engine::ValidationContext& v);
+
+}  // namespace game

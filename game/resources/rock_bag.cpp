@@ -4,6 +4,8 @@
 #include "engine/object/world.h"
 #include "game/economy/upgrade_manager.h"
 
+namespace game {
+
 void RockBag::describe(engine::ComponentType<RockBag>& type) {
     type.base<BagProperties>();
     STACKMINE_FIELD(type, BagTransform);
@@ -45,3 +47,5 @@ void RockBag::AddTile(const engine::TemplateRef& _theTile, std::int32_t _priceFr
 void RockBag::RemoveTile(engine::Ref<engine::Transform> PointToGo) {
     if (RemoveItem(std::move(PointToGo))) RefreshOpenSpaces();
 }
+
+}  // namespace game

@@ -9,6 +9,8 @@
 #include "engine/render/material.h"
 #include "game/resources/bag_properties.h"
 
+namespace game {
+
 class RockBag : public BagProperties {
 public:
     static void describe(engine::ComponentType<RockBag>& type);
@@ -37,3 +39,5 @@ protected:
 private:
     void RefreshOpenSpaces() { OpenSpacesInBag = SpaceInBag - Count; }
 };
+
+}  // namespace game

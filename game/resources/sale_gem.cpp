@@ -2,4 +2,8 @@
 
 #include "engine/data/registry.h"
 
+namespace game {
+
 void SaleGem::describe(engine::ComponentType<SaleGem>&) {}
+
+}  // namespace game

@@ -3,7 +3,11 @@
 
 #include "engine/object/component.h"
 
+namespace game {
+
 class SaleGem : public engine::Component {
 public:
     static void describe(engine::ComponentType<SaleGem>& type);
 };
+
+}  // namespace game

@@ -16,6 +16,8 @@
 #include "game/resources/sale_gem.h"
 #include "game/resources/sale_upgrade.h"
 
+namespace game {
+
 namespace {
 
 // Whether a world point lies in the collider's shape (local units, as the physics world scales it).
@@ -84,3 +86,5 @@ void checkSalePoints(engine::ValidationContext& v) {
     checkSenders<GemTrade, SaleGem>(v,
                                     "lies outside every SaleGem trigger volume: gem tokens sent there would stop unsold");
 }
+
+}  // namespace game

@@ -7,4 +7,8 @@ namespace engine {
 class ValidationContext;
 }
 
+namespace game {
+
 void checkSalePoints(engine::ValidationContext& v);
+
+}  // namespace game

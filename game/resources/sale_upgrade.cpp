@@ -8,6 +8,8 @@
 #include "game/companions/pet_rock_bag.h"
 #include "game/resources/rock_bag.h"
 
+namespace game {
+
 void SaleUpgrade::describe(engine::ComponentType<SaleUpgrade>& type) {
     STACKMINE_FIELD(type, _myPSellPoint);
     STACKMINE_FIELD(type, TimeRate);
@@ -61,3 +63,5 @@ void SaleUpgrade::PetStays(PetRockBag& bag) {
         pet->canMove = true;
     }
 }
+
+}  // namespace game

@@ -9,6 +9,8 @@
 #include "engine/object/component.h"
 #include "engine/object/transform.h"
 
+namespace game {
+
 class PetRockBag;
 
 class SaleUpgrade : public engine::Component {
@@ -40,3 +42,5 @@ private:
 
     engine::Ref<engine::AudioSource> _audioSource;
 };
+
+}  // namespace game

@@ -3,6 +3,8 @@
 #include "engine/data/registry.h"
 #include "game/resources/spawn_manager_base.h"
 
+namespace game {
+
 namespace {
 
 // Field names in colour order (MyFragment values 0..12).
@@ -31,3 +33,5 @@ SpawnManagerBase* SpawnManager::PoolFor(MyFragment colour) const {
     if (index < 0 || index >= static_cast<std::int32_t>(std::size(kPools))) return nullptr;
     return (this->*kPools[index].second).get();
 }
+
+}  // namespace game

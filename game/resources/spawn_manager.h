@@ -6,6 +6,8 @@
 #include "game/core/singleton.h"
 #include "game/world/tile_drops.h"
 
+namespace game {
+
 class SpawnManagerBase;
 
 class SpawnManager : public Singleton<SpawnManager> {
@@ -29,3 +31,5 @@ public:
     /// The pool of `colour`, or nullptr for a value outside the thirteen colours (or a pool not set).
     SpawnManagerBase* PoolFor(MyFragment colour) const;
 };
+
+}  // namespace game

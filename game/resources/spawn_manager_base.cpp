@@ -5,6 +5,8 @@
 #include "game/resources/pooled_drop.h"
 #include "game/resources/tile_frag.h"
 
+namespace game {
+
 void SpawnManagerBase::describe(engine::ComponentType<SpawnManagerBase>& type) {
     STACKMINE_FIELD(type, _tileFragPrefab);
     type.validate([](const SpawnManagerBase& s, engine::ValidationContext& v) {
@@ -22,3 +24,5 @@ void SpawnManagerBase::Spawn(const engine::Transform& tilePosition) {
 }
 
 void SpawnManagerBase::KillTile(TileFrag& tilefrag) { ReturnDrop(_pool.get(), tilefrag); }
+
+}  // namespace game

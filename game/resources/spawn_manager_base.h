@@ -10,6 +10,8 @@
 #include "engine/object/object_pool.h"
 #include "engine/object/transform.h"
 
+namespace game {
+
 class TileFrag;
 
 class SpawnManagerBase : public engine::Component {
@@ -33,3 +35,5 @@ public:
 protected:
     void onStart() override { createPool(); }
 };
+
+}  // namespace game

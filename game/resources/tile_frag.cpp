@@ -14,6 +14,8 @@
 #include "game/resources/rock_bag.h"
 #include "game/resources/tile_frag_movement.h"
 
+namespace game {
+
 void TileFrag::describe(engine::ComponentType<TileFrag>& type) {
     STACKMINE_FIELD(type, _myRepresentationInBag);
     STACKMINE_FIELD(type, _price);
@@ -194,3 +196,5 @@ void TileFrag::DropBack() {
     world().tweens().killAll(transform());
     world().tweens().jumpTo(transform(), {p.x, _tfMovement->_altura, p.z}, 0.4f, 1, 0.3f);
 }
+
+}  // namespace game

@@ -13,6 +13,8 @@
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
 
+namespace game {
+
 class PetRockBag;
 class RockBag;
 class TileFragMovement;
@@ -73,3 +75,5 @@ private:
     // The animal's bag one of whose open places this fragment holds (taken on entry, not yet in the bag).
     engine::Ref<PetRockBag> _petPlace;
 };
+
+}  // namespace game

@@ -6,6 +6,8 @@
 #include "engine/object/world.h"
 #include "engine/time/random.h"
 
+namespace game {
+
 void TileFragMovement::describe(engine::ComponentType<TileFragMovement>& type) {
     STACKMINE_FIELD(type, _velocity);
     STACKMINE_FIELD(type, _altura);
@@ -29,3 +31,5 @@ void TileFragMovement::onUpdate() {
     engine::Vec3 p = transform().position();
     transform().setPosition(p + (target->position() - p) * f);
 }
+
+}  // namespace game

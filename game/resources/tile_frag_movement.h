@@ -6,6 +6,8 @@
 #include "engine/object/component.h"
 #include "engine/object/transform.h"
 
+namespace game {
+
 class TileFragMovement : public engine::Component {
 public:
     static void describe(engine::ComponentType<TileFragMovement>& type);
@@ -30,3 +32,5 @@ protected:
     void onStart() override;
     void onUpdate() override;
 };
+
+}  // namespace game

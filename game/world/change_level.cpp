@@ -7,6 +7,8 @@
 #include "game/world/fade_in_out.h"
 #include "game/world/level_manager.h"
 
+namespace game {
+
 void ChangeLevel::describe(engine::ComponentType<ChangeLevel>& type) {
     STACKMINE_FIELD(type, _fadeInOut);
     type.validate([](const ChangeLevel& c, engine::ValidationContext& v) {
@@ -31,3 +33,5 @@ void ChangeLevel::onTriggerEnter(engine::Collider& other) {
     else
         leave();
 }
+
+}  // namespace game

@@ -8,6 +8,8 @@
 #include "engine/object/component.h"
 #include "engine/object/ref.h"
 
+namespace game {
+
 class FadeInOut;
 
 class ChangeLevel : public engine::Component {
@@ -25,3 +27,5 @@ protected:
 private:
     bool changing_ = false;
 };
+
+}  // namespace game

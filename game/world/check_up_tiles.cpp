@@ -5,6 +5,8 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 
+namespace game {
+
 void CheckUpTiles::describe(engine::ComponentType<CheckUpTiles>& type) {
     STACKMINE_FIELD(type, raycastDistance);
     STACKMINE_FIELD(type, _layer);
@@ -25,3 +27,5 @@ engine::GameObject* CheckUpTiles::TopOfTiles() const {
     }
     return top ? top : &gameObject();
 }
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include "engine/data/field_types.h"
 #include "engine/object/component.h"
 
+namespace game {
+
 class CheckUpTiles : public engine::Component {
 public:
     static void describe(engine::ComponentType<CheckUpTiles>& type);
@@ -20,3 +22,5 @@ public:
     /// or this tile's own object when nothing is above it.
     engine::GameObject* TopOfTiles() const;
 };
+
+}  // namespace game

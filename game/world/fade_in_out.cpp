@@ -5,6 +5,8 @@
 #include "engine/object/world.h"
 #include "engine/ui/image.h"
 
+namespace game {
+
 void FadeInOut::describe(engine::ComponentType<FadeInOut>& type) {
     STACKMINE_FIELD(type, _fadeImage);
     STACKMINE_FIELD(type, _alphaMax);
@@ -42,3 +44,5 @@ void FadeInOut::Fade(float alpha, std::function<void()> callback) {
     tween.setEase(engine::Ease::InOutSine);
     if (callback) tween.onComplete(std::move(callback));
 }
+
+}  // namespace game

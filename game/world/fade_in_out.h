@@ -12,6 +12,8 @@ namespace engine {
 class Image;
 }
 
+namespace game {
+
 class FadeInOut : public engine::Component {
 public:
     static void describe(engine::ComponentType<FadeInOut>& type);
@@ -35,3 +37,5 @@ protected:
 private:
     void Fade(float alpha, std::function<void()> callback);
 };
+
+}  // namespace game

@@ -15,6 +15,8 @@
 #include "game/world/level_manager.h"
 #include "game/world/tower.h"
 
+namespace game {
+
 using Orvel::Utilities::DataManager;
 
 void GetTowers::describe(engine::ComponentType<GetTowers>& type) {
@@ -136,3 +138,5 @@ std::int32_t GetTowers::GetMaxTiles() const {
         if (ref) sum += ref->TileCount();
     return sum;
 }
+
+}  // namespace game

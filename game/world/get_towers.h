@@ -12,6 +12,8 @@
 #include "engine/object/event.h"
 #include "engine/object/ref.h"
 
+namespace game {
+
 class Tower;
 
 /// The content check's pass (engine::addContentCheckPass): two listed scenes that save their towers under one
@@ -57,3 +59,5 @@ private:
     engine::Event<>::Token levelChanged_ = 0;
     bool loaded_ = false;
 };
+
+}  // namespace game

@@ -9,6 +9,8 @@
 #include "game/world/tile_states.h"
 #include "game/world/tower.h"
 
+namespace game {
+
 using Orvel::Utilities::DataManager;
 
 void LevelManager::describe(engine::ComponentType<LevelManager>& type) {
@@ -87,3 +89,5 @@ std::int32_t LevelManager::LevelTileCount() const {
 std::int32_t LevelManager::GetCurrentTiles() const { return _towers ? _towers->GetAmountTiles() : 0; }
 
 std::int32_t LevelManager::GetMaxTiles() const { return _towers ? _towers->GetMaxTiles() : 0; }
+
+}  // namespace game

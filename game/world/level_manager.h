@@ -11,6 +11,8 @@
 #include "engine/object/ref.h"
 #include "game/core/singleton.h"
 
+namespace game {
+
 class Tower;
 class GetTowers;
 
@@ -47,3 +49,5 @@ private:
     // Every tile of the level, the final tower's included: the most CountDestroyedTiles can reach.
     std::int32_t LevelTileCount() const;
 };
+
+}  // namespace game

@@ -14,6 +14,8 @@
 #include "game/world/get_towers.h"
 #include "game/world/level_manager.h"
 
+namespace game {
+
 using Orvel::Utilities::DataManager;
 
 void LevelSystem::describe(engine::ComponentType<LevelSystem>& type) {
@@ -150,3 +152,5 @@ void LevelSystem::LoadLevel() {
         world().loadScene(next);
     }
 }
+
+}  // namespace game

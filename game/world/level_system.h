@@ -12,6 +12,8 @@
 #include "engine/object/event.h"
 #include "game/core/singleton.h"
 
+namespace game {
+
 /// The content check's pass (engine::addContentCheckPass): every scene a level list names must be a level, one
 /// that holds a LevelManager (not empty, not the boot scene), or playing would reach a scene with no way on.
 engine::SceneRule checkLevelScenes();
@@ -60,3 +62,5 @@ private:
     // Whether LoadData has run: until then the fields hold defaults, not progress.
     bool dataLoaded_ = false;
 };
+
+}  // namespace game

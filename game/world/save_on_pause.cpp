@@ -4,6 +4,8 @@
 #include "engine/object/world.h"
 #include "game/world/level_system.h"
 
+namespace game {
+
 void SaveOnPause::describe(engine::ComponentType<SaveOnPause>&) {}
 
 void SaveOnPause::onEnable() {
@@ -16,3 +18,5 @@ void SaveOnPause::onDisable() {
     world().pauseChanged().unsubscribe(token_);
     token_ = 0;
 }
+
+}  // namespace game

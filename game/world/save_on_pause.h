@@ -10,6 +10,8 @@ template <class T>
 class ComponentType;
 }
 
+namespace game {
+
 class SaveOnPause : public engine::Component {
 public:
     static void describe(engine::ComponentType<SaveOnPause>& type);
@@ -21,3 +23,5 @@ protected:
 private:
     engine::Event<bool>::Token token_ = 0;
 };
+
+}  // namespace game

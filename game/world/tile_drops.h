@@ -6,6 +6,8 @@
 
 #include "engine/data/field_types.h"
 
+namespace game {
+
 enum class MyFragment : std::int32_t {
     DarkBlue = 0,
     DarkPink = 1,
@@ -26,3 +28,5 @@ void describe(engine::EnumType<MyFragment>& type);
 
 enum class GemToDrop : std::int32_t { Topazio = 0, Esmeralda = 1, Rubi = 2, Diamante = 3 };
 void describe(engine::EnumType<GemToDrop>& type);
+
+}  // namespace game

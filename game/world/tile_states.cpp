@@ -11,6 +11,8 @@
 #include "game/world/level_manager.h"
 #include "game/world/tower.h"
 
+namespace game {
+
 void describe(engine::EnumType<MyFragment>& type) {
     type.value("DarkBlue", MyFragment::DarkBlue);
     type.value("DarkPink", MyFragment::DarkPink);
@@ -68,3 +70,5 @@ void TileStates::OnDestroyTile() {
         if (SpawnManagerBase* frags = SpawnManager::Instance->PoolFor(SelectTheFragmentDrop)) frags->Spawn(transform());
     world().destroy(gameObject());
 }
+
+}  // namespace game

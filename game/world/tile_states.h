@@ -13,6 +13,9 @@
 namespace engine {
 class Animator;
 }  // namespace engine
+
+namespace game {
+
 class Tower;
 
 class TileStates : public engine::Component {
@@ -57,3 +60,5 @@ private:
     bool broken_ = false;
     bool breaking_ = false;
 };
+
+}  // namespace game

@@ -4,6 +4,8 @@
 #include "engine/object/game_object.h"
 #include "game/world/tile_states.h"
 
+namespace game {
+
 // Its tiles and count are found from the tiles below it when it is created.
 void Tower::describe(engine::ComponentType<Tower>&) {}
 
@@ -44,3 +46,5 @@ bool Tower::CheckAllTilesActive() const {
     for (TileStates* tile : switchedOnTiles(gameObject())) standing += !tile->broken() || tile->breaking();
     return standing == 1;
 }
+
+}  // namespace game

@@ -9,6 +9,8 @@
 #include "engine/object/component.h"
 #include "engine/object/ref.h"
 
+namespace game {
+
 class TileStates;
 
 class Tower : public engine::Component {
@@ -37,3 +39,5 @@ public:
 protected:
     void onCreate() override;
 };
+
+}  // namespace game

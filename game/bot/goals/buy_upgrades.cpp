@@ -10,6 +10,8 @@
 #include "game/bot/goal.h"
 #include "game/bot/walker.h"
 
+namespace game {
+
 namespace {
 
 constexpr double kClickPause = 0.5;   // seconds between two purchases, so the panel shows the first
@@ -86,3 +88,5 @@ private:
 }  // namespace
 
 std::unique_ptr<Goal> buyUpgrades() { return std::make_unique<BuyUpgrades>(); }
+
+}  // namespace game

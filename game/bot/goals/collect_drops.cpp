@@ -8,6 +8,8 @@
 #include "game/bot/goal.h"
 #include "game/bot/walker.h"
 
+namespace game {
+
 namespace {
 
 constexpr float kCollectReach = 8.f;  // fragments and gems this close are walked over
@@ -95,3 +97,5 @@ private:
 }  // namespace
 
 std::unique_ptr<Goal> collectDrops() { return std::make_unique<CollectDrops>(); }
+
+}  // namespace game

@@ -8,6 +8,8 @@
 #include "game/bot/run_tally.h"
 #include "game/bot/walker.h"
 
+namespace game {
+
 namespace {
 
 using engine::Vec2;
@@ -69,3 +71,5 @@ private:
 }  // namespace
 
 std::unique_ptr<Goal> fetchBombs() { return std::make_unique<FetchBombs>(); }
+
+}  // namespace game

@@ -8,6 +8,8 @@
 #include "game/bot/goal.h"
 #include "game/bot/walker.h"
 
+namespace game {
+
 namespace {
 
 constexpr float kPickupReach = 7.f;  // pick-ups this close are fetched on the way
@@ -69,3 +71,5 @@ private:
 }  // namespace
 
 std::unique_ptr<Goal> fetchPickup() { return std::make_unique<FetchPickup>(); }
+
+}  // namespace game

@@ -8,6 +8,8 @@
 #include "game/bot/reporter.h"
 #include "game/bot/walker.h"
 
+namespace game {
+
 namespace {
 
 struct MarkerName {
@@ -109,3 +111,5 @@ private:
 }  // namespace
 
 std::unique_ptr<Goal> followTutorial() { return std::make_unique<FollowTutorial>(); }
+
+}  // namespace game

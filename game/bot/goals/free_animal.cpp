@@ -6,6 +6,8 @@
 #include "game/bot/run_tally.h"
 #include "game/bot/walker.h"
 
+namespace game {
+
 namespace {
 
 constexpr double kGiveUpFreeing = 40.0;  // seconds to reach the cage
@@ -72,3 +74,5 @@ private:
 }  // namespace
 
 std::unique_ptr<Goal> freeAnimal() { return std::make_unique<FreeAnimal>(); }
+
+}  // namespace game

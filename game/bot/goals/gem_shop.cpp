@@ -8,6 +8,8 @@
 #include "game/bot/reporter.h"
 #include "game/bot/walker.h"
 
+namespace game {
+
 namespace {
 
 constexpr double kTradeQuiet = 2.5;     // seconds at the gem trade without a payment or a sale: done there
@@ -71,3 +73,5 @@ private:
 }  // namespace
 
 std::unique_ptr<Goal> gemShop() { return std::make_unique<GemShop>(); }
+
+}  // namespace game

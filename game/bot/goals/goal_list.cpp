@@ -1,5 +1,7 @@
 #include "game/bot/goals/goal_list.h"
 
+namespace game {
+
 // Each maker is defined in the goal's own file.
 std::unique_ptr<Goal> followTutorial();
 std::unique_ptr<Goal> walkToGate();
@@ -24,3 +26,5 @@ std::vector<std::unique_ptr<Goal>> autoplayGoals() {
     for (Maker make : kGoals) goals.push_back(make());
     return goals;
 }
+
+}  // namespace game

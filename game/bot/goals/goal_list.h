@@ -6,5 +6,9 @@
 
 #include "game/bot/goal.h"
 
+namespace game {
+
 /// A fresh set of every goal, in the order they watch each frame (and win ties).
 std::vector<std::unique_ptr<Goal>> autoplayGoals();
+
+}  // namespace game

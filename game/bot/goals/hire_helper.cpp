@@ -8,6 +8,8 @@
 #include "game/bot/run_tally.h"
 #include "game/bot/walker.h"
 
+namespace game {
+
 namespace {
 
 constexpr float kHelperReach = 0.8f;    // from the helper's centre: well inside its trigger
@@ -83,3 +85,5 @@ private:
 }  // namespace
 
 std::unique_ptr<Goal> hireHelper() { return std::make_unique<HireHelper>(); }
+
+}  // namespace game

@@ -14,6 +14,8 @@
 #include "game/bot/reporter.h"
 #include "game/bot/walker.h"
 
+namespace game {
+
 namespace {
 
 using engine::Vec2;
@@ -225,3 +227,5 @@ private:
 }  // namespace
 
 std::unique_ptr<Goal> mineTower() { return std::make_unique<MineTower>(); }
+
+}  // namespace game

@@ -9,6 +9,8 @@
 #include "game/bot/reporter.h"
 #include "game/bot/walker.h"
 
+namespace game {
+
 namespace {
 
 using engine::Vec2;
@@ -116,3 +118,5 @@ private:
 }  // namespace
 
 std::unique_ptr<Goal> sell() { return std::make_unique<Sell>(); }
+
+}  // namespace game

@@ -10,6 +10,8 @@
 #include "game/bot/reporter.h"
 #include "game/bot/walker.h"
 
+namespace game {
+
 namespace {
 
 constexpr double kGiveUpSafari = 40.0;  // seconds to reach the panel before trying again later
@@ -122,3 +124,5 @@ private:
 }  // namespace
 
 std::unique_ptr<Goal> visitSafari() { return std::make_unique<VisitSafari>(); }
+
+}  // namespace game

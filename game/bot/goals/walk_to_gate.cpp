@@ -7,6 +7,8 @@
 #include "game/bot/reporter.h"
 #include "game/bot/walker.h"
 
+namespace game {
+
 namespace {
 
 constexpr double kFadeWait = 3.0;  // seconds in the gate without a fade before stepping out
@@ -66,3 +68,5 @@ private:
 }  // namespace
 
 std::unique_ptr<Goal> walkToGate() { return std::make_unique<WalkToGate>(); }
+
+}  // namespace game

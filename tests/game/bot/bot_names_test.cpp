@@ -10,6 +10,8 @@
 #include "game/bot/bot_names.h"
 #include "game/support/game_fixture.h"
 
+namespace game {
+
 namespace {
 
 using nlohmann::json;
@@ -74,3 +76,5 @@ TEST_F(BotNamesTest, ScenesWithoutALevelManagerAreNoLevels) {
 }
 
 }  // namespace
+
+}  // namespace game

@@ -14,6 +14,8 @@
 #include "game/bot/walker.h"
 #include "game/support/game_fixture.h"
 
+namespace game {
+
 namespace {
 
 /// A goal whose wishes the test sets, and which writes down what the chooser did with it.
@@ -140,3 +142,5 @@ TEST_F(GoalChooserTest, EveryScoreSeesHowFirmlyTheGoalAtWorkHoldsTheBot) {
 }
 
 }  // namespace
+
+}  // namespace game

@@ -4,6 +4,8 @@
 
 #include "game/bot/path_grid.h"
 
+namespace game {
+
 namespace {
 
 using engine::Vec2;
@@ -68,3 +70,5 @@ TEST(PathGrid, GoalsAndStartsInsideAMarginOrOffTheMap) {
 }
 
 }  // namespace
+
+}  // namespace game

@@ -5,6 +5,8 @@
 #include "game/bot/scene_view.h"
 #include "game/support/game_fixture.h"
 
+namespace game {
+
 namespace {
 
 using SceneViewTest = game_test::GameFixture;
@@ -32,3 +34,5 @@ TEST_F(SceneViewTest, TheBagsCountSignIsNoBomb) {
 }
 
 }  // namespace
+
+}  // namespace game

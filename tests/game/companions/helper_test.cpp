@@ -26,6 +26,8 @@
 #include "game/resources/bomb_bag.h"
 #include "game/support/game_fixture.h"
 
+namespace game {
+
 namespace {
 
 using namespace game_test;
@@ -324,3 +326,5 @@ TEST_F(HelperTest, TheSameTopTileSeenAgainDoesNotRestartTheAttackAndAnotherOnlyO
 }
 
 }  // namespace
+
+}  // namespace game

@@ -21,6 +21,8 @@
 #include "game/resources/rock_bag.h"
 #include "game/support/game_fixture.h"
 
+namespace game {
+
 namespace game_test {
 
 class PetFixture : public GameFixture {
@@ -121,3 +123,5 @@ protected:
 };
 
 }  // namespace game_test
+
+}  // namespace game

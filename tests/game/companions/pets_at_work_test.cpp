@@ -13,6 +13,8 @@
 #include "game/resources/tile_frag_movement.h"
 #include "pet_fixture.h"
 
+namespace game {
+
 namespace {
 
 class PetsAtWorkTest : public game_test::PetFixture {
@@ -267,3 +269,5 @@ TEST_F(PetsAtWorkTest, AFragmentReachingAFullPetBagDropsBackAndIsCollectedOnceTh
 }
 
 }  // namespace
+
+}  // namespace game

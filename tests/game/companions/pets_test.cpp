@@ -13,6 +13,8 @@
 #include "game/world/level_manager.h"
 #include "pet_fixture.h"
 
+namespace game {
+
 namespace {
 
 using Orvel::Utilities::DataManager;
@@ -215,3 +217,5 @@ TEST_F(PetsTest, AFreedLevelStartsWithItsAnimalAtWorkAndALevelChangeCagesItAgain
 }
 
 }  // namespace
+
+}  // namespace game

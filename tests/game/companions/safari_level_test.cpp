@@ -13,6 +13,8 @@
 #include "game/player/player.h"
 #include "game/support/game_fixture.h"
 
+namespace game {
+
 namespace {
 
 class LevelSafariTest : public game_test::GameFixture, public testing::WithParamInterface<const char*> {};
@@ -63,3 +65,5 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelSafariTest, testing::Values("Level1", "Lev
                          [](const testing::TestParamInfo<const char*>& info) { return std::string(info.param); });
 
 }  // namespace
+
+}  // namespace game

@@ -23,6 +23,8 @@
 #include "game/player/player.h"
 #include "game/support/game_fixture.h"
 
+namespace game {
+
 namespace {
 
 using Orvel::Utilities::DataManager;
@@ -253,3 +255,5 @@ TEST_F(SafariTest, AChosenWaypointTakesTheHeightOfTheAnimalThatChoseIt) {
 }
 
 }  // namespace
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include "engine/save/save_store.h"
 #include "game/core/save_keys.h"
 
+namespace game {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -137,3 +139,5 @@ TEST_F(DataManagerTest, AKeyOfAnotherTypeLoadsAsTheDefault) {
 }
 
 }  // namespace
+
+}  // namespace game

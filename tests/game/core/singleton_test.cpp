@@ -11,6 +11,8 @@
 #include "game/core/game_manager.h"
 #include "game/support/game_fixture.h"
 
+namespace game {
+
 namespace {
 
 // A per-scene manager and a persistent one that record what they were asked to do.
@@ -196,3 +198,5 @@ TEST_F(GameManagerTest, ChangeGameStateStoresAndAnnouncesEveryCallInSubscription
 }
 
 }  // namespace
+
+}  // namespace game

@@ -12,6 +12,8 @@
 #include "game/support/game_fixture.h"
 #include "game/world/level_manager.h"
 
+namespace game {
+
 namespace {
 
 using Orvel::Utilities::DataManager;
@@ -69,3 +71,5 @@ TEST_F(EconomyManagerTest, PlaySoundDoesNotRestartASoundStillPlaying) {
 }
 
 }  // namespace
+
+}  // namespace game

@@ -19,6 +19,8 @@
 #include "game/support/game_fixture.h"
 #include "game/world/level_system.h"
 
+namespace game {
+
 namespace {
 
 using Orvel::Utilities::DataManager;
@@ -239,3 +241,5 @@ TEST_F(GemTradeTest, ASoldTokenIsCreditedAndSavedInTheSameFrame) {
 }
 
 }  // namespace
+
+}  // namespace game

@@ -27,6 +27,8 @@
 #include "game/support/level_builder.h"
 #include "game/world/level_system.h"
 
+namespace game {
+
 using Orvel::Utilities::DataManager;
 
 namespace {
@@ -289,3 +291,5 @@ TEST_F(GemsTest, AHugeSavedGemCountIsCappedAndItsTokensComeABoundedNumberPerFram
 }
 
 }  // namespace
+
+}  // namespace game

@@ -11,6 +11,8 @@
 #include "game/economy/upgrade_manager.h"
 #include "game/support/game_fixture.h"
 
+namespace game {
+
 namespace {
 
 struct Level {
@@ -52,3 +54,5 @@ INSTANTIATE_TEST_SUITE_P(Levels, LevelPricesTest,
                          [](const testing::TestParamInfo<Level>& info) { return std::string(info.param.scene); });
 
 }  // namespace
+
+}  // namespace game

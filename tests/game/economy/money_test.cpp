@@ -11,6 +11,8 @@
 #include "game/support/game_fixture.h"
 #include "game/world/level_system.h"
 
+namespace game {
+
 namespace {
 
 using Orvel::Utilities::DataManager;
@@ -88,3 +90,5 @@ TEST_F(MoneyTest, TheMoneyReadFromTheSaveIsAnnouncedAsLoaded) {
 }
 
 }  // namespace
+
+}  // namespace game

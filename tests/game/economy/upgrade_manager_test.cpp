@@ -11,6 +11,8 @@
 #include "game/world/level_manager.h"
 #include "game/world/level_system.h"
 
+namespace game {
+
 namespace {
 
 using Orvel::Utilities::DataManager;
@@ -144,3 +146,5 @@ TEST_F(UpgradeManagerTest, FinishingTheLevelWithIndex2ResetsBombAndBeltAndSetsTh
 }
 
 }  // namespace
+
+}  // namespace game

@@ -16,6 +16,8 @@
 #include "game/player/mining_scene.h"
 #include "game/world/tile_states.h"
 
+namespace game {
+
 namespace {
 
 using namespace game_test;
@@ -135,3 +137,5 @@ TEST_F(FeelTest, TheLevelCompleteMomentComesOnceWhenTheGateAppears) {
         frame();
     }
 }
+
+}  // namespace game

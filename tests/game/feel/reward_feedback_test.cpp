@@ -13,6 +13,8 @@
 #include "game/feel/reward_feedback.h"
 #include "game/support/game_fixture.h"
 
+namespace game {
+
 namespace {
 
 class RewardFeedbackTest : public game_test::GameFixture {
@@ -75,3 +77,5 @@ TEST_F(RewardFeedbackTest, EachRewardKindSoundsAndFeelsItsOwnAndTheSwitchesSilen
 }
 
 }  // namespace
+
+}  // namespace game

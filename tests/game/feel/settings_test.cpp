@@ -15,6 +15,8 @@
 #include "game/feel/settings_panel.h"
 #include "game/support/game_fixture.h"
 
+namespace game {
+
 using Orvel::Utilities::DataManager;
 
 namespace {
@@ -80,3 +82,5 @@ TEST_F(SettingsTest, EachSwitchIsSavedAndHonouredAtOnceAndAgainInTheNextLevel) {
     world().service<engine::Vibration>().heavyClick();
     EXPECT_EQ(world().service<engine::Vibration>().count(), 1);
 }
+
+}  // namespace game

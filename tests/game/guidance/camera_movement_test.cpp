@@ -7,6 +7,8 @@
 #include "game/guidance/arrow_rotation.h"
 #include "guidance_scene.h"
 
+namespace game {
+
 namespace {
 
 using engine::Vec3;
@@ -127,3 +129,5 @@ TEST_F(CameraMovementTest, AMarkerSpinsAndBobsBetweenItsTwoEndsStartingUpwards) 
 }
 
 }  // namespace
+
+}  // namespace game

@@ -13,6 +13,8 @@
 #include "game/player/player.h"
 #include "game/support/game_fixture.h"
 
+namespace game {
+
 namespace game_test {
 
 class GuidanceFixture : public GameFixture {
@@ -58,3 +60,5 @@ protected:
 };
 
 }  // namespace game_test
+
+}  // namespace game

@@ -3,6 +3,8 @@
 #include "game/guidance/tutorial.h"
 #include "game/support/game_fixture.h"
 
+namespace game {
+
 namespace {
 
 using TutorialHooksTest = game_test::GameFixture;
@@ -52,3 +54,5 @@ TEST_F(TutorialHooksTest, TheSidePartsAreAnnouncedUntilShownOrUntilTheTutorialIs
 }
 
 }  // namespace
+
+}  // namespace game

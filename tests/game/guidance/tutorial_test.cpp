@@ -10,6 +10,8 @@
 #include "game/guidance/tutorial.h"
 #include "guidance_scene.h"
 
+namespace game {
+
 namespace {
 
 using engine::GameObject;
@@ -265,3 +267,5 @@ TEST_F(TutorialTest, ARestartShowsTheArrowToThePlaceOfTheStepWaitedFor) {
 }
 
 }  // namespace
+
+}  // namespace game

@@ -16,6 +16,8 @@
 #include "game/resources/bomb_bag.h"
 #include "game/support/game_fixture.h"
 
+namespace game {
+
 namespace {
 
 using namespace game_test;
@@ -280,3 +282,5 @@ TEST_F(TargetingTest, TheAttackMovesOnToTheNextTopWhenItsTileBreaks) {
 }
 
 }  // namespace
+
+}  // namespace game

@@ -13,6 +13,8 @@
 #include "game/player/projectil.h"
 #include "game/support/game_fixture.h"
 
+namespace game {
+
 namespace {
 
 using namespace game_test;
@@ -113,3 +115,5 @@ TEST_F(BombFlightTest, TheSubBombsOfAPowerUpBombWhoseTowerWasBlastedPopOnTheGrou
 }
 
 }  // namespace
+
+}  // namespace game

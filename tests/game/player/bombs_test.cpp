@@ -15,6 +15,8 @@
 #include "game/support/game_fixture.h"
 #include "game/player/mining_scene.h"
 
+namespace game {
+
 namespace {
 
 using namespace game_test;
@@ -344,3 +346,5 @@ TEST_F(DynamiteTest, ADynamiteWithNothingInRangeStillBlastsSoThePlayerSeesItWasU
 }
 
 }  // namespace
+
+}  // namespace game

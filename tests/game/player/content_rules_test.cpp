@@ -6,6 +6,8 @@
 #include "engine/data/scene_file.h"
 #include "game/support/game_fixture.h"
 
+namespace game {
+
 namespace {
 
 /// The errors of a one-object scene holding one component of `type` with `fields`.
@@ -54,3 +56,5 @@ TEST_F(MiningContentRulesTest, SceneDataTheMiningLoopCannotRunWithIsALoadError) 
 }
 
 }  // namespace
+
+}  // namespace game

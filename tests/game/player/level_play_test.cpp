@@ -18,6 +18,8 @@
 #include "game/world/tile_states.h"
 #include "game/world/tower.h"  // TileStates keeps a Ref<Tower>
 
+namespace game {
+
 namespace {
 
 using engine::Vec3;
@@ -123,3 +125,4 @@ TEST_F(LevelPlayTest, ABombReachesEvenTheHighestTileBeforeTheNextOneIsThrown) {
 
 }  // namespace
 
+}  // namespace game

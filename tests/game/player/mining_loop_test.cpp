@@ -15,6 +15,8 @@
 #include "game/resources/fabric_bomb.h"
 #include "game/support/game_fixture.h"
 
+namespace game {
+
 namespace {
 
 using namespace game_test;
@@ -108,3 +110,5 @@ TEST_F(MiningLoopTest, BombsFromTheFactoryMineTheTowersDownUntilTheGateShows) {
 }
 
 }  // namespace
+
+}  // namespace game

@@ -17,6 +17,8 @@
 #include "game/world/tile_states.h"
 #include "game/world/tower.h"
 
+namespace game {
+
 namespace game_test {
 
 inline constexpr int kTileLayer = 3;  // "Tile" in the project settings
@@ -66,3 +68,5 @@ T* makeTriggerBall(engine::World& w, const std::string& name, engine::Vec3 at, f
 }
 
 }  // namespace game_test
+
+}  // namespace game

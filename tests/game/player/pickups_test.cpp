@@ -14,6 +14,8 @@
 #include "game/resources/bomb_bag.h"
 #include "game/support/game_fixture.h"
 
+namespace game {
+
 namespace {
 
 constexpr float kPickupStep = 0.02f;
@@ -122,3 +124,5 @@ TEST_F(PickupsTest, TheDynamiteButtonPlacesADynamiteAtTheBagEveryTimeItIsPressed
 }
 
 }  // namespace
+
+}  // namespace game

@@ -18,6 +18,8 @@
 #include "game/player/player.h"
 #include "game/support/game_fixture.h"
 
+namespace game {
+
 namespace {
 
 using engine::Quat;
@@ -317,3 +319,5 @@ TEST_F(PlayerTest, FollowerKeepsItsOffsetFromTheCharacterEveryFrame) {
 }
 
 }  // namespace
+
+}  // namespace game

@@ -8,6 +8,8 @@
 #include "game/player/projectil.h"
 #include "game/support/game_fixture.h"
 
+namespace game {
+
 namespace {
 
 using engine::Vec3;
@@ -244,3 +246,5 @@ TEST(ProjectilMath, QuadraticRootsAndVerticalLaunch) {
 }
 
 }  // namespace
+
+}  // namespace game

@@ -11,6 +11,8 @@
 #include "game/player/projectil.h"
 #include "game/support/game_fixture.h"
 
+namespace game {
+
 namespace {
 
 using engine::Vec3;
@@ -69,3 +71,5 @@ TEST_F(ProjectilSceneTest, ValuesTheArcOrTheCharacterCannotWorkWithAreLoadErrors
 }
 
 }  // namespace
+
+}  // namespace game

@@ -10,6 +10,8 @@
 #include "game/player/player.h"
 #include "game/support/game_fixture.h"
 
+namespace game {
+
 namespace {
 
 using engine::Vec2;
@@ -57,3 +59,5 @@ TEST_F(WalkSceneTest, AFingerOnTheJoystickWalksTheCharacterAroundTheFloor) {
 }
 
 }  // namespace
+
+}  // namespace game

@@ -30,6 +30,8 @@
 #include "game/prototype/tile_local.h"
 #include "game/support/game_fixture.h"
 
+namespace game {
+
 namespace {
 
 using engine::Vec3;
@@ -359,3 +361,5 @@ TEST_F(PrototypeSceneTest, TheBotMinesEveryPileSellsEveryRockAndRestartsAtTheSum
 }
 
 }  // namespace
+
+}  // namespace game

@@ -13,6 +13,8 @@
 #include "game/resources/rock_bag.h"
 #include "game/support/game_fixture.h"
 
+namespace game {
+
 namespace {
 
 class BagsTest : public game_test::GameFixture {
@@ -218,3 +220,5 @@ TEST_F(BagsTest, GemTokensTravelHiddenAndLeaveNewestFirstVisibleAgain) {
 }
 
 }  // namespace
+
+}  // namespace game

@@ -16,6 +16,8 @@
 #include "game/resources/belt.h"
 #include "game/support/game_fixture.h"
 
+namespace game {
+
 namespace {
 
 const engine::Vec3 kAwayFromTheBelt{-30.f, 0.f, 30.f};
@@ -116,3 +118,5 @@ TEST_F(BeltTest, ABoughtBeltLevelActsAtOnce) {
 }
 
 }  // namespace
+
+}  // namespace game

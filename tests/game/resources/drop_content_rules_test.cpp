@@ -8,6 +8,8 @@
 #include "engine/data/scene_file.h"
 #include "game/support/game_fixture.h"
 
+namespace game {
+
 namespace {
 
 using nlohmann::json;
@@ -76,3 +78,5 @@ TEST_F(DropContentRulesTest, ATokenKindIsNamedLikeAGemKind) {
 }
 
 }  // namespace
+
+}  // namespace game

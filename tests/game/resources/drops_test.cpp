@@ -24,6 +24,8 @@
 #include "game/world/tile_states.h"
 #include "game/world/tower.h"
 
+namespace game {
+
 namespace {
 
 const engine::Vec3 kAway{30.f, 0.f, 30.f};
@@ -198,3 +200,5 @@ TEST_F(DropsTest, ABrokenTileDropsItsGemAndItsFragmentOrOnlyTheFragment) {
 }
 
 }  // namespace
+
+}  // namespace game

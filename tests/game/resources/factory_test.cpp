@@ -13,6 +13,8 @@
 #include "game/resources/fabric_bomb.h"
 #include "game/support/game_fixture.h"
 
+namespace game {
+
 namespace {
 
 constexpr float kStep = 0.02f;
@@ -174,3 +176,5 @@ TEST_F(FactoryTest, ASecondCharacterComingInLeavesTheFirstOnesBombsToIt) {
 }
 
 }  // namespace
+
+}  // namespace game

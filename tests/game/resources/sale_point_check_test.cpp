@@ -9,6 +9,8 @@
 #include "game/resources/sale_point_check.h"
 #include "game/support/game_fixture.h"
 
+namespace game {
+
 namespace {
 
 using nlohmann::json;
@@ -64,3 +66,5 @@ TEST_F(SalePointCheckTest, AVolumeMovedAwayFromItsSalePointIsReportedAtTheSender
 }
 
 }  // namespace
+
+}  // namespace game

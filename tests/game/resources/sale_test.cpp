@@ -25,6 +25,8 @@
 #include "game/resources/sale_upgrade.h"
 #include "game/support/game_fixture.h"
 
+namespace game {
+
 namespace {
 
 using Orvel::Utilities::DataManager;
@@ -223,3 +225,5 @@ TEST_F(SaleTest, ACoinsCreditSaysWhoseSaleItWasAndStopsAtTheMoneysLimit) {
 }
 
 }  // namespace
+
+}  // namespace game

@@ -16,6 +16,8 @@
 #include "engine/save/save_store.h"
 #include "game/guidance/tutorial.h"
 
+namespace game {
+
 namespace game_test {
 
 class GameFixture : public testing::Test {
@@ -64,3 +66,5 @@ protected:
 };
 
 }  // namespace game_test
+
+}  // namespace game

@@ -16,6 +16,8 @@
 #include "game/world/tile_states.h"
 #include "game/world/tower.h"
 
+namespace game {
+
 namespace game_test {
 
 struct LevelLayout {
@@ -87,3 +89,5 @@ inline std::vector<bool> tilesOn(const Tower& tower) {
 }
 
 }  // namespace game_test
+
+}  // namespace game

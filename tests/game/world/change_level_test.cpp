@@ -12,6 +12,8 @@
 #include "game/world/fade_in_out.h"
 #include "game/world/level_system.h"
 
+namespace game {
+
 namespace {
 
 using Orvel::Utilities::DataManager;
@@ -146,3 +148,5 @@ TEST_F(ChangeLevelTest, OnlyThePlayerOpensTheGateAndOnlyWhenItIsShown) {
 }
 
 }  // namespace
+
+}  // namespace game

@@ -8,6 +8,8 @@
 #include "engine/physics/physics.h"
 #include "game/support/game_fixture.h"
 
+namespace game {
+
 namespace {
 
 constexpr int kCheckUpTileLayer = 8;
@@ -72,3 +74,5 @@ TEST_F(CheckUpTilesTest, OfTwoTilesAtTheSameGreatestDistanceTheFirstReturnedWins
 }
 
 }  // namespace
+
+}  // namespace game

@@ -5,6 +5,8 @@
 #include "engine/ui/image.h"
 #include "game/support/game_fixture.h"
 
+namespace game {
+
 namespace {
 
 class FadeInOutTest : public game_test::GameFixture {
@@ -84,3 +86,4 @@ TEST(FadeAfterLoad, TheFadeInAfterASlowSceneLoadLastsItsFramesNotTheLoadsTime) {
 
 }  // namespace
 
+}  // namespace game

@@ -12,6 +12,8 @@
 #include "game/core/data_manager.h"
 #include "game/support/game_fixture.h"
 
+namespace game {
+
 namespace {
 
 using engine::ScreenInsets;
@@ -62,3 +64,5 @@ TEST_F(LevelHudFitTest, NoPlateOverlapsAnotherOrTheInsetsFromTabletsTo21By9Phone
 }
 
 }  // namespace
+
+}  // namespace game

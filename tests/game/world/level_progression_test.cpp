@@ -16,6 +16,8 @@
 #include "game/support/level_builder.h"
 #include "game/world/level_system.h"
 
+namespace game {
+
 namespace {
 
 using Orvel::Utilities::DataManager;
@@ -271,3 +273,5 @@ TEST_F(LevelProgressionTest, ASavedLevelIndexOutsideTheListStartsTheFirstLevel) 
 }
 
 }  // namespace
+
+}  // namespace game

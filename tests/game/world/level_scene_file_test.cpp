@@ -19,6 +19,8 @@
 #include "game/world/tile_states.h"
 #include "game/economy/upgrade_manager.h"
 
+namespace game {
+
 namespace {
 
 using nlohmann::json;
@@ -138,3 +140,5 @@ TEST_F(LevelSceneFileTest, BrokenLevelDataIsALoadErrorAtItsPath) {
 }
 
 }  // namespace
+
+}  // namespace game

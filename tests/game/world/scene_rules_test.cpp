@@ -13,6 +13,8 @@
 #include "game/world/fade_in_out.h"
 #include "game/world/level_system.h"
 
+namespace game {
+
 namespace {
 
 // Records "field: message" for each error the rules report.
@@ -125,3 +127,5 @@ TEST_F(SceneRulesTest, EveryLevelNameMustBeASceneOfTheProject) {
 }
 
 }  // namespace
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include "game/support/game_fixture.h"
 #include "game/support/level_builder.h"
 
+namespace game {
+
 namespace {
 
 using game_test::LevelLayout;
@@ -85,3 +87,5 @@ TEST_F(TileStatesTest, ATileHitAgainInTheFrameItBrokeCountsOnce) {
 }
 
 }  // namespace
+
+}  // namespace game

@@ -7,6 +7,8 @@
 #include "game/support/game_fixture.h"
 #include "game/support/level_builder.h"
 
+namespace game {
+
 namespace {
 
 using Orvel::Utilities::DataManager;
@@ -161,3 +163,5 @@ TEST_F(TowersTest, TheFinalTowerCountsItsSwitchedOnTilesAndOpensOnlyItsFinalBloc
 }
 
 }  // namespace
+
+}  // namespace game
