@@ -661,7 +661,7 @@ const std::vector<const FieldInfo*>& ComponentTypeInfo::fields() const { return 
 
 const FieldInfo* ComponentTypeInfo::findField(std::string_view name) const {
     for (const FieldInfo* f : fields())
-        if (f->name == name) return f;
+        if (std::string_view(f->name) == name) return f;  // by length first, unlike a std::string against a view
     return nullptr;
 }
 

@@ -114,6 +114,14 @@ struct Session {
                 return;
             }
     }
+    /// The registered type of that name, or nullptr. A scene names a few types thousands of times: each is looked
+    /// up in the registry's sorted map once.
+    const ComponentTypeInfo* findType(const std::string& name) {
+        auto it = types_.find(name);
+        if (it == types_.end()) it = types_.emplace(name, registry::findType(name)).first;
+        return it->second;
+    }
+
     /// Where `o` was built, or nullptr. Only messages ask, so the index is made on demand.
     const Location* find(const Object* o) {
         if (indexStale_) {
@@ -127,6 +135,7 @@ struct Session {
     }
 
 private:
+    std::unordered_map<std::string, const ComponentTypeInfo*> types_;
     std::unordered_map<const Object*, Location> index_;
     bool indexStale_ = true;
 };
@@ -256,26 +265,46 @@ private:
         const json* templateRef = nullptr;
         const json* overrides = nullptr;
 
+        // By length first: this runs for every key of every object entry.
         const json** slot(std::string_view key) {
-            using namespace std::string_view_literals;
-            for (auto [k, s] : {std::pair{"id"sv, &id}, {"name"sv, &name}, {"active"sv, &active}, {"layer"sv, &layer},
-                                {"tag"sv, &tag}, {"transform"sv, &transform}, {"components"sv, &components},
-                                {"children"sv, &children}, {"template"sv, &templateRef}, {"overrides"sv, &overrides}})
-                if (key == k) return s;
-            return nullptr;  // "comment"
+            auto is = [&](std::string_view k, const json** s) { return key == k ? s : nullptr; };
+            switch (key.size()) {
+                case 2: return is("id", &id);
+                case 3: return is("tag", &tag);
+                case 4: return is("name", &name);
+                case 5: return is("layer", &layer);
+                case 6: return is("active", &active);
+                case 8: return key[0] == 't' ? is("template", &templateRef) : is("children", &children);
+                case 9: return key[0] == 't' ? is("transform", &transform) : is("overrides", &overrides);
+                case 10: return is("components", &components);
+                default: return nullptr;
+            }
         }
     };
 
-    // Reports every key not in `keys` and hands back the values of the others.
-    EntryKeys readKeys(const json& node, const std::vector<std::string>& keys, const char* what) {
+    enum class Entry { Object, Override };
+
+    // Reports every key an entry of this kind may not have and hands back the values of the others.
+    EntryKeys readKeys(const json& node, Entry kind) {
+        static const std::vector<std::string> objectKeys = {"id",        "name",      "active",     "layer",
+                                                            "tag",       "transform", "components", "children",
+                                                            "template",  "overrides", "comment"};
+        // An override changes an inner object of a copy: it cannot make it a copy of something else.
+        static const std::vector<std::string> overrideKeys = {"id",        "name",       "active",   "layer",  "tag",
+                                                              "transform", "components", "children", "comment"};
         EntryKeys found;
         for (auto& [key, value] : members(node)) {
-            if (std::find(keys.begin(), keys.end(), key) == keys.end()) {
-                Step step(*this, key);
-                error("unknown key \"" + key + "\" of " + what + suggestion(key, keys));
-            } else if (const json** slot = found.slot(key)) {
-                *slot = &value;
+            const json** slot = found.slot(key);
+            bool known = slot ? kind == Entry::Object || (slot != &found.templateRef && slot != &found.overrides)
+                              : std::string_view(key) == "comment";
+            if (known) {
+                if (slot) *slot = &value;
+                continue;
             }
+            const auto& keys = kind == Entry::Object ? objectKeys : overrideKeys;
+            Step step(*this, key);
+            error("unknown key \"" + key + "\" of " + (kind == Entry::Object ? "an object" : "an override") +
+                  suggestion(key, keys));
         }
         return found;
     }
@@ -307,10 +336,7 @@ private:
             explicit Nested(int& d) : depth(++d) {}
             ~Nested() { --depth; }
         } nested(s_.depth);
-        static const std::vector<std::string> keys = {"id",        "name",     "active",   "layer",
-                                                      "tag",       "transform", "components", "children",
-                                                      "template",  "overrides", "comment"};
-        EntryKeys k = readKeys(node, keys, "an object");
+        EntryKeys k = readKeys(node, Entry::Object);
 
         bool active = true;
         bool activeGiven = readBool(k.active, "active", active);
@@ -433,8 +459,6 @@ private:
     void applyOverrides(const json& overrides, GameObject& root, const Ids& copyIds, const std::string& ref) {
         if (!overrides.is_object())
             return error("expected {\"<id in the template>\": {...}}, got " + describeJson(overrides));
-        static const std::vector<std::string> keys = {"id",        "name",       "active",   "layer",  "tag",
-                                                      "transform", "components", "children", "comment"};
         for (auto& [id, entry] : members(overrides)) {
             Step step(*this, id);
             auto target = copyIds.find(id);
@@ -457,7 +481,7 @@ private:
                 error("expected the keys to override, got " + describeJson(entry));
                 continue;
             }
-            EntryKeys k = readKeys(entry, keys, "an override");
+            EntryKeys k = readKeys(entry, Entry::Override);
             GameObject& child = *target->second;
             if (bool active = true; readBool(k.active, "active", active)) child.setActive(active);  // under a staged root
             applyKeys(k, &child, true);
@@ -497,15 +521,24 @@ private:
 
     void buildComponent(const json& entry, GameObject& g, bool overrideExisting) {
         if (!entry.is_object()) return error("expected {\"type\": \"Name\", fields...}, got " + describeJson(entry));
-        auto typeIt = entry.find("type");
-        if (typeIt == entry.end()) return error("a component needs \"type\"");
+        // One walk for both keys: the map's own find compares a whole key with memcmp at every node.
+        const json* typeNode = nullptr;
+        const json* enabledNode = nullptr;
+        for (auto& [key, value] : members(entry)) {
+            if (std::string_view k = key; k == "type") {
+                typeNode = &value;
+            } else if (k == "enabled") {
+                enabledNode = &value;
+            }
+        }
+        if (!typeNode) return error("a component needs \"type\"");
         const ComponentTypeInfo* type = nullptr;
         {
             Step typeStep(*this, "type");
-            if (!typeIt->is_string()) return error("expected a component type name, got " + describeJson(*typeIt));
-            const std::string& typeName = typeIt->get_ref<const std::string&>();
+            if (!typeNode->is_string()) return error("expected a component type name, got " + describeJson(*typeNode));
+            const std::string& typeName = typeNode->get_ref<const std::string&>();
             if (typeName == "Transform") return error("the transform is set with the object's \"transform\" key");
-            type = registry::findType(typeName);
+            type = s_.findType(typeName);
             if (!type) {
                 std::vector<std::string> names;
                 for (auto* t : registry::allTypes()) names.push_back(t->name());
@@ -515,8 +548,7 @@ private:
 
         Location location = s_.place(file_, path());
         bool enabled = true;
-        auto enabledIt = entry.find("enabled");
-        bool enabledGiven = readBool(enabledIt == entry.end() ? nullptr : &*enabledIt, "enabled", enabled);
+        bool enabledGiven = readBool(enabledNode, "enabled", enabled);
         Component* c = nullptr;
         if (overrideExisting) {
             // On a template copy, an entry of a type the root already has sets fields on that component.
