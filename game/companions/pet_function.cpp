@@ -75,11 +75,13 @@ void PetFunction::onTriggerEnter(engine::Collider& other) {
     DataManager::SaveData(SaveKeys::AnimalIsHired, false);
     ShowCage(false);
     AddToSafari();
-    if (!SafariManager::Instance) return;
-    if (!SafariManager::Instance->_petAtWork)
-        SetPetHelper();
-    else
-        SetPetToSafari();
+    if (SafariManager::Instance) {
+        if (!SafariManager::Instance->_petAtWork)
+            SetPetHelper();
+        else
+            SetPetToSafari();
+    }
+    OnFreed.announce(*this);
 }
 
 void PetFunction::AddToSafari() {

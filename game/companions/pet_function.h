@@ -46,6 +46,9 @@ public:
     /// True while the animal lives in the safari.
     bool _inSafari = false;
 
+    /// Announced when the player frees a caged animal, after its kind is recorded.
+    static inline engine::Event<const PetFunction&> OnFreed;
+
     /// Makes this animal the pet at work (leaving the safari for the middle of the level if it lived there).
     void SetPetHelper();
     /// Sends this animal to a random safari waypoint to wander there.

@@ -18,6 +18,7 @@ void PetScrol::ChangePetHelper() {
     engine::GameObject* atWork = SafariManager::Instance->_petAtWork.get();
     if (PetFunction* current = atWork ? atWork->getComponent<PetFunction>() : nullptr) current->SetPetToSafari();
     next->SetPetHelper();
+    OnPetPutToWork.announce(*next);
 }
 
 }  // namespace game

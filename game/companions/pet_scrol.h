@@ -3,9 +3,12 @@
 #pragma once
 
 #include "engine/object/component.h"
+#include "engine/object/event.h"
 #include "engine/object/game_object.h"
 
 namespace game {
+
+class PetFunction;
 
 class PetScrol : public engine::Component {
 public:
@@ -17,6 +20,9 @@ public:
     void SetPetScroll(engine::Ref<engine::GameObject> go) { _petScroll = std::move(go); }
     /// Swaps the pet at work for this entry's animal.
     void ChangePetHelper();
+
+    /// Announced when the panel has put an animal to work.
+    static inline engine::Event<const PetFunction&> OnPetPutToWork;
 };
 
 }  // namespace game

@@ -119,6 +119,7 @@ void GemTrade::Deposit() {
         DataManager::SaveData(SaveKeys::SaleGemDesbloqueada, true);
     }
     if (CanvasGemShop) CanvasGemShop->setActive(false);
+    OnUnlocked.announce(*this);
 }
 
 }  // namespace game

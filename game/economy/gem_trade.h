@@ -8,6 +8,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/object/component.h"
+#include "engine/object/event.h"
 #include "engine/object/game_object.h"
 #include "engine/object/transform.h"
 #include "engine/ui/image.h"
@@ -50,6 +51,8 @@ public:
     void PlaySound();
     /// Whether the gem shop is unlocked (the level system's flag; the saved one in a level opened on its own).
     static bool SaleGemUnlocked();
+    /// Announced by the deposit that unlocks the gem shop.
+    static inline engine::Event<const GemTrade&> OnUnlocked;
 
 protected:
     void onStart() override;

@@ -7,7 +7,10 @@
 #include "engine/data/registry.h"
 #include "engine/object/transform.h"
 #include "engine/object/world.h"
+#include "game/companions/pet_function.h"
+#include "game/companions/pet_scrol.h"
 #include "game/economy/economy_manager.h"
+#include "game/economy/gem_trade.h"
 
 namespace game {
 
@@ -25,10 +28,23 @@ void RewardFeedback::describe(engine::ComponentType<RewardFeedback>& type) {
     STACKMINE_FIELD(type, _hireClip);
     STACKMINE_FIELD(type, _depositClip);
     STACKMINE_FIELD(type, _gemSaleClip);
+    STACKMINE_FIELD(type, _freedClip);
+    STACKMINE_FIELD(type, _petAtWorkClip);
+    STACKMINE_FIELD(type, _unlockClip);
 }
 
 void RewardFeedback::onStart() {
     EconomyManager::OnMoneyChanged.subscribe(*this, [this](const MoneyChange& c) { changed(c); });
+    using engine::HapticPattern;
+    PetFunction::OnFreed.subscribe(*this, [this](const PetFunction&) { reward(_freedClip, HapticPattern::Double); });
+    PetScrol::OnPetPutToWork.subscribe(*this,
+                                       [this](const PetFunction&) { reward(_petAtWorkClip, HapticPattern::Tick); });
+    GemTrade::OnUnlocked.subscribe(*this, [this](const GemTrade&) { reward(_unlockClip, HapticPattern::Double); });
+}
+
+void RewardFeedback::reward(const engine::Ref<engine::AudioClip>& clip, engine::HapticPattern feel) {
+    if (_audioSource) _audioSource->PlayOneShot(clip);
+    world().service<engine::Vibration>().play(feel);
 }
 
 void RewardFeedback::changed(const MoneyChange& change) {
@@ -45,8 +61,7 @@ void RewardFeedback::changed(const MoneyChange& change) {
         case MoneySource::PetCoin:
         case MoneySource::Load: break;  // a coin: the economy's own earning sound plays
     }
-    if (clip && _audioSource) _audioSource->PlayOneShot(*clip);
-    world().service<engine::Vibration>().play(feel);
+    reward(clip ? *clip : engine::Ref<engine::AudioClip>(), feel);
 }
 
 void RewardFeedback::onLateUpdate() {

@@ -9,6 +9,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/audio/vibration.h"
 #include "engine/object/component.h"
 #include "engine/object/ref.h"
 #include "game/economy/money_change.h"
@@ -28,6 +29,8 @@ public:
     /// Plays the reward sounds (its duck lowers the explosions under them).
     engine::Ref<engine::AudioSource> _audioSource;
     engine::Ref<engine::AudioClip> _purchaseClip, _hireClip, _depositClip, _gemSaleClip;
+    /// Rewards that move no money: an animal freed, a pet put to work from the safari panel, the gem shop unlocked.
+    engine::Ref<engine::AudioClip> _freedClip, _petAtWorkClip, _unlockClip;
 
 protected:
     void onStart() override;
@@ -35,6 +38,7 @@ protected:
 
 private:
     void changed(const MoneyChange& change);
+    void reward(const engine::Ref<engine::AudioClip>& clip, engine::HapticPattern feel);
 
     float popping_ = -1.f;   // seconds into the plate's pop; < 0: none
 };

@@ -28,7 +28,9 @@ def hud_template():
                            "_hideOnComplete": ["@bagFull"]},
                           {"type": "RewardFeedback", "_moneyPlate": "@moneyPlate",
                            "_audioSource": "@rewardSounds/AudioSource", "_purchaseClip": "clip:upgrade",
-                           "_hireClip": "clip:hire", "_depositClip": "clip:deposit", "_gemSaleClip": "clip:gem_sale"}],
+                           "_hireClip": "clip:hire", "_depositClip": "clip:deposit", "_gemSaleClip": "clip:gem_sale",
+                           "_freedClip": "clip:animal_freed", "_petAtWorkClip": "clip:pet_at_work",
+                           "_unlockClip": "clip:unlock"}],
            "children": [
                # Reward sounds, heard over the explosions.
                {"id": "rewardSounds", "name": "RewardSounds",

@@ -9,7 +9,10 @@
 #include "engine/audio/audio.h"
 #include "engine/audio/vibration.h"
 #include "engine/object/world.h"
+#include "game/companions/pet_function.h"
+#include "game/companions/pet_scrol.h"
 #include "game/economy/economy_manager.h"
+#include "game/economy/gem_trade.h"
 #include "game/feel/reward_feedback.h"
 #include "game/support/game_fixture.h"
 
@@ -26,7 +29,8 @@ protected:
         feedback_->_moneyPlate = &feedback_->transform();
         feedback_->_audioSource = feedback_->gameObject().addComponent<engine::AudioSource>();
         for (auto* clip : {&feedback_->_purchaseClip, &feedback_->_hireClip, &feedback_->_depositClip,
-                           &feedback_->_gemSaleClip}) {
+                           &feedback_->_gemSaleClip, &feedback_->_freedClip, &feedback_->_petAtWorkClip,
+                           &feedback_->_unlockClip}) {
             clips_.push_back(std::make_unique<engine::AudioClip>("reward", std::vector<float>(4410, 0.1f)));
             *clip = clips_.back().get();
         }
@@ -48,6 +52,8 @@ TEST_F(RewardFeedbackTest, ThePlatePopsAtEveryChangeAndSettles) {
 
 TEST_F(RewardFeedbackTest, EachRewardKindSoundsAndFeelsItsOwnAndTheSwitchesSilenceIt) {
     economy_->Earn(500, MoneySource::FragmentSale);
+    const PetFunction* pet = make<PetFunction>("Bear");
+    const GemTrade* shop = make<GemTrade>("GemShop");
     engine::Vibration& v = world().service<engine::Vibration>();
     const struct {
         const char* what;
@@ -59,6 +65,9 @@ TEST_F(RewardFeedbackTest, EachRewardKindSoundsAndFeelsItsOwnAndTheSwitchesSilen
         {"the helper", [&] { economy_->Spend(45, MoneySource::Helper); }, true, engine::HapticPattern::Double},
         {"a deposit", [&] { economy_->Spend(10, MoneySource::GemShopDeposit); }, true, engine::HapticPattern::Tick},
         {"a gem sold", [&] { economy_->Earn(30, MoneySource::GemSale); }, true, engine::HapticPattern::Tick},
+        {"an animal freed", [&] { PetFunction::OnFreed.announce(*pet); }, true, engine::HapticPattern::Double},
+        {"a pet put to work", [&] { PetScrol::OnPetPutToWork.announce(*pet); }, true, engine::HapticPattern::Tick},
+        {"the gem shop unlocked", [&] { GemTrade::OnUnlocked.announce(*shop); }, true, engine::HapticPattern::Double},
         {"a coin (the economy's own sound)", [&] { economy_->Earn(5, MoneySource::PetCoin); }, false,
          engine::HapticPattern::Tick},
     };
