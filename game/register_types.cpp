@@ -30,6 +30,7 @@
 #include "game/feel/level_complete_moment.h"
 #include "game/feel/press_sound.h"
 #include "game/feel/reward_feedback.h"
+#include "game/feel/rising_text.h"
 #include "game/feel/settings_panel.h"
 #include "game/feel/tile_wear.h"
 #include "game/guidance/arrow_rotation.h"
@@ -185,6 +186,7 @@ void game::registerTypes() {
     registerComponent<FactoryGauge>();
     registerComponent<LevelCompleteMoment>();
     registerComponent<RewardFeedback>();
+    registerComponent<game::RisingText>();
     registerComponent<SettingsPanel>();
     registerComponent<PressSound>();
 

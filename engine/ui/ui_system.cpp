@@ -132,6 +132,15 @@ Vec2 UiSystem::screenSize() const {
     return {static_cast<float>(input_->screenWidth()), static_cast<float>(input_->screenHeight())};
 }
 
+std::optional<Vec2> UiSystem::projectToScreen(Vec3 worldPoint) const {
+    if (!projector_) return std::nullopt;
+    const Vec2 window = screenSize();
+    auto p = projector_(worldPoint, window);
+    if (!p || p->pixel.x < 0.f || p->pixel.y < 0.f || p->pixel.x > window.x || p->pixel.y > window.y)
+        return std::nullopt;
+    return p->pixel;
+}
+
 // --- layout ---
 
 void UiSystem::setSafeArea(const ScreenInsets& insets) {

@@ -117,6 +117,9 @@ public:
 
     /// Needed to draw world canvases; without one they are neither drawn nor hit.
     void setWorldProjector(WorldProjector projector) { projector_ = std::move(projector); }
+    /// Where a world point shows in the window now (pixels, y down); nullopt when it is off screen or nothing
+    /// projects (no projector installed).
+    std::optional<Vec2> projectToScreen(Vec3 worldPoint) const;
     /// What world canvases must not hide (the player): one drawn over its position raised by `height` (the
     /// middle of its body) is faded to kFocusAlpha.
     void setFocus(Ref<Transform> focus, float height = 0.f) {

@@ -39,7 +39,7 @@ void UIManager::BuyHelper() {
     {
         // The money and the hire reach the save file together, so a game killed in between keeps both or neither.
         Orvel::Utilities::SaveTransaction together;
-        economy->Spend(_helperPrice, MoneySource::Helper);
+        economy->Spend(_helperPrice, MoneySource::Helper, _theHelper->transform().position());
         _theHelper->ActiveHelper();
     }
     // Once hired, leaving the helper no longer closes the panel: the purchase does.

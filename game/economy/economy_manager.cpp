@@ -63,32 +63,32 @@ void EconomyManager::LoadFromSave() {
     diamond = DataManager::LoadInRange(SaveKeys::Diamante, 0, kMaxGemCount);
     loadedFromSave_ = true;
     const std::int32_t moved = Saturated(_money, -static_cast<std::int64_t>(before));
-    OnMoneyChanged.announce(MoneyChange{moved, _money, MoneySource::Load});
+    OnMoneyChanged.announce(MoneyChange{moved, _money, MoneySource::Load, std::nullopt});
 }
 
-void EconomyManager::Earn(std::int32_t amount, MoneySource source) {
+void EconomyManager::Earn(std::int32_t amount, MoneySource source, std::optional<engine::Vec3> place) {
     if (amount <= 0) return;
     const std::int32_t before = _money;
     _money = Saturated(_money, amount);
     _allMoneyGet = Saturated(_allMoneyGet, amount);
     PlaySound();
-    if (_money != before) Announce(_money - before, source);
+    if (_money != before) Announce(_money - before, source, place);
 }
 
 bool EconomyManager::CanAfford(std::int32_t price) const { return CoversPrice(_money, price); }
 
-bool EconomyManager::Spend(std::int32_t price, MoneySource source) {
+bool EconomyManager::Spend(std::int32_t price, MoneySource source, std::optional<engine::Vec3> place) {
     if (!CanAfford(price)) return false;
     _money -= price;
-    Announce(-price, source);
+    Announce(-price, source, place);
     return true;
 }
 
-void EconomyManager::Announce(std::int32_t amount, MoneySource source) {
+void EconomyManager::Announce(std::int32_t amount, MoneySource source, std::optional<engine::Vec3> place) {
     // Saved at once: money must survive the game being killed before the next full save. Inside a caller's
     // SaveTransaction it reaches the file with what the caller saves.
     DataManager::SaveData(SaveKeys::Money, _money);
-    OnMoneyChanged.announce(MoneyChange{amount, _money, source});
+    OnMoneyChanged.announce(MoneyChange{amount, _money, source, place});
 }
 
 void EconomyManager::WriteToSave() const {

@@ -35,11 +35,11 @@ public:
 
     /// Adds `amount` to the money and to what this scene earned, up to the largest int32 (money never wraps);
     /// saves the money, plays the earning sound and announces the change. Nothing for an amount of 0 or less, and
-    /// nothing saved or announced when the money is at the limit already.
-    void Earn(std::int32_t amount, MoneySource source);
+    /// nothing saved or announced when the money is at the limit already. `place`: where in the world it was earned.
+    void Earn(std::int32_t amount, MoneySource source, std::optional<engine::Vec3> place = std::nullopt);
     /// Takes `price` when the money covers it, saves and announces the change; false, with nothing taken, when it
-    /// does not or the price is negative.
-    bool Spend(std::int32_t price, MoneySource source);
+    /// does not or the price is negative. `place`: where in the world the purchase was made.
+    bool Spend(std::int32_t price, MoneySource source, std::optional<engine::Vec3> place = std::nullopt);
     /// The money covers `price` (never a negative one).
     bool CanAfford(std::int32_t price) const;
 
@@ -57,7 +57,7 @@ private:
     void LoadFromSave();
     void WriteToSave() const;
     // Saves the money and announces that it moved by `amount`.
-    void Announce(std::int32_t amount, MoneySource source);
+    void Announce(std::int32_t amount, MoneySource source, std::optional<engine::Vec3> place);
 
     // The earning sound on the manager's own object.
     engine::Ref<engine::AudioSource> _audioSource;

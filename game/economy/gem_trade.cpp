@@ -105,7 +105,7 @@ void GemTrade::Deposit() {
     // The money paid, the deposit and the unlock are one commit: a game killed in between neither loses the money
     // nor gets it back.
     Orvel::Utilities::SaveTransaction together;
-    if (!economy.Spend(_coinPerTime, MoneySource::GemShopDeposit)) return;
+    if (!economy.Spend(_coinPerTime, MoneySource::GemShopDeposit, transform().position())) return;
     _amountDeposited = static_cast<std::int32_t>(std::min<std::int64_t>(
         static_cast<std::int64_t>(_amountDeposited) + _coinPerTime, std::numeric_limits<std::int32_t>::max()));
     DataManager::SaveData(SaveKeys::GemDeposit, _amountDeposited);

@@ -152,14 +152,15 @@ constexpr UpgradeRow kRows[] = {
 // Buys one level: refused without money taken when the price is not covered or the upgrade is at its cap.
 // The money and the new level are saved together, so a game killed right after never keeps both or neither.
 bool Purchase(std::int32_t UpgradeManager::* level, bool (UpgradeManager::*check)() const,
-              void (UpgradeManager::*raise)()) {
+              void (UpgradeManager::*raise)(), const engine::Ref<engine::Transform>& place) {
     EconomyManager* economy = EconomyManager::Instance.get();
     UpgradeManager* upgrades = UpgradeManager::Instance.get();
     if (!economy || !upgrades) return false;
     std::int32_t price = upgrades->ReturnPrice(upgrades->*level);
     if (!economy->CanAfford(price) || !(upgrades->*check)()) return false;
     Orvel::Utilities::SaveTransaction together;
-    economy->Spend(price, MoneySource::Upgrade);
+    economy->Spend(price, MoneySource::Upgrade,
+                   place ? std::optional<engine::Vec3>(place->position()) : std::nullopt);
     (upgrades->*raise)();
     return true;
 }
@@ -183,17 +184,24 @@ void UIManager::SetVisibleUpdate() {
     }
 }
 
+void UIManager::SetVisibleUpdateAt(engine::Transform& area) {
+    upgradePlace_ = &area;
+    SetVisibleUpdate();
+}
+
 void UIManager::SetInvisibleUpdate() {
     if (_upgradePanel) _upgradePanel->setActive(false);
 }
 
 void UIManager::UpgradeBombUI() {
-    if (Purchase(&UpgradeManager::_levelBomb, &UpgradeManager::CheckBombUpgrade, &UpgradeManager::UpgradeBomb))
+    if (Purchase(&UpgradeManager::_levelBomb, &UpgradeManager::CheckBombUpgrade, &UpgradeManager::UpgradeBomb,
+                 upgradePlace_))
         SetVisibleUpdate();
 }
 
 void UIManager::UpgradeBagUI() {
-    if (!Purchase(&UpgradeManager::_levelBag, &UpgradeManager::CheckBagUpgrade, &UpgradeManager::UpgradeBagSpace))
+    if (!Purchase(&UpgradeManager::_levelBag, &UpgradeManager::CheckBagUpgrade, &UpgradeManager::UpgradeBagSpace,
+                  upgradePlace_))
         return;
     // The new capacity acts at once, not only from the next level scene.
     for (BombBag* bag : world().findAll<BombBag>()) bag->SetSpaces();
@@ -203,7 +211,7 @@ void UIManager::UpgradeBagUI() {
 
 void UIManager::UpgradeBeltUI() {
     if (Purchase(&UpgradeManager::_levelBelt, &UpgradeManager::CheckLengthUpgrade,
-                 &UpgradeManager::UpgradeBeltLenght)) {
+                 &UpgradeManager::UpgradeBeltLenght, upgradePlace_)) {
         // The new length acts at once, not only from the next level scene.
         for (Belt* belt : world().findAll<Belt>()) belt->GetTransformScale();
         SetVisibleUpdate();

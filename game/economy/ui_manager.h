@@ -67,6 +67,8 @@ public:
     void CheckGems();
     /// Shows the upgrade panel and fills it (announces the tutorial's upgrade step when it waits for it).
     void SetVisibleUpdate();
+    /// The same, opened by the upgrade area `area`: its purchases are seen there.
+    void SetVisibleUpdateAt(engine::Transform& area);
     void SetInvisibleUpdate();
     /// Buy one level of an upgrade when the money covers its price and it is below its cap.
     void UpgradeBombUI();
@@ -94,6 +96,7 @@ private:
     void SetFillAmountInProgressBar();
 
     engine::Event<const MoneyChange&>::Token moneyChanged_ = 0;
+    engine::Ref<engine::Transform> upgradePlace_;  // the area that opened the upgrade panel
 };
 
 /// "D3": decimal zero-padded to at least three digits, the minus sign before the digits (−5 shows "-005").

@@ -10,7 +10,7 @@ namespace game {
 void UpgradeArea::describe(engine::ComponentType<UpgradeArea>&) {}
 
 void UpgradeArea::onTriggerEnter(engine::Collider& other) {
-    if (other.gameObject().getComponent<Player>() && UIManager::Instance) UIManager::Instance->SetVisibleUpdate();
+    if (other.gameObject().getComponent<Player>() && UIManager::Instance) UIManager::Instance->SetVisibleUpdateAt(transform());
 }
 
 void UpgradeArea::onTriggerExit(engine::Collider& other) {

@@ -57,10 +57,14 @@ std::int32_t loadBagLevel(const std::vector<std::int32_t>& list) {
     return DataManager::LoadInRange(SaveKeys::UpgradeBag, 0, highest);
 }
 
-void raise(std::int32_t& level, bool canRaise, std::string_view key) {
+// `value` reads what the level gives (power, spaces, length), before and after, for the announcement.
+void raise(const UpgradeManager& upgrades, std::int32_t& level, bool canRaise, std::string_view key,
+           UpgradeKind kind, std::int32_t (UpgradeManager::*value)() const) {
     if (!canRaise) return;
+    const std::int32_t before = (upgrades.*value)();
     level += 1;
     DataManager::SaveData(key, level);
+    UpgradeManager::OnUpgraded.announce(UpgradeGain{kind, before, (upgrades.*value)()});
 }
 
 }  // namespace
@@ -97,11 +101,19 @@ std::int32_t UpgradeManager::entry(const std::vector<std::int32_t>& list, std::i
     return list[static_cast<std::size_t>(std::clamp(level, 0, last))];
 }
 
-void UpgradeManager::UpgradeBomb() { raise(_levelBomb, CheckBombUpgrade(), SaveKeys::UpgradeBomb); }
+void UpgradeManager::UpgradeBomb() {
+    raise(*this, _levelBomb, CheckBombUpgrade(), SaveKeys::UpgradeBomb, UpgradeKind::Bomb,
+          &UpgradeManager::GetBombPower);
+}
 
-void UpgradeManager::UpgradeBagSpace() { raise(_levelBag, CheckBagUpgrade(), SaveKeys::UpgradeBag); }
+void UpgradeManager::UpgradeBagSpace() {
+    raise(*this, _levelBag, CheckBagUpgrade(), SaveKeys::UpgradeBag, UpgradeKind::Bag, &UpgradeManager::GetBagSpace);
+}
 
-void UpgradeManager::UpgradeBeltLenght() { raise(_levelBelt, CheckLengthUpgrade(), SaveKeys::UpgradeBelt); }
+void UpgradeManager::UpgradeBeltLenght() {
+    raise(*this, _levelBelt, CheckLengthUpgrade(), SaveKeys::UpgradeBelt, UpgradeKind::Belt,
+          &UpgradeManager::GetBeltLenght);
+}
 
 std::int32_t UpgradeManager::ReturnPrice(std::int32_t index) const {
     std::int32_t count = static_cast<std::int32_t>(_upgradesPrices.size());

@@ -9,6 +9,7 @@
 
 #include "engine/object/event.h"
 #include "game/core/singleton.h"
+#include "game/economy/upgrade_gain.h"
 
 namespace game {
 
@@ -30,7 +31,11 @@ public:
     std::int32_t ReturnSpacesInBag() const { return GetBagSpace(); }
     std::int32_t GetBeltLenght() const { return entry(_BeltLength, _levelBelt); }
 
-    /// Each raises its level by one and saves it, unless the level is already the last index of its list.
+    /// Every level bought or granted, once it is saved: what it gave.
+    static inline engine::Event<const UpgradeGain&> OnUpgraded;
+
+    /// Each raises its level by one, saves it and announces the gain, unless the level is already the last index
+    /// of its list.
     void UpgradeBomb();
     void UpgradeBagSpace();
     void UpgradeBeltLenght();

@@ -67,7 +67,7 @@ void FragmentSell::onTriggerEnter(engine::Collider& other) {
         // The gem given up, the money and the full save are one commit.
         Orvel::Utilities::SaveTransaction together;
         if (auto* gem = gameObject().getComponent<TypeGem>()) gem->LostGemInEconomy();
-        if (EconomyManager* economy = EconomyManager::Instance.get()) economy->Earn(_myPrice, MoneySource::GemSale);
+        if (EconomyManager* economy = EconomyManager::Instance.get()) economy->Earn(_myPrice, MoneySource::GemSale, transform().position());
         if (LevelSystem::Instance) LevelSystem::Instance->SaveData();
         world().destroy(gameObject());
     }

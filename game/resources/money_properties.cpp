@@ -35,7 +35,7 @@ void MoneyProperties::onContact(engine::Collider& other) {
     // Credited once, even when two bodies touch it in the same step.
     if (gameObject().destroyRequested()) return;
     if (!other.bodyObject().getComponent<Player>()) return;
-    if (EconomyManager* economy = EconomyManager::Instance.get()) economy->Earn(_value, source_);
+    if (EconomyManager* economy = EconomyManager::Instance.get()) economy->Earn(_value, source_, transform().position());
     Tutorial::AnnounceTutorialStep(3);
     world().destroy(gameObject());
 }

@@ -30,7 +30,10 @@ def hud_template():
                            "_audioSource": "@rewardSounds/AudioSource", "_purchaseClip": "clip:upgrade",
                            "_hireClip": "clip:hire", "_depositClip": "clip:deposit", "_gemSaleClip": "clip:gem_sale",
                            "_freedClip": "clip:animal_freed", "_petAtWorkClip": "clip:pet_at_work",
-                           "_unlockClip": "clip:unlock"}],
+                           "_unlockClip": "clip:unlock",
+                           "_coinLayer": "@coinLayer/RectTransform", "_coinTarget": "@moneyCoin/RectTransform",
+                           "_coinSprite": "template:hud_coin", "_purchaseVfx": "template:purchase_burst",
+                           "_gainLabel": "template:gain_label"}],
            "children": [
                # Reward sounds, heard over the explosions.
                {"id": "rewardSounds", "name": "RewardSounds",
@@ -69,6 +72,9 @@ def hud_template():
                                     {"type": "Text", "text": "LEVEL", "fontSize": 64, "bold": True,
                                      "color": "#ffffff", "alignment": "Center"}]}]},
                *economy_hud_objects(),
+               # The coins flying to the money plate: over the plates, under the panels.
+               {"id": "coinLayer", "name": "CoinLayer", "layer": "UI",
+                "components": [rect(anchorMin=[0, 0], anchorMax=[1, 1], sizeDelta=[0, 0])]},
                {"id": "bagFull", "name": "BagFull", "layer": "UI", "active": False,
                 "components": [rect(anchorMin=[0.5, 1], anchorMax=[0.5, 1], pivot=[0.5, 1], anchoredPosition=[0, -240],
                                     sizeDelta=[360, 90]),
@@ -238,7 +244,7 @@ def economy_hud_objects():
                                  sizeDelta=[296, 110]),
                             {"type": "Image", "color": PLATE, "cornerRadius": 40, "raycastTarget": False}],
              "children": [
-                 {"name": "Coin", "layer": "UI",
+                 {"id": "moneyCoin", "name": "Coin", "layer": "UI",
                   "components": [rect(anchorMin=[0, 0.5], anchorMax=[0, 0.5], pivot=[0, 0.5], anchoredPosition=[18, 0],
                                       sizeDelta=[78, 78]),
                                  {"type": "Image", "color": "#f5c542", "cornerRadius": 39, "raycastTarget": False}],
@@ -294,7 +300,9 @@ def upgrade_panel_object():
                                      sizeDelta=[250, 124]),
                                 {"type": "Image", "color": "#3fa34d", "cornerRadius": 34},
                                 {"type": "Button",
-                                 "onClick": [{"target": "@hud/UIManager", "method": "Upgrade%sUI" % key}]}],
+                                 "onClick": [{"target": "@hud/UIManager", "method": "Upgrade%sUI" % key}]},
+                                {"type": "AudioSource", "volume": 0.8},
+                                {"type": "PressPop"}, {"type": "PressSound", "clip": "clip:click"}],
                  "children": [
                      {"name": "Coin", "layer": "UI",
                       "components": [rect(anchorMin=[0, 0.5], anchorMax=[0, 0.5], pivot=[0, 0.5],
