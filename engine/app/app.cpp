@@ -89,6 +89,9 @@ int runCheck() {
 }
 
 int runGame(AppOptions& o) {
+    // Caught from the first step of booting: a SIGTERM while the save opens ends the run before its first frame,
+    // as one during the scene load does, instead of killing the game.
+    SignalGuard signals;
     Random::seed(o.seed);
     if (!o.saveDir.empty()) SaveStore::setDefaultFolder(o.saveDir);
     log::setVerbose(o.verbose);
@@ -110,7 +113,6 @@ int runGame(AppOptions& o) {
         return 1;
     }
     hooks().exitCode = 0;
-    SignalGuard signals;
     // The world lives on the heap: a loop driven from outside (a web page) outlasts this call.
     struct Run {
         explicit Run(const AppOptions& o) : options(o) {}

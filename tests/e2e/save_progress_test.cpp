@@ -1,5 +1,6 @@
-// Progress through the real binary: a quit right after a scene loads keeps the saved money, and a game killed at
-// any write of a level change or of the wrap restarts in the level it left, as it was, or in the next one.
+// Progress through the real binary: a quit right after a scene loads keeps the saved money, a game killed at any
+// write of a level change or of the wrap restarts in the level it left, as it was, or in the next one, and a
+// SIGTERM while the game boots leaves the save alone.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <iostream>
 #include <limits>
 #include <optional>
+#include <sstream>
 
 #include "game_process.h"
 
@@ -152,24 +154,34 @@ protected:
         if (e2e::runGame({"--version"}, out, env, {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=none"}) != 0)
             GTEST_SKIP() << "the game cannot run under strace here: " << out;
     }
-    // The syscalls a run makes of one of `syscalls`, counted by a traced run that must end wrapped.
-    int countCalls(const std::string& syscalls) {
-        seedMidLevel();
-        if (HasFatalFailure()) return 0;  // the caller's count check ends the test
-        fs::path trace = save.parent_path() / (save.filename().string() + ".trace");
+    // The writes to the save files of a traced run of `args`, which must end well.
+    int countWrites(const std::vector<std::string>& args) {
         std::string out;
-        EXPECT_EQ(traced(gates(kGateFrames), out, "trace=" + syscalls, trace), 0) << out;
+        EXPECT_EQ(traced(args, out, {"-e", "trace=pwrite64"}, trace()), 0) << out;
         int calls = 0;
-        std::ifstream lines(trace);
+        std::ifstream lines(trace());
         for (std::string line; std::getline(lines, line);) calls += line.find('(') != std::string::npos;
-        fs::remove(trace);
-        EXPECT_EQ(levelKeys(e2e::saveDump(save)), wrappedState());
+        fs::remove(trace());
         return calls;
     }
-    int traced(const std::vector<std::string>& args, std::string& out, const std::string& expr,
-               const fs::path& output = "/dev/null") {
-        return e2e::runGame(args, out, env, {"strace", "-f", "-qq", "-o", output.string(), "-e", expr});
+    // The writes of a run from the middle of GateA through both gates, which must end wrapped.
+    int countGateWrites() {
+        seedMidLevel();
+        if (HasFatalFailure()) return 0;  // the caller's count check ends the test
+        int writes = countWrites(gates(kGateFrames));
+        EXPECT_EQ(levelKeys(e2e::saveDump(save)), wrappedState());
+        return writes;
     }
+    int traced(const std::vector<std::string>& args, std::string& out, const std::string& expr) {
+        return traced(args, out, {"-e", expr}, "/dev/null");
+    }
+    int traced(const std::vector<std::string>& args, std::string& out, const std::vector<std::string>& filters,
+               const fs::path& output) {
+        std::vector<std::string> strace = {"strace", "-f", "-qq", "-o", output.string()};
+        strace.insert(strace.end(), filters.begin(), filters.end());
+        return e2e::runGame(args, out, env, strace);
+    }
+    fs::path trace() const { return save.parent_path() / (save.filename().string() + ".trace"); }
 
     std::vector<std::string> env;
 };
@@ -179,7 +191,7 @@ protected:
 // moment, and under the sanitizers their runtime makes hundreds.) Every restart must find one of the three whole
 // states.
 TEST_F(TracedSaveProgress, KilledAtAnyWriteOfALevelChangeOrTheWrapTheGameResumesTheOldLevelOrTheNew) {
-    const int writes = countCalls("pwrite64");
+    const int writes = countGateWrites();
     ASSERT_GT(writes, 10);
     StateCount states;
     for (int n = 1; n <= writes; ++n) {
@@ -200,7 +212,7 @@ TEST_F(TracedSaveProgress, KilledAtAnyWriteOfALevelChangeOrTheWrapTheGameResumes
 // fails for good): the save holds a whole state, the game plays on to the end of the run and says once that
 // progress is not being kept, and after a passing fault the next save keeps everything.
 TEST_F(TracedSaveProgress, AnIOErrorAtAnyWriteOfALevelChangeOrTheWrapLeavesAWholeStateAndTheGamePlaysOn) {
-    const int writes = countCalls("pwrite64");
+    const int writes = countGateWrites();
     ASSERT_GT(writes, 5);
     StateCount states;
     for (const char* lasting : {"", "+"}) {
@@ -226,6 +238,30 @@ TEST_F(TracedSaveProgress, AnIOErrorAtAnyWriteOfALevelChangeOrTheWrapLeavesAWhol
     std::cout << "I/O errors injected: " << 2 * writes << " (" << writes << " writes, once and for good), whole "
               << states.whole[0] << "/" << states.whole[1] << "/" << states.whole[2] << ", mixed " << states.mixed
               << "\n";
+}
+
+// A SIGTERM while the game boots after a finished level, raised by strace as it opens the save and as it opens the
+// boot scene: the game stops before its first frame, exits 0, and the save is as it was.
+TEST_F(TracedSaveProgress, ASigtermWhileTheGameBootsLeavesTheSaveAsItWasAndExitsCleanly) {
+    ASSERT_NO_FATAL_FAILURE(seedMidLevel());
+    ASSERT_NO_FATAL_FAILURE(setKeys({{"SaleGemDesbloqueada", "bool", "true"}}));
+    std::string out;
+    ASSERT_EQ(e2e::runGame(gates(5), out), 0) << out;
+    const Keys before = e2e::saveDump(save);
+    ASSERT_EQ(levelKeys(before)["LevelIndex"], "int 1") << "GateA is finished";
+    for (const fs::path& opened : {save / "save.db", fs::path(kGates) / "scenes" / "Boot.json"}) {
+        SCOPED_TRACE("SIGTERM as the game opens " + opened.string());
+        // Frames enough to leave GateB: a game that missed the signal would change the save.
+        int code = traced(gates(kGateFrames), out,
+                          {"-P", opened.string(), "-e", "trace=openat", "-e", "inject=openat:signal=SIGTERM:when=1"},
+                          trace());
+        std::stringstream raised;
+        raised << std::ifstream(trace()).rdbuf();
+        fs::remove(trace());
+        EXPECT_NE(raised.str().find("--- SIGTERM"), std::string::npos) << "no signal was raised: " << raised.str();
+        EXPECT_EQ(code, 0) << out;
+        EXPECT_EQ(e2e::saveDump(save), before);
+    }
 }
 
 // A save folder the player may not write (mode 555, as the user nobody where the tests run as root): the game plays
