@@ -1,6 +1,6 @@
 // Progress through the real binary: a quit right after a scene loads keeps the saved money, a game killed at any
-// write of a level change or of the wrap restarts in the level it left, as it was, or in the next one, and a
-// SIGTERM while the game boots leaves the save alone.
+// write of a level change or of the wrap restarts in the level it left, as it was, or in the next one, a save made
+// of two halves is never found with one, and a SIGTERM while the game boots leaves the save alone.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -11,6 +11,7 @@
 #include <iostream>
 #include <limits>
 #include <optional>
+#include <set>
 #include <sstream>
 
 #include "game_process.h"
@@ -238,6 +239,59 @@ TEST_F(TracedSaveProgress, AnIOErrorAtAnyWriteOfALevelChangeOrTheWrapLeavesAWhol
     std::cout << "I/O errors injected: " << 2 * writes << " (" << writes << " writes, once and for good), whole "
               << states.whole[0] << "/" << states.whole[1] << "/" << states.whole[2] << ", mixed " << states.mixed
               << "\n";
+}
+
+// A level where the miner starts in the bear's cage and a dynamite beside it blasts a tower of three tiles a tenth
+// of a second in: each is a save of two halves, the bear freed with its kind recorded, and the broken tile counted
+// with the tower that lost it.
+const std::string kCage = std::string(STACKMINE_FIXTURES) + "/e2e/cage";
+constexpr int kCageTiles = 3;
+
+struct CageHalves {
+    bool freed = false;
+    bool recorded = false;
+    int counted = 0;
+    int missing = 0;
+};
+
+CageHalves cageHalves(const Keys& dump) {
+    auto value = [&dump](const char* key) {
+        auto it = dump.find(key);
+        return it == dump.end() ? std::string() : it->second;
+    };
+    // The tower is saved as the index of its top tile; absent, it stands whole, and so is an absent count 0.
+    std::vector<int> tower = e2e::intList(value("CageTowers"));
+    std::string counted = value("DestroyedTiles");
+    return {value("AnimalIsHired") == "bool false", value("AnimalsCollected") == "list<bool> [true]",
+            counted.empty() ? 0 : std::stoi(counted.substr(counted.find(' ') + 1)),
+            tower.empty() ? 0 : kCageTiles - 1 - tower[0]};
+}
+
+// The kill sweep over the cage's run: killed before any of its writes, the game leaves both halves of each save
+// or neither, never a free bear whose kind is forgotten or a count the tower disagrees with.
+TEST_F(TracedSaveProgress, KilledAtAnyWriteOfAFreedAnimalOrABrokenTileTheSaveHoldsBothHalvesOrNeither) {
+    const std::vector<std::string> cage = {"--headless", "--content", kCage,
+                                           "--save-dir", save.string(), "--frames", "12"};
+    const int writes = countWrites(cage);
+    CageHalves done = cageHalves(e2e::saveDump(save));
+    ASSERT_TRUE(done.freed && done.recorded && done.counted == kCageTiles && done.missing == kCageTiles)
+        << "the run frees the bear and breaks every tile";
+    bool seenFreed[2] = {false, false};
+    std::set<int> seenCounts;
+    for (int n = 1; n <= writes; ++n) {
+        SCOPED_TRACE("killed at write " + std::to_string(n) + " of " + std::to_string(writes));
+        fs::remove_all(save);
+        std::string out;
+        traced(cage, out, "inject=pwrite64:signal=SIGKILL:when=" + std::to_string(n));
+        CageHalves found = cageHalves(e2e::saveDump(save));
+        EXPECT_EQ(found.freed, found.recorded) << "freed: " << found.freed << ", kind recorded: " << found.recorded;
+        EXPECT_EQ(found.counted, found.missing) << "tiles counted against tiles missing from the saved tower";
+        seenFreed[found.freed] = true;
+        seenCounts.insert(found.counted);
+    }
+    // The kill points fall before and after the bear's save and between each two tiles' saves.
+    EXPECT_TRUE(seenFreed[0] && seenFreed[1]);
+    EXPECT_EQ(seenCounts, (std::set<int>{0, 1, 2, 3}));
 }
 
 // A SIGTERM while the game boots after a finished level, raised by strace as it opens the save and as it opens the
