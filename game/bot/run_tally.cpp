@@ -46,17 +46,28 @@ std::string MoneyTally::text() const {
     return line;
 }
 
-BombTally RunTally::bombs() const {
-    BombTally all = earlierBombs;
-    all.add(levelBombs);
+namespace {
+
+// A tally over the whole run: the levels before and the one being played.
+template <typename Tally>
+Tally tallyOfRun(const Tally& earlier, const Tally& level) {
+    Tally all = earlier;
+    all.add(level);
     return all;
 }
 
-MoneyTally RunTally::money() const {
-    MoneyTally all = earlierMoney;
-    all.add(levelMoney);
-    return all;
+// At a level's end its tally joins the earlier levels' and starts again for the next.
+template <typename Tally>
+void closeLevelTally(Tally& earlier, Tally& level) {
+    earlier.add(level);
+    level = Tally{};
 }
+
+}  // namespace
+
+BombTally RunTally::bombs() const { return tallyOfRun(earlierBombs, levelBombs); }
+
+MoneyTally RunTally::money() const { return tallyOfRun(earlierMoney, levelMoney); }
 
 void RunTally::startLevel(const std::string& scene, double time) {
     level = LevelRecord{};
@@ -87,10 +98,8 @@ LevelRecord RunTally::levelSoFar(double time) const {
 void RunTally::endLevel(double time, bool finished) {
     levels.push_back(levelSoFar(time));
     levels.back().finished = finished;
-    earlierBombs.add(levelBombs);
-    levelBombs = BombTally{};
-    earlierMoney.add(levelMoney);
-    levelMoney = MoneyTally{};
+    closeLevelTally(earlierBombs, levelBombs);
+    closeLevelTally(earlierMoney, levelMoney);
 }
 
 std::vector<std::string> RunTally::summary(double seconds, long long frames) const {
