@@ -31,26 +31,24 @@ struct TempFolder {
     }
 };
 
-std::vector<fs::path> filesIn(const fs::path& folder) {
+// The names in `folder` that `keep` takes, sorted.
+std::vector<fs::path> filesIn(const fs::path& folder, bool (*keep)(const std::string&) = nullptr) {
     std::vector<fs::path> names;
-    for (auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
+    for (auto& e : fs::directory_iterator(folder))
+        if (!keep || keep(e.path().filename().string())) names.push_back(e.path().filename());
     std::sort(names.begin(), names.end());
     return names;
 }
 
-std::vector<fs::path> movedAside(const fs::path& folder) {
-    std::vector<fs::path> names;
-    for (auto& name : filesIn(folder))
-        if (name.string().starts_with("save.db.corrupt-")) names.push_back(name);
-    return names;
-}
+bool isMovedAside(const std::string& name) { return name.starts_with("save.db.corrupt-"); }
+
+std::vector<fs::path> movedAside(const fs::path& folder) { return filesIn(folder, isMovedAside); }
 
 // The moved databases, without their journal files.
 std::vector<fs::path> movedDatabases(const fs::path& folder) {
-    std::vector<fs::path> names;
-    for (auto& name : movedAside(folder))
-        if (!name.string().ends_with("-wal") && !name.string().ends_with("-shm")) names.push_back(name);
-    return names;
+    return filesIn(folder, [](const std::string& name) {
+        return isMovedAside(name) && !name.ends_with("-wal") && !name.ends_with("-shm");
+    });
 }
 
 std::string readFile(const fs::path& p) {
@@ -336,128 +334,135 @@ TEST_F(SaveStoreTest, AFileDeletedOrReplacedWhileOpenIsNoticedAtTheNextWrite) {
     }
 }
 
-// Runs `body` in a child process as an ordinary user (nobody when we are root, who may read and write anywhere) and
-// returns its exit code: 0 when every check in it held, 100 when it could not switch user.
-template <typename Body>
-int asOrdinaryUser(Body body) {
+// Runs `check` in a child process as an ordinary user (nobody when we are root, who may read and write anywhere),
+// with an empty folder of its own, and expects every check in it to hold: `check` returns what went wrong, or ""
+// (the child's log lines are added to a failure).
+template <typename Check>
+void expectAsOrdinaryUser(Check check) {
     fs::permissions(testing::TempDir(), fs::perms::others_all, fs::perm_options::add);
+    int report[2];
+    ASSERT_EQ(pipe(report), 0);
     pid_t child = fork();
-    if (child < 0) return -1;
+    ASSERT_GE(child, 0);
     if (child == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(100);
-        LogCapture childLog;
-        log::setStderrEnabled(false);
-        int code = body(childLog);
-        for (const std::string& line : childLog.lines()) fprintf(stderr, "  child log: %s\n", line.c_str());
-        _exit(code);
+        close(report[0]);
+        std::string failed = "cannot switch to the user nobody";
+        if (geteuid() != 0 || (setgid(65534) == 0 && setuid(65534) == 0)) {
+            LogCapture childLog;
+            log::setStderrEnabled(false);
+            TempFolder own;
+            failed = check(own.path, childLog);
+            if (!failed.empty())
+                for (const std::string& line : childLog.lines()) failed += "\n  child log: " + line;
+        }
+        _exit(write(report[1], failed.data(), failed.size()) == static_cast<ssize_t>(failed.size()) ? 0 : 1);
     }
+    close(report[1]);
+    std::string failed;
+    char buffer[512];
+    for (ssize_t n; (n = read(report[0], buffer, sizeof buffer)) > 0;)
+        failed.append(buffer, static_cast<std::size_t>(n));
+    close(report[0]);
     int status = 0;
     waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child did not report (status " << status << ")";
+    EXPECT_EQ(failed, "");
 }
 
 // A folder the player may not write (mode 555, another user's save): the progress loads, the game plays on from
 // what it writes, one warning says that progress is not being kept and why, and once the folder may be written
 // again the next save keeps everything held.
 TEST_F(SaveStoreTest, AReadOnlyFolderLoadsTheSavePlaysOnFromMemoryAndKeepsItAllOnceWritable) {
-    int code = asOrdinaryUser([](LogCapture& childLog) {
-        TempFolder own;
-        if (!SaveStore(own.path).setInt("Money", 500)) return 1;
-        fs::permissions(own.path, fs::perms::owner_write, fs::perm_options::remove);
-        SaveStore store(own.path);
-        if (store.getInt("Money") != 500 || !store.readOnly()) return 2;
-        if (store.setInt("Money", 1) || store.setInt("Money", 2)) return 3;
-        if (store.getInt("Money") != 2 || !store.hasUncommitted()) return 4;
+    expectAsOrdinaryUser([](const fs::path& own, LogCapture& childLog) -> std::string {
+        if (!SaveStore(own).setInt("Money", 500)) return "no save";
+        fs::permissions(own, fs::perms::owner_write, fs::perm_options::remove);
+        SaveStore store(own);
+        if (store.getInt("Money") != 500 || !store.readOnly()) return "not loaded read-only";
+        if (store.setInt("Money", 1) || store.setInt("Money", 2)) return "a write succeeded";
+        if (store.getInt("Money") != 2 || !store.hasUncommitted()) return "not held in memory";
         if (childLog.lines().size() != 1 || childLog.countContaining("(Permission denied)") != 1 ||
             childLog.countContaining("progress is not being kept") != 1)
-            return 6;
-        if (SaveStore(own.path).getInt("Money") != 500) return 5;
-        fs::permissions(own.path, fs::perms::owner_write, fs::perm_options::add);
-        if (!store.setInt("Topazio", 3)) return 7;
-        SaveStore restarted(own.path);
-        if (restarted.getInt("Money") != 2 || restarted.getInt("Topazio") != 3) return 8;
-        if (childLog.countContaining("takes writes again") != 1) return 9;
-        return 0;
+            return "not one warning with the cause";
+        if (SaveStore(own).getInt("Money") != 500) return "the file changed";
+        fs::permissions(own, fs::perms::owner_write, fs::perm_options::add);
+        if (!store.setInt("Topazio", 3)) return "no write once writable";
+        SaveStore restarted(own);
+        if (restarted.getInt("Money") != 2 || restarted.getInt("Topazio") != 3) return "the held writes were not kept";
+        if (childLog.countContaining("takes writes again") != 1) return "no line saying so";
+        return "";
     });
-    EXPECT_EQ(code, 0) << "1: no save, 2: not loaded read-only, 3: a write succeeded, 4: not held in memory, "
-                          "5: the file changed, 6: not one warning with the cause, 7: no write once writable, "
-                          "8: the held writes were not kept, 9: no line saying so";
 }
 
 // A save the player may not read is not damage: it stays where it is, untouched, and nothing is written into it.
 TEST_F(SaveStoreTest, ASaveThatMayNotBeReadIsLeftWhereItIsAndNothingIsWrittenIntoIt) {
-    int code = asOrdinaryUser([](LogCapture& childLog) {
-        TempFolder own;
-        if (!SaveStore(own.path).setInt("Money", 500)) return 1;
-        const std::string before = readFile(own.path / "save.db");
-        fs::permissions(own.path / "save.db", fs::perms::none);
-        SaveStore store(own.path);
-        if (store.setInt("Money", 5)) return 2;
-        if (store.getInt("Money") != 5) return 3;
-        fs::permissions(own.path / "save.db", fs::perms::owner_read | fs::perms::owner_write);
-        if (filesIn(own.path) != std::vector<fs::path>{"save.db"} || readFile(own.path / "save.db") != before) return 4;
-        if (childLog.lines().size() != 1 || childLog.countContaining("cannot be read (Permission denied)") != 1) return 5;
-        return 0;
+    expectAsOrdinaryUser([](const fs::path& own, LogCapture& childLog) -> std::string {
+        if (!SaveStore(own).setInt("Money", 500)) return "no save";
+        const std::string before = readFile(own / "save.db");
+        fs::permissions(own / "save.db", fs::perms::none);
+        SaveStore store(own);
+        if (store.setInt("Money", 5)) return "a write succeeded";
+        if (store.getInt("Money") != 5) return "not held in memory";
+        fs::permissions(own / "save.db", fs::perms::owner_read | fs::perms::owner_write);
+        if (filesIn(own) != std::vector<fs::path>{"save.db"} || readFile(own / "save.db") != before)
+            return "the file was moved or changed";
+        if (childLog.lines().size() != 1 || childLog.countContaining("cannot be read (Permission denied)") != 1)
+            return "not one line with the cause";
+        return "";
     });
-    EXPECT_EQ(code, 0) << "1: no save, 2: a write succeeded, 3: not held in memory, 4: the file was moved or "
-                          "changed, 5: not one line with the cause";
 }
 
 // A commit the disk refuses (here a file size limit, as a full disk would) leaves the file as it was; the writes
 // are read back from memory and the next commit that works carries all of them, so the file never holds part of a
 // group. One warning names the disk's error, not the rollback's.
 TEST_F(SaveStoreTest, AFailedCommitKeepsTheOldStateAndTheNextCommitCarriesEverythingHeld) {
-    int code = asOrdinaryUser([](LogCapture& childLog) {
-        TempFolder own;
+    expectAsOrdinaryUser([](const fs::path& own, LogCapture& childLog) -> std::string {
         signal(SIGXFSZ, SIG_IGN);
-        SaveStore store(own.path), reader(own.path);
-        if (!store.setInt("LevelIndex", 0)) return 1;
+        SaveStore store(own), reader(own);
+        if (!store.setInt("LevelIndex", 0)) return "no save";
         rlimit unlimited{};
         getrlimit(RLIMIT_FSIZE, &unlimited);
         rlimit full = unlimited;
-        full.rlim_cur = fs::file_size(own.path / "save.db-wal");
+        full.rlim_cur = fs::file_size(own / "save.db-wal");
         setrlimit(RLIMIT_FSIZE, &full);
         store.begin();
         store.setInt("LevelIndex", 1);
         store.setIntList("GateATowers", std::vector<std::int32_t>{2});
-        if (store.commit()) return 2;
-        if (store.setInt("DestroyedTiles", 0)) return 3;
-        if (store.getInt("LevelIndex") != 1 || store.getInt("DestroyedTiles") != 0) return 4;
-        if (reader.getInt("LevelIndex") != 0 || reader.has("GateATowers") || reader.has("DestroyedTiles")) return 5;
+        if (store.commit()) return "the commit succeeded";
+        if (store.setInt("DestroyedTiles", 0)) return "a write succeeded";
+        if (store.getInt("LevelIndex") != 1 || store.getInt("DestroyedTiles") != 0) return "not read from memory";
+        if (reader.getInt("LevelIndex") != 0 || reader.has("GateATowers") || reader.has("DestroyedTiles"))
+            return "part of the group reached the file";
         if (childLog.lines().size() != 1 || childLog.countContaining("File too large") != 1 ||
             childLog.countContaining("rollback") != 0)
-            return 6;
+            return "not one warning with the cause";
         setrlimit(RLIMIT_FSIZE, &unlimited);
-        if (!store.setInt("Money", 7)) return 7;
+        if (!store.setInt("Money", 7)) return "no write once there is room";
         if (reader.getInt("LevelIndex") != 1 || reader.getIntList("GateATowers") != std::vector<std::int32_t>{2} ||
             reader.getInt("DestroyedTiles") != 0 || reader.getInt("Money") != 7)
-            return 8;
-        if (store.hasUncommitted() || childLog.countContaining("takes writes again") != 1) return 9;
-        return 0;
+            return "the held writes were not all kept";
+        if (store.hasUncommitted() || childLog.countContaining("takes writes again") != 1)
+            return "still held or not said";
+        return "";
     });
-    EXPECT_EQ(code, 0) << "1: no save, 2: the commit succeeded, 3: a write succeeded, 4: not read from memory, "
-                          "5: part of the group reached the file, 6: not one warning with the cause, 7: no write "
-                          "once there is room, 8: the held writes were not all kept, 9: still held or not said";
 }
 
 // With no room for its journal (a full disk) an existing save still loads, and stays where it is.
 TEST_F(SaveStoreTest, ASaveOnAFullDiskStillLoads) {
-    int code = asOrdinaryUser([](LogCapture& childLog) {
-        TempFolder own;
-        if (!SaveStore(own.path).setInt("Money", 500)) return 1;
+    expectAsOrdinaryUser([](const fs::path& own, LogCapture& childLog) -> std::string {
+        if (!SaveStore(own).setInt("Money", 500)) return "no save";
         signal(SIGXFSZ, SIG_IGN);
         rlimit full{0, RLIM_INFINITY};
         getrlimit(RLIMIT_FSIZE, &full);
         full.rlim_cur = 0;
         setrlimit(RLIMIT_FSIZE, &full);
-        SaveStore store(own.path);
-        if (store.getInt("Money") != 500) return 2;
-        if (store.setInt("Money", 1) || store.getInt("Money") != 1) return 3;
-        if (childLog.lines().size() != 1 || childLog.countContaining("progress is not being kept") != 1) return 4;
-        if (!movedAside(own.path).empty()) return 5;
-        return 0;
+        SaveStore store(own);
+        if (store.getInt("Money") != 500) return "not loaded";
+        if (store.setInt("Money", 1) || store.getInt("Money") != 1) return "not held in memory";
+        if (childLog.lines().size() != 1 || childLog.countContaining("progress is not being kept") != 1)
+            return "not one warning";
+        if (!movedAside(own).empty()) return "moved aside";
+        return "";
     });
-    EXPECT_EQ(code, 0) << "1: no save, 2: not loaded, 3: not held in memory, 4: not one warning, 5: moved aside";
 }
 
 TEST_F(SaveStoreTest, TwoBadFilesInOneSecondGetTwoNames) {
