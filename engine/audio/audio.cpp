@@ -87,6 +87,7 @@ Audio::VoiceId Audio::play(const AudioClip& clip, float volumeScale, bool loop, 
         // `previous` is freed here, outside the lock.
     }
     voices_.push_back(std::move(v));
+    if (started_) started_(clip, variant);
     return voices_.back().id;
 }
 
@@ -164,7 +165,10 @@ void Audio::lateFrame(float) {
     const double t = now();
     for (std::size_t i = voices_.size(); i-- > 0;) {
         const Voice& v = voices_[i];
-        if (ended(v, t) || (v.owned && !v.owner)) release(i);
+        // A clip over in game time is left to the mixer to finish: its last samples may not be mixed yet (a
+        // recording renders this frame's samples after this), and fading them would cut its tail.
+        if (ended(v, t)) voices_.erase(voices_.begin() + std::ptrdiff_t(i));
+        else if (v.owned && !v.owner) release(i);
     }
     if (mixer_ && !voices_.empty()) {
         AudioDeviceLock lock(device_);

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -55,6 +56,10 @@ public:
     bool isPlaying(const AudioSource& owner) const;
     /// Voices sounding now.
     int voiceCount() const;
+    /// Called as each voice starts, with its clip and the variant chosen (a recording's cue list). One listener;
+    /// an empty one ends it.
+    using StartListener = std::function<void(const AudioClip& clip, std::size_t variant)>;
+    void setStartListener(StartListener listener) { started_ = std::move(listener); }
 
     void setMasterVolume(float volume);
     float masterVolume() const { return master_; }
@@ -94,6 +99,7 @@ private:
     float master_ = 1.f;
     std::array<float, kAudioCategories> category_{1.f, 1.f};
     bool paused_ = false;
+    StartListener started_;
     std::uint32_t pitchPick_ = 0x2545f491u;  // own sequence: playing sounds must not move the game's random numbers
     // Device side: the mixer reads these samples on the audio thread, so each slot keeps its clip's samples alive
     // until the slot is reused or the device is closed.

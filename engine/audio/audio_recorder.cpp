@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/audio/audio.h"
+#include "engine/audio/audio_clip.h"
 #include "engine/object/log.h"
 #include "engine/object/world.h"
 
@@ -22,10 +23,26 @@ AudioRecorder::AudioRecorder(World& world, Audio& audio, std::filesystem::path p
                              std::function<void(const std::string&)> failed)
     : world_(world), audio_(audio), path_(std::move(path)), failed_(std::move(failed)) {
     file_ = std::fopen(path_.c_str(), "wb");
-    if (!file_ || !writeHeader()) fail(std::strerror(errno));
+    if (!file_ || !writeHeader()) {
+        fail(std::strerror(errno));
+        return;
+    }
+    cues_ = std::fopen(cuesPath(path_).c_str(), "w");
+    if (!cues_) {
+        fail(cuesPath(path_).string() + ": " + std::strerror(errno));
+        return;
+    }
+    audio_.setStartListener([this](const AudioClip& clip, std::size_t variant) {
+        cue("clip", clip.name(), clip.sampleCount(variant));
+    });
 }
 
+std::filesystem::path AudioRecorder::cuesPath(std::filesystem::path wav) { return wav.replace_extension(".cues.tsv"); }
+
 AudioRecorder::~AudioRecorder() {
+    audio_.setStartListener({});
+    if (cues_ && std::fclose(cues_) != 0)
+        log::error("cannot finish the audio cue list " + cuesPath(path_).string() + ": " + std::strerror(errno));
     if (!file_) return;
     // The sizes are known only now. The run's exit code is settled by now, so a failure here is only said.
     const bool ok = std::fseek(file_, 0, SEEK_SET) == 0 && writeHeader();
@@ -44,8 +61,19 @@ bool AudioRecorder::writeHeader() {
     return std::fwrite(h, 1, sizeof h, file_) == sizeof h && std::fflush(file_) == 0;
 }
 
+void AudioRecorder::cue(const char* kind, const std::string& name, std::size_t length) {
+    // A voice started now is first heard in the next render, which begins at the sample written next.
+    if (cues_ && std::fprintf(cues_, "%llu\t%s\t%s\t%zu\n", static_cast<unsigned long long>(written_), kind,
+                              name.c_str(), length) < 0)
+        fail(cuesPath(path_).string() + ": " + std::strerror(errno));
+}
+
 void AudioRecorder::lateFrame(float) {
     if (!file_) return;
+    if (world_.sceneName() != scene_) {
+        scene_ = world_.sceneName();
+        cue("scene", scene_, 0);
+    }
     const auto due = std::uint64_t(std::llround(std::max(0.0, world_.clock().time()) * kAudioSampleRate));
     if (due <= written_) return;
     const std::size_t n = std::size_t(due - written_);
@@ -60,8 +88,10 @@ void AudioRecorder::lateFrame(float) {
 }
 
 void AudioRecorder::fail(const std::string& what) {
+    audio_.setStartListener({});
     if (file_) std::fclose(file_);
-    file_ = nullptr;
+    if (cues_) std::fclose(cues_);
+    file_ = cues_ = nullptr;
     if (failed_) failed_("cannot record audio to " + path_.string() + ": " + what);
     failed_ = nullptr;
 }

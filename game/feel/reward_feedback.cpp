@@ -78,7 +78,10 @@ void RewardFeedback::onStart() {
     PetFunction::OnFreed.subscribe(*this, [this](const PetFunction&) { reward(_freedClip, HapticPattern::Double); });
     PetScrol::OnPetPutToWork.subscribe(*this,
                                        [this](const PetFunction&) { reward(_petAtWorkClip, HapticPattern::Tick); });
-    GemTrade::OnUnlocked.subscribe(*this, [this](const GemTrade&) { reward(_unlockClip, HapticPattern::Double); });
+    GemTrade::OnUnlocked.subscribe(*this, [this](const GemTrade&) {
+        if (_audioSource) _audioSource->Stop();  // the unlock owns its moment: the deposit that made it gives way
+        reward(_unlockClip, HapticPattern::Double);
+    });
 }
 
 void RewardFeedback::reward(const engine::Ref<engine::AudioClip>& clip, engine::HapticPattern feel) {
