@@ -75,7 +75,10 @@ void RewardFeedback::onStart() {
     EconomyManager::OnMoneyChanged.subscribe(*this, [this](const MoneyChange& c) { changed(c); });
     UpgradeManager::OnUpgraded.subscribe(*this, [this](const UpgradeGain& g) { upgraded(g); });
     using engine::HapticPattern;
-    PetFunction::OnFreed.subscribe(*this, [this](const PetFunction&) { reward(_freedClip, HapticPattern::Double); });
+    PetFunction::OnFreed.subscribe(*this, [this](const PetFunction& pet) {
+        reward(_freedClip, HapticPattern::Double);
+        burstAt(pet.transform().position());
+    });
     PetScrol::OnPetPutToWork.subscribe(*this,
                                        [this](const PetFunction&) { reward(_petAtWorkClip, HapticPattern::Tick); });
     GemTrade::OnUnlocked.subscribe(*this, [this](const GemTrade&) {
@@ -109,8 +112,7 @@ void RewardFeedback::changed(const MoneyChange& change) {
         pop();
         if (!change.place) return;
         purchasePlace_ = change.place;
-        if (_purchaseVfx)
-            SpawnTemplate(_purchaseVfx, *change.place + engine::Vec3(0.f, _placeHeight, 0.f), engine::identityQuat());
+        burstAt(*change.place);
         if (change.source == MoneySource::Helper) showAt(*change.place, "+ HELPER");
         return;
     }
@@ -126,6 +128,10 @@ void RewardFeedback::upgraded(const UpgradeGain& gain) {
     if (!purchasePlace_) return;  // granted, not bought here: nothing to show where
     showAt(*purchasePlace_, GainText(gain));
     purchasePlace_.reset();
+}
+
+void RewardFeedback::burstAt(engine::Vec3 place) {
+    SpawnTemplate(_purchaseVfx, place + engine::Vec3(0.f, _placeHeight, 0.f), engine::identityQuat());
 }
 
 void RewardFeedback::showAt(engine::Vec3 place, const std::string& gained) {

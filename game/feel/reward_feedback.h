@@ -1,10 +1,10 @@
-// RewardFeedback: every change of the money is seen, heard and felt. It listens to the economy's announcement
+// RewardFeedback: every reward is seen, heard and felt. It listens to the economy's announcement
 // (EconomyManager::OnMoneyChanged): money earned at a place in the world sends coins flying from there to the money
-// plate, which pops as they land; a purchase bursts where it was made and says what it gave, rising from there
-// ("+1 BAG (7)", from UpgradeManager::OnUpgraded); each kind of gain or purchase plays its own sound over the rest
-// of the mix (the source ducks the others) and gives its own haptic pattern. The counter itself shows the new money
-// at once (the HUD writes it), so what a player reads is always what is saved. The player's sound and vibration
-// switches silence it like everything else.
+// plate, which pops as they land; a purchase bursts where it was made and a label rising from there says what it
+// gave ("+1 BAG (7)", from UpgradeManager::OnUpgraded); an opened cage bursts too. Each kind of reward plays its own
+// sound over the rest of the mix (the source ducks the others) and gives its own haptic pattern. The counter itself
+// shows the new money at once (the HUD writes it), so what a player reads is always what is saved. The player's
+// sound and vibration switches silence it like everything else.
 #pragma once
 
 #include <cstdint>
@@ -52,7 +52,8 @@ public:
     std::int32_t _maxCoinsInAir = 12;
     float _coinSeconds = 0.55f;
     float _coinStagger = 0.08f;
-    /// The burst at the place of a purchase, and the rising label saying what it gave (a RisingText).
+    /// The burst at the place of a purchase (and at a cage opened), and the rising label saying what a purchase
+    /// gave (a RisingText).
     engine::TemplateRef _purchaseVfx;
     engine::TemplateRef _gainLabel;
     /// How far above a place its burst and label start, world units.
@@ -69,6 +70,7 @@ private:
     void changed(const MoneyChange& change);
     void reward(const engine::Ref<engine::AudioClip>& clip, engine::HapticPattern feel);
     void upgraded(const UpgradeGain& gain);
+    void burstAt(engine::Vec3 place);
     void showAt(engine::Vec3 place, const std::string& gained);
     void pop() { popping_ = 0.f; }
 

@@ -155,7 +155,7 @@ TEST_F(RewardMomentTest, CoinsFlyFromWhereMoneyWasEarnedToThePlateWhichPopsAsThe
     EXPECT_EQ(coins.pool().CountCreated(), static_cast<std::size_t>(feedback_->_maxCoinsInAir));
 }
 
-TEST_F(RewardMomentTest, APurchaseBurstsAtItsPlaceAndARisingLabelSaysWhatItGave) {
+TEST_F(RewardMomentTest, APurchaseBurstsAtItsPlaceARisingLabelSaysWhatItGaveAndAnOpenedCageBursts) {
     EconomyManager::Instance->Earn(5000, MoneySource::FragmentSale);
     auto* area = world().findFirst<UpgradeArea>();
     ASSERT_TRUE(area && UIManager::Instance && UpgradeManager::Instance);
@@ -185,6 +185,19 @@ TEST_F(RewardMomentTest, APurchaseBurstsAtItsPlaceAndARisingLabelSaysWhatItGave)
     UpgradeManager::Instance->UpgradeBomb();
     world().run(1);
     EXPECT_TRUE(world().findAll<RisingText>().empty());
+
+    // An opened cage bursts over its animal.
+    world().run(60);
+    auto* bear = world().findFirst<PetFunction>();
+    ASSERT_TRUE(bear);
+    PetFunction::OnFreed.announce(*bear);
+    const engine::Vec3 cage = bear->transform().position();
+    std::size_t bursts = 0;
+    for (engine::ParticleBurst* b : world().findAll<engine::ParticleBurst>()) {
+        const engine::Vec3 p = b->transform().position();
+        bursts += glm::distance(engine::Vec2(p.x, p.z), engine::Vec2(cage.x, cage.z)) < 0.01f;
+    }
+    EXPECT_EQ(bursts, 1u);
 }
 
 }  // namespace
