@@ -10,7 +10,6 @@
 #include "game/core/save_keys.h"
 #include "game/economy/economy_manager.h"
 #include "game/economy/ui_manager.h"
-#include "game/guidance/tutorial.h"
 #include "game/player/player.h"
 #include "game/resources/gem_bag.h"
 #include "game/world/level_system.h"
@@ -55,7 +54,6 @@ void GemTrade::onStart() {
     ShowMissing();
     if (SaleGemUnlocked() && CanvasGemShop) CanvasGemShop->setActive(false);
     SetFillAmountInProgressBar();
-    if (Arrow) Arrow->setActive(!Tutorial::CompleteGemStoreTutorial);
 }
 
 void GemTrade::ShowMissing() {

@@ -44,7 +44,7 @@ public:
     engine::Ref<engine::Image> _progressBar;
     /// The locked shop's display, hidden once the shop is unlocked.
     engine::Ref<engine::GameObject> CanvasGemShop;
-    /// Marker over the area while the gem-store tip has not been shown; may be unset.
+    /// The marker over the shop (the tutorial shows it), put away when a bag steps on the pad; may be unset.
     engine::Ref<engine::GameObject> Arrow;
 
     /// The trade point's sound, unless it is still sounding.

@@ -144,11 +144,6 @@ def gem_trade_template():
     sale = {"id": "gemSale", "name": "GemSalePoint", "layer": "Trigger", "transform": {"position": [0, 1.4, z]},
             "components": [{"type": "BoxCollider", "size": [w - 0.2, 1.2, 1.1], "isTrigger": True},
                            {"type": "SaleGem"}]}
-    arrow = {"id": "gemArrow", "name": "Arrow", "transform": {"position": [0, 2.2, -0.3]},
-             "components": [{"type": "Spin", "degreesPerSecond": 120}],
-             "children": [{"name": "Head", "transform": {"rotation": [180, 0, 0], "scale": [0.55, 1.1, 0.55]},
-                           "components": [{"type": "MeshRenderer", "mesh": "Cone",
-                                           "materials": ["material:upgrade_mark"], "castShadow": False}]}]}
     return {"comment": "The gem trade point, written by scripts/gen_content; scenes place it. Standing on the pad "
                        "pays money into the locked gem shop; once unlocked, gem tokens fly from the bag to the gem "
                        "sale point over the counter and are sold.",
@@ -158,13 +153,13 @@ def gem_trade_template():
                             "_coinPerTime": GEM_TRADE["portion"], "_timeBetweenDiscount": GEM_TRADE["interval"],
                             "_myPSellPoint": "@gemSale", "TimeRate": GEM_TRADE["tokenRate"],
                             "_valueTxt": "@gemShopMissing/Text", "_progressBar": "@gemShopFill/Image",
-                            "CanvasGemShop": "@gemShop", "Arrow": "@gemArrow"},
+                            "CanvasGemShop": "@gemShop"},
                            {"type": "AudioSource", "clip": "clip:coin", "volume": 0.5}],
             "children": [
                 {"name": "Pad", "transform": {"position": [0, 0.03, 0], "scale": [w, 0.06, d]},
                  "components": [{"type": "MeshRenderer", "mesh": "Box", "materials": ["material:gem_trade_pad"],
                                  "castShadow": False}]},
-                counter, sale, display, arrow]}
+                counter, sale, display]}
 
 
 # --- the helper worker: where it stands locked (the level's "helper"), and its purchase panel --------------------

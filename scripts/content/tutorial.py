@@ -62,10 +62,11 @@ def tutorial_hud_template():
                 image("Palm", "#f2c7a0", 55, anchoredPosition=[42, -130], sizeDelta=[170, 130]),
                 image("Cuff", "#3b6fd0", 22, anchoredPosition=[52, -210], sizeDelta=[150, 52])]}
     return {"comment": "The tutorial's screen layer, written by scripts/gen_content: the hint shown until a new "
-                       "player first walks. It takes no touches, so the joystick under it still steers.",
+                       "player first walks. It takes no touches, so the joystick under it still steers, and it "
+                       "lies under the HUD, so a panel opened over it hides it.",
             "name": "TutorialHud", "layer": "UI",
             "components": [{"type": "Canvas", "referenceResolution": [1080, 1920], "scaleMode": "Expand",
-                            "safeArea": True, "sortOrder": 1}],
+                            "safeArea": True, "sortOrder": -1}],
             "children": [hint]}
 
 
@@ -96,6 +97,8 @@ def tutorial_objects(level, objects):
     give_id(copy_of("upgrade_area"), "upgradeArea")
     gem_store = copy_of("gem_trade")
     give_id(gem_store, "gemStore")
+    # One marker at the gem shop: the tutorial shows it, the shop puts it away when the miner steps on.
+    gem_store.setdefault("components", []).append({"type": "GemTrade", "Arrow": "@gemStoreMarker"})
     hud = copy_of("level_hud")
     give_id(hud, "hudProgress", "progress")
     give_id(hud, "hudMoney", "moneyPlate")

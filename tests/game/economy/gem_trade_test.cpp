@@ -175,17 +175,11 @@ TEST_F(GemTradeTest, ARestartShowsTheSavedDepositsAndAnUnlockedShopHidesItsDispl
     EXPECT_EQ(economy_->_money, 100) << "no deposits once unlocked";
 }
 
-TEST_F(GemTradeTest, TheArrowShowsUntilTheGemStoreTipWasSeenAndGoesWhenTheBagArrives) {
+TEST_F(GemTradeTest, TheMarkerGoesWhenTheBagArrives) {
     build();
-    EXPECT_TRUE(trade_->Arrow->activeSelf());
+    trade_->Arrow = world().createObject("Marker");  // the tutorial's, in a level
     moveTo(kOnPad);
     run(2);
-    EXPECT_FALSE(trade_->Arrow->activeSelf());
-    world_.reset();
-    world_.emplace();
-
-    Tutorial::CompleteGemStoreTutorial = true;
-    build();
     EXPECT_FALSE(trade_->Arrow->activeSelf());
 }
 

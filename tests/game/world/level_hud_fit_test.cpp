@@ -1,15 +1,20 @@
 // The level HUD on the screens players have, from a 4:3 tablet to 21:9 phones with a notch and a home bar: no
 // plate runs into another or under the safe area's insets (panels and the level's end are shown alone, over the
-// rest, and only have to stay on screen).
+// rest, and only have to stay on screen); nothing is drawn over the buttons of an open panel.
 #include <gtest/gtest.h>
 
 #include <regex>
 #include <string>
 
 #include "engine/data/scene_file.h"
+#include "engine/object/transform.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
 #include "engine/ui/input.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/data_manager.h"
+#include "game/feel/settings_panel.h"
 #include "game/support/game_fixture.h"
 
 namespace game {
@@ -61,6 +66,37 @@ TEST_F(LevelHudFitTest, NoPlateOverlapsAnotherOrTheInsetsFromTabletsTo21By9Phone
             }
         }
     }
+}
+
+TEST_F(LevelHudFitTest, NothingIsDrawnOverTheButtonsOfAnOpenPanelOnAFreshSave) {
+    engine::loadSceneByName(world(), "Level1");  // a fresh save: the tutorial's hint is up
+    world().run(180);                             // and the level's fade-in is over
+    world().service<engine::Input>().setScreenSize(1080, 1920);
+    world().findFirst<SettingsPanel>()->Open();
+    world().run(1);
+    const auto nodes = world().service<engine::UiSystem>().layout();
+    auto inside = [](const engine::GameObject& o, const engine::GameObject& root) {
+        for (const engine::Transform* t = &o.transform(); t; t = t->parent())
+            if (t == &root.transform()) return true;
+        return false;
+    };
+    int buttons = 0;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (!nodes[i].button || !inside(*nodes[i].object, *world().findFirst<SettingsPanel>()->_panel))
+            continue;
+        ++buttons;
+        const UiRect& b = nodes[i].screen;
+        for (std::size_t j = i + 1; j < nodes.size(); ++j) {
+            const engine::UiNode& n = nodes[j];
+            const bool drawn = (n.image && n.image->color.a > 0.f) || (n.text && !n.text->text.empty());
+            if (!drawn || inside(*n.object, *nodes[i].object)) continue;
+            const UiRect& a = n.screen;
+            const bool overlap = std::min(a.max.x, b.max.x) - std::max(a.min.x, b.min.x) > 0.5f &&
+                                 std::min(a.max.y, b.max.y) - std::max(a.min.y, b.min.y) > 0.5f;
+            EXPECT_FALSE(overlap) << n.object->name() << " is drawn over " << nodes[i].object->name() << "'s button";
+        }
+    }
+    EXPECT_GE(buttons, 5) << "the four switches and CLOSE";
 }
 
 }  // namespace
