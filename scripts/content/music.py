@@ -7,17 +7,23 @@ from a chord progression and a seeded walk over the theme's scale: the same data
 """
 import random
 
-# Theme: scale (semitones above the key), key (MIDI note of the lead's tonic), seconds a step, the waves, and the
-# chord progressions (scale degrees, one chord a bar) of its sections.
+# Theme: scale (semitones above the key), key (MIDI note of the lead's tonic), seconds a step, the waves, the
+# chord progressions (scale degrees, one chord a bar) of its sections, and the song's peak level: a square lead is
+# louder than a sine at the same peak, so each theme's is set for the themes to sound equally loud (as
+# scripts/audio_levels measures them).
 THEMES = {
     "meadow": {"key": 72, "scale": [0, 2, 4, 5, 7, 9, 11], "step": 0.15, "lead": "triangle", "bass": "sine",
-               "sections": {"A": [0, 5, 3, 4], "B": [3, 4, 2, 5], "C": [5, 3, 0, 4], "D": [0, 3, 0, 4]}},
+               "sections": {"A": [0, 5, 3, 4], "B": [3, 4, 2, 5], "C": [5, 3, 0, 4], "D": [0, 3, 0, 4]},
+               "volume": 0.5},
     "desert": {"key": 74, "scale": [0, 1, 4, 5, 7, 8, 10], "step": 0.16, "lead": "saw", "bass": "triangle",
-               "sections": {"A": [0, 0, 6, 0], "B": [5, 6, 0, 0], "C": [3, 2, 1, 0], "D": [0, 6, 5, 6]}},
+               "sections": {"A": [0, 0, 6, 0], "B": [5, 6, 0, 0], "C": [3, 2, 1, 0], "D": [0, 6, 5, 6]},
+               "volume": 0.54},
     "snow": {"key": 76, "scale": [0, 2, 3, 5, 7, 8, 10], "step": 0.19, "lead": "sine", "bass": "sine",
-             "sections": {"A": [0, 5, 2, 6], "B": [5, 3, 0, 4], "C": [3, 4, 0, 0], "D": [0, 6, 5, 4]}},
+             "sections": {"A": [0, 5, 2, 6], "B": [5, 3, 0, 4], "C": [3, 4, 0, 0], "D": [0, 6, 5, 4]},
+             "volume": 0.467},
     "cave": {"key": 69, "scale": [0, 2, 3, 5, 7, 8, 11], "step": 0.17, "lead": "square", "bass": "triangle",
-             "sections": {"A": [0, 3, 4, 0], "B": [5, 3, 6, 4], "C": [3, 0, 5, 4], "D": [0, 0, 3, 4]}},
+             "sections": {"A": [0, 3, 4, 0], "B": [5, 3, 6, 4], "C": [3, 0, 5, 4], "D": [0, 0, 3, 4]},
+             "volume": 0.375},
 }
 # The order the sections play in: a return to the start, a chorus twice, a quiet bar in the middle. "A2" is A's
 # chords with a melody of its own.
@@ -106,7 +112,7 @@ def song(name):
     theme = THEMES[name]
     names = list(dict.fromkeys(ORDER))
     sections = [section(theme, n, seed=hash_seed(name + n)) for n in names]
-    return {"type": "song", "sections": sections, "order": [names.index(n) for n in ORDER], "volume": 0.5,
+    return {"type": "song", "sections": sections, "order": [names.index(n) for n in ORDER], "volume": theme["volume"],
             "loop": True}
 
 
