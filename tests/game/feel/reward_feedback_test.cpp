@@ -54,6 +54,19 @@ protected:
     std::vector<std::unique_ptr<engine::AudioClip>> clips_;
 };
 
+TEST_F(RewardFeedbackTest, TheDepositThatUnlocksTheGemShopGivesWayToTheUnlocksSound) {
+    economy_->Earn(50, MoneySource::FragmentSale);
+    const GemTrade* shop = make<GemTrade>("GemShop");
+    frame();
+    engine::Audio& audio = world().service<engine::Audio>();
+    const int quiet = audio.voiceCount();
+    economy_->Spend(10, MoneySource::GemShopDeposit);
+    ASSERT_EQ(audio.voiceCount(), quiet + 1);
+    GemTrade::OnUnlocked.announce(*shop);
+    EXPECT_EQ(audio.voiceCount(), quiet + 1) << "the unlock alone";
+    EXPECT_TRUE(feedback_->_audioSource->isPlaying());
+}
+
 TEST_F(RewardFeedbackTest, ThePlatePopsAtEveryChangeAndSettles) {
     economy_->Earn(40, MoneySource::FragmentSale);
     frame();
