@@ -33,15 +33,17 @@ struct Cue {
     std::string name;
 };
 
-// One run for every test here: the bot plays Level1 and Level2 (the gem shop opens in the second).
+// One run for every test here: the bot plays Level1 and Level2, where it sells its first gems. Half the gem shop's
+// price is paid already, so the shop opens in this run whatever the levels leave over.
 class AudioRecord : public testing::Test {
 protected:
     static void SetUpTestSuite() {
         const fs::path dir = fs::temp_directory_path() / ("stackmine_e2e_audio_" + std::to_string(getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);
-        const fs::path wav = dir / "run.wav";
-        code_ = e2e::runGame({"--headless", "--autoplay", "--levels", "2", "--save-dir", (dir / "save").string(),
+        const fs::path wav = dir / "run.wav", save = dir / "save";
+        e2e::runGame({"save", "set", "GemDeposit", "int", "30", "--save-dir", save.string()}, out_);
+        code_ = e2e::runGame({"--headless", "--autoplay", "--levels", "2", "--save-dir", save.string(),
                               "--record-audio", wav.string()},
                              out_);
         std::ifstream in(wav, std::ios::binary);
