@@ -88,7 +88,7 @@ void AudioRecorder::lateFrame(float) {
 }
 
 void AudioRecorder::fail(const std::string& what) {
-    audio_.setStartListener({});
+    // The start listener stays until the destructor (this may run inside it); with no files it writes nothing.
     if (file_) std::fclose(file_);
     if (cues_) std::fclose(cues_);
     file_ = cues_ = nullptr;
