@@ -173,8 +173,8 @@ int runApp(int argc, char** argv) {
         ->check(atLeast(1, "a number of level changes (1 or more)"))
         ->needs(autoplay);
     cli.add_flag("--frame-times", o.frameTimes,
-                 "With --headless: print the median, 99th percentile and worst frame time at the end")
-        ->needs("--headless");
+                 "Print the median, 99th percentile and worst frame time at the end (in a window: each frame's "
+                 "work, without the wait that paces it)");
     cli.add_flag("--verbose", o.verbose, "Also print the diagnostic lines (the level checks after every broken tile)");
     for (const AppOption& added : hooks().options) {
         CLI::Option* option = added.text ? cli.add_option(added.name, *added.text, added.help)

@@ -49,6 +49,7 @@ struct WindowOptions {
         settings.screenshotPath = screenshotPath;
         settings.frames = options.frames >= 0 ? options.frames : (screenshotPath.empty() ? 0 : kScreenshotFrames);
         settings.fastFrames = static_cast<int>(fastFrames);
+        settings.frameTimes = options.frameTimes;
         settings.tool = windowTool();
         return settings;
     }

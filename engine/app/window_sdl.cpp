@@ -13,6 +13,7 @@
 #endif
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -31,6 +32,7 @@
 #include "engine/render/gl_device.h"
 #include "engine/render/renderer.h"
 #include "engine/render/screenshot.h"
+#include "engine/time/frame_times.h"
 #include "engine/ui/input.h"
 #include "engine/ui/ui_system.h"
 
@@ -356,6 +358,7 @@ public:
     /// Runs one frame; false when the run is over (quit asked, window closed, frame limit, screenshot written).
     bool frame() {
         if (terminating_) return false;
+        const auto workStart = std::chrono::steady_clock::now();
         events_->poll();
         // Ctrl-C or a kill ends the run like closing the window, so the game still saves on quit.
         if (world_.quitRequested() || appInterrupted()) return false;
@@ -402,6 +405,8 @@ public:
         window_.setSwapInterval(screenshot_ || target > 0 ? 0 : 1);
         window_.swap();
 #endif
+        if (settings_.frameTimes)
+            times_.add(std::chrono::duration<double>(std::chrono::steady_clock::now() - workStart).count());
         if (frameLimit_ > 0 && frames_ >= frameLimit_) return false;
 #if !defined(__EMSCRIPTEN__)
         pace(target);
@@ -413,6 +418,7 @@ public:
     int finish() {
         if (watching_) SDL_DelEventWatch(onTerminating, this);
         watching_ = false;
+        if (settings_.frameTimes) std::printf("%s\n", times_.report().c_str());
         world_.quit();
         events_.reset();
         if (tool_) tool_->close();  // the tool's GL resources too
@@ -494,6 +500,7 @@ private:
     double deadline_ = 0.0;
     int frames_ = 0;
     int result_ = 0;
+    FrameTimes times_;
 };
 
 }  // namespace

@@ -23,6 +23,9 @@ struct WindowSettings {
     /// Above 0: every shown frame runs this many fixed 1/60 s frames and draws the last, whatever the clock says
     /// (to watch a bot play a level in seconds, also where drawing is slow).
     int fastFrames = 0;
+    /// Print the median, 99th percentile and worst frame when the run ends: each frame's own work (events, the
+    /// game's frame with its drawing, the swap), not the wait that paces it.
+    bool frameTimes = false;
     /// Makes the developer tool drawn over the game (F1), if any.
     WindowToolFactory tool;
 };
