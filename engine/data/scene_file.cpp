@@ -10,6 +10,7 @@
 #include "engine/data/assets.h"
 #include "engine/data/content.h"
 #include "engine/data/project.h"
+#include "engine/data/scene_prefetch.h"
 #include "engine/data/template.h"
 #include "engine/object/world.h"
 
@@ -753,7 +754,12 @@ std::filesystem::path sceneFilePath(const std::string& name) {
 
 std::vector<GameObject*> loadSceneByName(World& world, const std::string& name) {
     std::filesystem::path relative = sceneFilePath(name);
-    return loadSceneFile(world, contentDir() / relative, contentDisplayPath(relative));
+    std::filesystem::path file = contentDir() / relative;
+    if (auto ahead = takePrefetchedScene(file)) {
+        if (!ahead->errors.empty() || !ahead->json) throw LoadFailure(std::move(ahead->errors));
+        return loadSceneJson(world, *ahead->json, contentDisplayPath(relative));
+    }
+    return loadSceneFile(world, file, contentDisplayPath(relative));
 }
 
 void useSceneFiles(World& world) {

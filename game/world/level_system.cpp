@@ -7,6 +7,7 @@
 #include "engine/data/content.h"
 #include "engine/data/project.h"
 #include "engine/data/registry.h"
+#include "engine/data/scene_prefetch.h"
 #include "engine/object/log.h"
 #include "engine/object/world.h"
 #include "game/core/data_manager.h"
@@ -118,6 +119,12 @@ void LevelSystem::SaveData() {
     DataManager::SaveData(SaveKeys::LevelIndex, _levelIndex);
     DataManager::SaveData(SaveKeys::SaleGemDesbloqueada, _saleGemUnlock);
     OnSaveData.announce();
+}
+
+void LevelSystem::prefetchNextLevel() const {
+    if (_levelName.empty()) return;
+    std::int32_t next = validIndex(_levelIndex + 1) ? _levelIndex + 1 : 0;  // after the last level, the first
+    engine::prefetchScene(_levelName[static_cast<std::size_t>(next)]);
 }
 
 void LevelSystem::LoadLevel() {

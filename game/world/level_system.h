@@ -38,6 +38,9 @@ public:
     void SaveData();
     /// Loads the scene of the current level unless it is the open one; wraps to the first level after the last.
     void LoadLevel();
+    /// Starts reading the next level's scene file in the background (the one a level change now would load), so
+    /// that the frame which loads it does not parse it.
+    void prefetchNextLevel() const;
 
     /// The level scenes, in playing order.
     const std::vector<std::string>& levelNames() const { return _levelName; }
