@@ -1,6 +1,5 @@
 #include "engine/app/frame_loop.h"
 
-#include <chrono>
 #include <csignal>
 #include <iostream>
 #include <vector>
@@ -45,10 +44,9 @@ int runHeadless(World& world, const AppOptions& options) {
     FrameTimes times;
     for (long long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         if (world.quitRequested() || appInterrupted()) break;
-        auto start = std::chrono::steady_clock::now();
+        const FrameTimes::Start start = FrameTimes::start();
         world.step(kFrame);
-        if (options.frameTimes)
-            times.add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (options.frameTimes) times.add(start);
     }
     if (options.frameTimes) std::cout << times.report() << "\n";
     return 0;

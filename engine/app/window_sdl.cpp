@@ -13,7 +13,6 @@
 #endif
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -358,7 +357,7 @@ public:
     /// Runs one frame; false when the run is over (quit asked, window closed, frame limit, screenshot written).
     bool frame() {
         if (terminating_) return false;
-        const auto workStart = std::chrono::steady_clock::now();
+        const FrameTimes::Start workStart = FrameTimes::start();
         events_->poll();
         // Ctrl-C or a kill ends the run like closing the window, so the game still saves on quit.
         if (world_.quitRequested() || appInterrupted()) return false;
@@ -405,8 +404,7 @@ public:
         window_.setSwapInterval(screenshot_ || target > 0 ? 0 : 1);
         window_.swap();
 #endif
-        if (settings_.frameTimes)
-            times_.add(std::chrono::duration<double>(std::chrono::steady_clock::now() - workStart).count());
+        if (settings_.frameTimes) times_.add(workStart);
         if (frameLimit_ > 0 && frames_ >= frameLimit_) return false;
 #if !defined(__EMSCRIPTEN__)
         pace(target);

@@ -1,7 +1,10 @@
 // FrameTimes: the wall time of each frame of a run, summed up at its end (median, 99th percentile, worst and how
-// many frames took over three times the median), to find the frames that spike. Used by `--frame-times`.
+// many frames took over three times the median), to find the frames that spike. Used by `--frame-times`. Beside the
+// wall time it keeps the CPU time the frame's thread spent, which tells a frame that worked long from one that
+// waited (for the CPU, on a busy machine, or for the disk).
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <vector>
@@ -10,14 +13,26 @@ namespace engine {
 
 class FrameTimes {
 public:
-    /// Adds one frame's duration, in seconds.
-    void add(double seconds) { frames_.push_back(seconds); }
+    /// Adds one frame's wall time and the CPU time its thread spent in it (negative: not known), in seconds.
+    void add(double seconds, double cpuSeconds = -1.0) {
+        frames_.push_back(seconds);
+        cpu_.push_back(cpuSeconds);
+    }
+    /// A frame's start, taken on the thread that runs it; add(start) at its end adds the frame.
+    struct Start {
+        std::chrono::steady_clock::time_point wall;
+        double cpu;  // this thread's CPU time so far, seconds; negative where the platform does not tell
+    };
+    static Start start();
+    void add(const Start& since);
 
     struct Summary {
         std::size_t frames = 0;
         double median = 0, p99 = 0, worst = 0;  // seconds
         std::size_t worstFrame = 0;             // index of the worst frame, from 0
         std::size_t overThreeMedians = 0;       // frames over 3 × the median
+        std::size_t overThreeMediansInCpu = 0;  // of those, the ones whose CPU time alone is over it
+        bool cpuKnown = false;                  // every frame has its CPU time
     };
     Summary summary() const;
     /// One line: "frame times over N frames: median ... ms, ...".
@@ -25,6 +40,7 @@ public:
 
 private:
     std::vector<double> frames_;
+    std::vector<double> cpu_;
 };
 
 }  // namespace engine

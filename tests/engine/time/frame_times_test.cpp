@@ -19,3 +19,19 @@ TEST(FrameTimes, SummaryFindsTheWorstFrameAndCountsSpikesOverThreeMedians) {
         << times.report();
     EXPECT_EQ(FrameTimes().summary().frames, 0u) << "an empty run sums up to nothing, without dividing by zero";
 }
+
+TEST(FrameTimes, SpikesThatOnlyWaitedAreToldFromSpikesThatWorked) {
+    FrameTimes times;
+    // Three long frames: one busy all through, two that spent most of their time waiting.
+    for (int i = 0; i < 100; ++i) times.add(i == 10 || i == 20 || i == 30 ? 0.005 : 0.001, i == 20 ? 0.0045 : 0.0009);
+    FrameTimes::Summary s = times.summary();
+    EXPECT_EQ(s.overThreeMedians, 3u);
+    EXPECT_EQ(s.overThreeMediansInCpu, 1u);
+    EXPECT_NE(times.report().find("3 frames over 3 x the median, 1 of them in CPU time"), std::string::npos)
+        << times.report();
+
+    // One frame without a CPU time makes the split unknown, and the report leaves it out.
+    times.add(0.001);
+    EXPECT_FALSE(times.summary().cpuKnown);
+    EXPECT_EQ(times.report().find("CPU time"), std::string::npos) << times.report();
+}
