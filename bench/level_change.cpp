@@ -1,12 +1,13 @@
-// The frames of a level change, headless, through the game's own path from the Boot scene: the frame in which the
-// level is left (the gate's fade has ended: the change's saves, the old level unloaded, the next one built and
-// enabled) and the new level's first frame (every component of the new level starts). Iterations walk the level
-// list in order, the wrap from the last level to the first included.
+// The frames of a level change, headless, through the game's own path from the Boot scene: a second of frames for
+// the gate's fade (the next level's file is read ahead meanwhile, as entering the gate does), the frame in which the
+// level is left (the change's saves, the old level unloaded, the next one built and enabled) and the new level's
+// first frame (every component of the new level starts). Iterations walk the level list in order, the wrap from the
+// last level to the first included.
 // - change_ms / change_worst_ms: the leaving frame, mean and worst; parse_ms / worst_parse_ms: nlohmann parsing the
 //   same scene files alone in the same run (what the raw library does of the same load), over all of them and for the
 //   worst frame's level; "x_parse" is the mean over its parse.
-// - first_ms: the new level's first frame; steady_ms: the median frame of the second that follows, for the ratio of
-//   the worst of these frames to an ordinary one ("x_steady").
+// - first_ms: the new level's first frame; steady_ms: the median frame of the seconds before the changes, for the
+//   ratio of the worst leaving frame to an ordinary one ("x_steady").
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -31,6 +33,7 @@
 #include "game/core/data_manager.h"
 #include "game/core/save_keys.h"
 #include "game/world/level_manager.h"
+#include "game/world/level_system.h"
 
 namespace game {
 namespace {
@@ -60,11 +63,20 @@ void LevelChange(benchmark::State& state) {
     auto world = std::make_unique<engine::World>();
     engine::useSceneFiles(*world);
     world->loadSceneNow("Boot");
-    for (int i = 0; i < kSteadyFrames; ++i) world->step(kFrame);  // Boot has opened the saved level
+    world->step(kFrame);  // Boot opens the saved level
 
     double changeMs = 0, changeWorstMs = 0, firstMs = 0, parseMs = 0, worstParseMs = 0;
     std::vector<double> steady;
     for (auto _ : state) {
+        // The gate entered: the next level is read ahead while the fade runs, as in play.
+        if (LevelSystem* system = LevelSystem::Instance.get()) system->prefetchNextLevel();
+        for (int i = 0; i < kSteadyFrames; ++i) {
+            auto start = Clock::now();
+            world->step(kFrame);
+            steady.push_back(msSince(start));
+        }
+        // A fade lasts 0.75 s of a player's time, where these frames took a few milliseconds: the worker has that time.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
         LevelManager* level = LevelManager::Instance.get();
         if (!level) {
             state.SkipWithError("no level is open");
@@ -82,11 +94,6 @@ void LevelChange(benchmark::State& state) {
         if (world->sceneName() == left) {
             state.SkipWithError(("the level change left " + left + " open").c_str());
             break;
-        }
-        for (int i = 0; i < kSteadyFrames; ++i) {
-            start = Clock::now();
-            world->step(kFrame);
-            steady.push_back(msSince(start));
         }
         std::ifstream file(engine::contentDir() / engine::sceneFilePath(world->sceneName()));
         std::stringstream text;

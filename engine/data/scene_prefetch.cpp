@@ -1,6 +1,9 @@
 #include "engine/data/scene_prefetch.h"
 
+#include <chrono>
 #include <future>
+#include <system_error>
+#include <thread>
 
 #include "engine/data/content.h"
 #include "engine/data/scene_file.h"
@@ -13,7 +16,8 @@ struct Held {
     std::future<PrefetchedScene> result;
 };
 
-// One at a time: a game loads one scene next. Its future waits for the worker when it is dropped.
+// One at a time: a game loads one scene next. The worker is detached, so dropping its future never waits for it;
+// what it reads then goes with the last owner of the shared result.
 std::optional<Held>& held() {
     static std::optional<Held> slot;
     return slot;
@@ -41,7 +45,14 @@ void prefetchScene(const std::string& name) {
         scene.json = readJsonFile(file, display, scene.errors);
         return scene;
     };
-    held() = Held{file, std::async(std::launch::async, std::move(read))};
+    std::packaged_task<PrefetchedScene()> task(std::move(read));
+    std::future<PrefetchedScene> result = task.get_future();
+    try {
+        std::thread(std::move(task)).detach();
+    } catch (const std::system_error&) {
+        return;  // no thread to spare: the load reads the file itself
+    }
+    held() = Held{file, std::move(result)};
 #endif
 }
 
@@ -49,6 +60,7 @@ std::optional<PrefetchedScene> takePrefetchedScene(const std::filesystem::path& 
     std::optional<Held> taken;
     taken.swap(held());
     if (!taken || taken->file != file) return std::nullopt;
+    if (taken->result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return std::nullopt;
     return taken->result.get();
 }
 

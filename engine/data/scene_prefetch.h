@@ -24,8 +24,9 @@ struct PrefetchedScene {
     std::optional<nlohmann::json> json;
     std::vector<LoadError> errors;
 };
-/// The prefetch of `file` if one is held (waiting for it to finish), else nullopt. Either way nothing is held after
-/// the call: a prefetch is used once, and one of another file is stale. Main thread only.
+/// The prefetch of `file` if one is held and done, else nullopt: the load then reads the file itself, which takes no
+/// longer than waiting for a worker that the machine keeps from running. Either way nothing is held after the call:
+/// a prefetch is used once, and one of another file is stale. Main thread only.
 std::optional<PrefetchedScene> takePrefetchedScene(const std::filesystem::path& file);
 
 }  // namespace engine
