@@ -1,5 +1,7 @@
 #include "engine/app/window_app.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <memory>
@@ -43,6 +45,7 @@ engine::WindowToolFactory& windowTool() {
 struct WindowOptions {
     std::string screenshotPath;
     double fastFrames = 0;
+    double windowScale = 1;
 
     engine::WindowSettings settings(const engine::AppOptions& options) const {
         engine::WindowSettings settings;
@@ -50,6 +53,10 @@ struct WindowOptions {
         settings.frames = options.frames >= 0 ? options.frames : (screenshotPath.empty() ? 0 : kScreenshotFrames);
         settings.fastFrames = static_cast<int>(fastFrames);
         settings.frameTimes = options.frameTimes;
+        // Held below what an int holds; a window that big is refused by the window itself, with its reason.
+        const double scale = std::min(windowScale, 64.0);
+        settings.width = static_cast<int>(std::lround(settings.width * scale));
+        settings.height = static_cast<int>(std::lround(settings.height * scale));
         settings.tool = windowTool();
         return settings;
     }
@@ -77,6 +84,14 @@ void engine::installWindowBackEnd() {
     fast.valueName = "N";
     fast.positive = true;
     engine::addAppOption(std::move(fast));
+
+    engine::AppOption scale;
+    scale.name = "--window-scale";
+    scale.help = "Open the window N times its usual 540x960 (2: 1080x1920, a phone's full size)";
+    scale.number = &chosen->windowScale;
+    scale.valueName = "N";
+    scale.positive = true;
+    engine::addAppOption(std::move(scale));
 
     engine::registerFrameLoop(engine::FrameLoop{
         "window",
