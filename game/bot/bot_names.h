@@ -25,6 +25,7 @@ inline constexpr const char* kMoneyText = "MoneyText";         // the money on t
 inline constexpr const char* kUpgradeArea = "UpgradeArea";     // the upgrade pad: a root object
 inline constexpr const char* kUpgradePanel = "UpgradePanel";   // the panel; each column's "Level" Text
 inline constexpr const char* kUpgradeLevel = "Level";
+inline constexpr const char* kUpgradePrice = "Price";
 inline constexpr const char* kGemRowPrefix = "GemRow";         // the HUD's gem rows (a Text below each)
 inline constexpr const char* kSaleArea = "SaleArea";           // the sale pad: a root object
 inline constexpr const char* kBelt = "Belt";                   // the belt to it: a root object, running along +z
@@ -37,6 +38,7 @@ inline constexpr const char* kExplosion = "Explosion";
 inline constexpr const char* kBombPuff = "BombPuff";
 inline constexpr const char* kCoinTag = "Coin";                // coins from sold fragments
 inline constexpr const char* kBagCountSign = "BagCount";       // the count sign over the bombs, not a bomb
+inline constexpr const char* kBagFullSign = "FULL";           // ... and what it says over a full bag
 // The helper worker: a root with this tag, the price sign over it while locked (a Text), its panel and button.
 inline constexpr const char* kHelperTag = "Helper";
 inline constexpr const char* kHelperPrice = "HelperPrice";

@@ -41,6 +41,7 @@ inline constexpr int kSell = 46;
 inline constexpr int kGemShop = 45;
 inline constexpr int kGate = 40;          // the level is done
 inline constexpr int kLoading = 38;       // at the factory until the load settles
+inline constexpr int kCollectBeforeLoad = 36;  // out of bombs: what lies about first, then the walk back
 inline constexpr int kUpgrade = 35;       // more money than at the last visit
 inline constexpr int kLanding = 29;       // the last bombs are still in the air
 inline constexpr int kFetchBombs = 28;    // the bag is empty

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -166,10 +167,19 @@ SceneView observeScene(engine::World& world) {
             view.upgradeArea = g.transform().position();
         } else if (g.name() == kUpgradePanel) {
             view.upgradePanelShown = true;
-            for (engine::Transform* column : g.transform().children())
+            for (engine::Transform* column : g.transform().children()) {
                 if (engine::Transform* level = column->find(kUpgradeLevel))
                     if (auto* text = level->gameObject().getComponent<engine::Text>())
                         view.upgradeLevels.push_back(text->text);
+                // Every price on show, affordable or not: what the money has to reach for the next purchase.
+                engine::Transform* price = column->find(kUpgradePrice);
+                auto* text = price ? price->gameObject().getComponent<engine::Text>() : nullptr;
+                if (text && price->gameObject().activeInHierarchy() && !text->text.empty() &&
+                    std::isdigit(static_cast<unsigned char>(text->text[0]))) {
+                    const int shown = std::atoi(text->text.c_str());
+                    if (view.cheapestUpgrade < 0 || shown < view.cheapestUpgrade) view.cheapestUpgrade = shown;
+                }
+            }
         } else if (g.name() == kFactoryBomb && !g.transform().parent()) {
             view.factoryBombs += 1;
         }
@@ -197,10 +207,15 @@ SceneView observeScene(engine::World& world) {
         view.playerPosition = player->transform().position();
         view.playerForward = player->transform().forward();
         if (bombStack)
-            for (engine::Transform* child : bombStack->transform().children())
-                if (child->gameObject().activeInHierarchy() && !child->gameObject().destroyRequested() &&
-                    child->gameObject().name() != kBagCountSign)
+            for (engine::Transform* child : bombStack->transform().children()) {
+                const engine::GameObject& item = child->gameObject();
+                if (!item.activeInHierarchy() || item.destroyRequested()) continue;
+                if (item.name() != kBagCountSign) {
                     view.carriedBombs += 1;
+                } else if (auto* text = item.getComponentInChildren<engine::Text>()) {
+                    view.bombBagFull = text->text == kBagFullSign;
+                }
+            }
         if (rockStack)
             for (engine::Transform* child : rockStack->transform().children())
                 if (!child->gameObject().destroyRequested()) view.carriedFragments += 1;
@@ -226,7 +241,7 @@ SceneView observeScene(engine::World& world) {
             engine::Transform* column = b.button ? b.button->transform().parent() : nullptr;
             if (!column || !column->parent() || column->parent()->gameObject().name() != "UpgradePanel") continue;
             UpgradeButtonView button{column->gameObject().name(), {}, b.center};
-            if (engine::Transform* price = b.button->transform().find("Price"))
+            if (engine::Transform* price = b.button->transform().find(kUpgradePrice))
                 if (auto* text = price->gameObject().getComponent<engine::Text>()) button.price = text->text;
             view.upgradeButtons.push_back(std::move(button));
         }

@@ -74,6 +74,8 @@ struct SceneView {
     engine::Vec3 playerForward{0.f, 0.f, 1.f};
     /// Bombs stacked on the miner's back (the count sign over them is none).
     int carriedBombs = 0;
+    /// The count sign over them says the bag is full.
+    bool bombBagFull = false;
     /// Bombs in the air (thrown ones on the way to a tower) and factory bombs gliding to the bag.
     int flyingBombs = 0;
     int factoryBombs = 0;
@@ -110,6 +112,7 @@ struct SceneView {
     bool upgradePanelShown = false;
     std::vector<UpgradeButtonView> upgradeButtons;
     std::vector<std::string> upgradeLevels;  ///< the level label of each column, in panel order
+    int cheapestUpgrade = -1;                ///< the lowest price the open panel shows (-1: none shown)
     /// The walkable ground (x/z) and what stands on it.
     bool hasGround = false;
     engine::Vec2 groundMin{0.f}, groundMax{0.f};

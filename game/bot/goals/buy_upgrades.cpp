@@ -1,4 +1,5 @@
-// Buying upgrades: when the money shown has grown since the last visit (and is not being saved for the helper),
+// Buying upgrades: when the money shown has grown since the last visit and reaches the cheapest price the panel
+// showed then (and is not being saved for the helper, nor the level's final tower open),
 // the bot walks onto the upgrade area, and while the panel shows presses each purchase it can pay for, one at a
 // time so the panel shows the first; a press that takes nothing means that upgrade is at its cap.
 #include <algorithm>
@@ -8,6 +9,7 @@
 
 #include "engine/ui/input.h"
 #include "game/bot/goal.h"
+#include "game/bot/run_tally.h"
 #include "game/bot/walker.h"
 
 namespace game {
@@ -24,16 +26,21 @@ public:
 
     void newLevel(BotContext& c) override {
         c.facts.upgradeBuying.clear();
-        moneyAtVisit_ = 0;
+        moneyAtVisit_ = cheapestSeen_ = 0;
     }
 
     int score(const BotContext& c, bool atWork) override {
         if (atWork) return urgency::kErrand;
         const SceneView& view = c.view;
         const HelperView& h = view.helper;
-        // The helper is locked and its price not yet covered: upgrades wait, so the money can grow to it.
-        const bool savingForHelper = h.present && h.locked && !c.facts.helperGaveUp && h.price > view.money;
-        const bool wanted = view.hasUpgradeArea && view.money > moneyAtVisit_ && !savingForHelper;
+        // The helper is locked and its price not yet covered: upgrades wait, so the money can grow to it; but not
+        // the level's first upgrade, which pays back at once.
+        const bool savingForHelper = c.tally.level.firstUpgrade >= 0.0 && h.present && h.locked &&
+                                     !c.facts.helperGaveUp && h.price > view.money;
+        // Upgrades end with the level: once its final tower is open one no longer pays back.
+        const bool levelEnding = view.finalTower() && view.ordinaryTowersDown();
+        const bool wanted = !levelEnding && view.hasUpgradeArea && view.money > moneyAtVisit_ &&
+                            view.money >= cheapestSeen_ && !savingForHelper;
         return wanted && c.engagement != Engagement::Loading ? urgency::kUpgrade : 0;
     }
 
@@ -75,11 +82,13 @@ public:
 private:
     Step leave(BotContext& c) {
         moneyAtVisit_ = std::max(0, c.view.money);
+        if (c.view.upgradePanelShown) cheapestSeen_ = std::max(0, c.view.cheapestUpgrade);
         c.facts.upgradeBuying.clear();
         return Step::Done;
     }
 
     int moneyAtVisit_ = 0;
+    int cheapestSeen_ = 0;  // the lowest price the panel showed at the last visit: no visit before the money has it
     double since_ = 0.0;
     double lastClick_ = -1e9;
     std::vector<std::string> refused_;  // clicked this visit and nothing was taken (at its cap)

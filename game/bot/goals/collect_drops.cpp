@@ -29,6 +29,8 @@ public:
         if (atWork) return urgency::kErrand;
         if (!nearby(c)) return 0;
         if (c.view.gateShown) return urgency::kCollectAtGate;
+        if (c.view.carriedBombs == 0 && c.view.flyingBombs == 0 && c.engagement != Engagement::Loading)
+            return urgency::kCollectBeforeLoad;
         return c.engagement == Engagement::Idle || c.engagement == Engagement::Walking ? urgency::kCollect : 0;
     }
 

@@ -1,5 +1,6 @@
-// Fetching bombs: with the bag empty the bot walks onto the factory's pad and stands there until the load
-// settles; when no bomb comes it steps off the pad and back on, which the factory takes as a new visit.
+// Fetching bombs: with the bag empty, or part-full while the bot is by the places anyway, it walks onto the
+// factory's pad and stands there until the count sign says the bag is full (or the load settles); when no bomb comes
+// it steps off the pad and back on, which the factory takes as a new visit.
 #include <cmath>
 #include <memory>
 
@@ -16,6 +17,7 @@ using engine::Vec2;
 
 constexpr double kLoadSettled = 1.0;  // seconds without a new bomb that end a visit to the factory
 constexpr double kNoBombs = 3.0;      // seconds on the pad without a bomb: step off and come back
+constexpr float kTopUpReach = 12.f;   // world units from the factory pad within which a part-full bag is topped up
 
 class FetchBombs final : public Goal {
 public:
@@ -24,7 +26,14 @@ public:
 
     int score(const BotContext& c, bool atWork) override {
         if (atWork) return urgency::kLoading;
-        return c.view.carriedBombs == 0 ? urgency::kFetchBombs : 0;
+        const SceneView& view = c.view;
+        if (view.carriedBombs == 0) return urgency::kFetchBombs;
+        // Back by the places with bombs to spare (after a sale): the factory next door tops the bag up, which saves
+        // a walk back from a tower later.
+        const bool nearby =
+            view.hasFactory && glm::length(flat(view.factoryPad) - flat(view.playerPosition)) < kTopUpReach;
+        const bool idle = c.engagement == Engagement::Idle;
+        return idle && nearby && !view.bombBagFull && !view.gateShown ? urgency::kFetchBombs : 0;
     }
 
     void begin(BotContext& c) override {
@@ -54,7 +63,9 @@ public:
         }
         c.walker.stand();
         if (view.carriedBombs != c.previous.carriedBombs || view.factoryBombs > 0) lastLoadChange_ = c.now;
-        if (view.carriedBombs > 0 && view.factoryBombs == 0 && c.now - lastLoadChange_ > kLoadSettled) {
+        // Bombs still gliding once the sign says full are the helper's, or spares the bag turns away.
+        const bool settled = view.factoryBombs == 0 && c.now - lastLoadChange_ > kLoadSettled;
+        if (view.carriedBombs > 0 && (view.bombBagFull || settled)) {
             c.tally.loads += 1;
             c.report.say("bombs loaded: " + std::to_string(view.carriedBombs));
             return Step::Done;

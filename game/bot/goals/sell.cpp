@@ -1,6 +1,7 @@
-// Selling: with a full rock bag (or once the level's gate shows) the bot walks to the sale pad, over the belt when
-// that is on the way, stands there until the bag is empty and the coins have flown in, fetches one left lying, and
-// goes on to the gem trade when a visit there is due.
+// Selling: with a full rock bag, between two towers, on the way to the factory for new bombs (the pads stand side
+// by side) or once the level's gate shows, the bot walks to the sale pad, over the belt when that is on the way,
+// stands there until the bag is empty and the coins have flown in, fetches one left lying, and goes on to the gem
+// trade when a visit there is due. Selling what each tower gave keeps the money coming in steadily.
 #include <algorithm>
 #include <memory>
 
@@ -16,9 +17,10 @@ namespace {
 using engine::Vec2;
 
 constexpr double kSaleQuiet = 3.0;     // seconds on the sale pad without a fragment leaving: the sale is over
-constexpr double kCoinsSettled = 1.0;  // seconds without a coin in sight that end the wait for them
+constexpr double kCoinsSettled = 0.5;  // seconds without a coin in sight that end the wait for them
 constexpr double kCoinsWait = 8.0;     // longest wait for the coins
 constexpr double kCoinsLie = 3.0;      // seconds after which a coin still lying is fetched
+constexpr float kNearPad = 30.f;       // world units from the sale pad within which a tower's yield is sold at once
 
 class Sell final : public Goal {
 public:
@@ -28,7 +30,11 @@ public:
         if (atWork) return urgency::kErrand;
         const SceneView& view = c.view;
         if (!economyMayStart(c)) return 0;
-        const bool due = view.economy.hasSale && view.carriedFragments > 0 && (view.bagFull || view.gateShown);
+        const bool forBombs = view.carriedBombs == 0 && view.flyingBombs == 0;
+        const bool betweenTowers = c.engagement == Engagement::Walking &&
+                                   glm::length(flat(view.economy.salePad) - flat(view.playerPosition)) < kNearPad;
+        const bool due = view.economy.hasSale && view.carriedFragments > 0 &&
+                         (view.bagFull || view.gateShown || forBombs || betweenTowers);
         return due ? urgency::kSell : 0;
     }
 
