@@ -27,8 +27,10 @@ public:
         const HelperView& h = c.view.helper;
         const bool free = c.engagement == Engagement::Idle || c.engagement == Engagement::Walking ||
                           c.engagement == Engagement::Mining || c.engagement == Engagement::Fetching;
+        // The level's first upgrade comes first: it pays back at once, the helper over the level.
+        const bool upgradeFirst = c.view.hasUpgradeArea && c.tally.level.firstUpgrade < 0.0;
         if (!free || c.view.gateShown || c.facts.helperGaveUp || !h.present || !h.locked || h.price < 0 ||
-            c.view.money < h.price)
+            c.view.money < h.price || upgradeFirst)
             return 0;
         return urgency::kHire;
     }
