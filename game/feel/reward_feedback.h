@@ -35,7 +35,7 @@ public:
     RewardFeedback();
     ~RewardFeedback() override;
 
-    /// The money plate, which pops.
+    /// What pops on the money plate (its coin: the whole plate would grow into its neighbours).
     engine::Ref<engine::Transform> _moneyPlate;
     /// Plays the reward sounds (its duck lowers the explosions under them).
     engine::Ref<engine::AudioSource> _audioSource;

@@ -26,7 +26,7 @@ def hud_template():
                           {"type": "LevelCompleteMoment", "_banner": "@levelComplete", "_confettiVfx": "template:confetti",
                            "_audioSource": "@hud/AudioSource", "_chime": "clip:level_complete",
                            "_hideOnComplete": ["@bagFull"]},
-                          {"type": "RewardFeedback", "_moneyPlate": "@moneyPlate",
+                          {"type": "RewardFeedback", "_moneyPlate": "@moneyCoin",
                            "_audioSource": "@rewardSounds/AudioSource", "_purchaseClip": "clip:upgrade",
                            "_hireClip": "clip:hire", "_depositClip": "clip:deposit", "_gemSaleClip": "clip:gem_sale",
                            "_freedClip": "clip:animal_freed", "_petAtWorkClip": "clip:pet_at_work",

@@ -168,6 +168,21 @@ TEST_F(RewardMomentTest, CoinsFlyFromWhereMoneyWasEarnedToThePlateWhichPopsAsThe
     EXPECT_EQ(coins.pool().CountCreated(), static_cast<std::size_t>(feedback_->_maxCoinsInAir));
 }
 
+TEST_F(RewardMomentTest, ThePopNeverPushesTheMoneyPlateIntoTheTitleBesideIt) {
+    auto* plate = feedback_->transform().find("MoneyPlate");
+    auto* title = feedback_->transform().find("TitlePlate");
+    ASSERT_TRUE(plate && title);
+    EconomyManager::Instance->Earn(50, MoneySource::GemSale);
+    bool popped = false;
+    for (int frame = 0; frame < 20; ++frame) {
+        world().run(1);
+        popped = popped || feedback_->_moneyPlate->localScale().x > 1.f;
+        const engine::UiRect a = rectOf(plate->gameObject()), b = rectOf(title->gameObject());
+        EXPECT_LE(a.max.x, b.min.x) << "frame " << frame;
+    }
+    EXPECT_TRUE(popped);
+}
+
 TEST_F(RewardMomentTest, APurchaseBurstsAtItsPlaceARisingLabelSaysWhatItGaveAndAnOpenedCageBursts) {
     EconomyManager::Instance->Earn(5000, MoneySource::FragmentSale);
     auto* area = world().findFirst<UpgradeArea>();
