@@ -633,6 +633,7 @@ void PhysicsState::step(float dt) {
     {
         FrameProfile::Scope timed(FrameProfile::BulletStep);
         dynamics_.stepSimulation(dt, 0);
+        balanceFixedTree();
     }
     {
         FrameProfile::Scope timed(FrameProfile::PhysicsSync);
@@ -641,6 +642,20 @@ void PhysicsState::step(float dt) {
     }
     FrameProfile::Scope timed(FrameProfile::PhysicsEvents);
     deliver();
+}
+
+void PhysicsState::balanceFixedTree() {
+    // Objects that stay put move into Bullet's tree of fixed boxes one by one, each where it fits best at that
+    // moment: a level's thousands of tiles, placed in order, made a lopsided tree (mean depth 19, deepest 46, for
+    // 8,000 boxes) that every moving trigger and query walks. Rebuilt whole once it has grown by a quarter, the
+    // cost stays a small constant per box placed.
+    btDbvt& fixed = broadphase_.m_sets[1];
+    if (fixed.m_leaves < fixedLeavesBalanced_) fixedLeavesBalanced_ = fixed.m_leaves;
+    if (fixed.m_leaves <= fixedLeavesBalanced_ + fixedLeavesBalanced_ / 4 + 64) return;
+    // Bullet's default pairs up the last 128 boxes of each split exhaustively (60 ms for 8,000 boxes); splitting
+    // down to 8 builds as good a tree in 3.5 ms.
+    fixed.optimizeTopDown(8);
+    fixedLeavesBalanced_ = fixed.m_leaves;
 }
 
 void PhysicsState::writeBack() {

@@ -181,6 +181,7 @@ private:
     btTransform childLocalPose(const Collider& c, const Transform& bodyTransform) const;
     btTransform entryPose(const ColliderEntry& e) const;
     void purgePairs(const ColliderEntry* e);
+    void balanceFixedTree();
     void writeBack();
     void collectPairs();
     void deliver();
@@ -198,6 +199,7 @@ private:
     /// True while both colliders are in the world as they were when the event was found; sets a and b to them.
     bool eventLive(const Event& ev, Collider*& a, Collider*& b) const;
 
+    int fixedLeavesBalanced_ = 0;  // boxes in Bullet's tree of fixed objects when it was last rebuilt
     std::uint64_t departures_ = 0;  // colliders that have left the world so far
     std::vector<Transform*> moved_;
     std::vector<BodyEntry*> pendingBodies_;
