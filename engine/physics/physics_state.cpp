@@ -189,10 +189,6 @@ PhysicsState::PhysicsState(World& world)
     names_ = settings.layers;
     filter_.state = this;
     dynamics_.getPairCache()->setOverlapFilterCallback(&filter_);
-    // Code moves triggers a little every step, past the tree's small margin: each move would take the trigger out
-    // of Bullet's tree, put it back and search for new pairs. Boxes stretched ahead of the motion (by their own
-    // half size) hold for several steps.
-    broadphase_.setVelocityPrediction(1.f);
     dynamics_.setGravity(toBt(gravity_));
     // Bullet keeps stale points on objects that never respond; clear them so every step measures afresh.
     dynamics_.setInternalTickCallback(
@@ -428,6 +424,7 @@ void PhysicsState::place(ColliderEntry& e, BodyEntry* body, const BuiltShape& sh
     e.object->setCollisionFlags(flags);
     // Triggers stay awake so every pair with them is tested; static solids sleep (they are moved only by sync).
     e.object->forceActivationState(e.trigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
+    e.boxHeld = false;
     dynamics_.addCollisionObject(e.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     e.placed = true;
 }
@@ -613,7 +610,7 @@ void PhysicsState::syncCollider(ColliderEntry& e) {
             return;
         }
         e.object->setWorldTransform(pose);
-        dynamics_.updateSingleAabb(e.object.get());
+        refreshHeldBox(e);
         return;
     }
     btTransform local = childLocalPose(c, body->rigidbody->transform());
@@ -621,6 +618,36 @@ void PhysicsState::syncCollider(ColliderEntry& e) {
     e.childLocal = local;
     body->compound->updateChildTransform(e.childIndex, local, true);
     dynamics_.updateSingleAabb(body->body.get());
+}
+
+void PhysicsState::refreshHeldBox(ColliderEntry& e) {
+    btCollisionObject& o = *e.object;
+    btVector3 lo, hi;
+    o.getCollisionShape()->getAabb(o.getWorldTransform(), lo, hi);
+    btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+    lo -= threshold;  // as Bullet pads every box it computes
+    hi += threshold;
+    btVector3 center = (lo + hi) * 0.5f;
+    bool inside = e.boxHeld && e.heldLo.x() <= lo.x() && e.heldLo.y() <= lo.y() && e.heldLo.z() <= lo.z() &&
+                  hi.x() <= e.heldHi.x() && hi.y() <= e.heldHi.y() && hi.z() <= e.heldHi.z();
+    if (!inside) {
+        // Code moves triggers a little every step, past the tree's small margin: each move would take the
+        // collider out of Bullet's tree, put it back and search for new pairs. The box is stretched along the
+        // last move (only the axes it moved on, at most by its own size, never after a jump), so it holds for
+        // several steps without pairing with what is merely beside the path.
+        btVector3 size = hi - lo;
+        btVector3 move = e.boxHeld ? center - e.heldFrom : btVector3(0, 0, 0);
+        for (int i = 0; i < 3; ++i) {
+            if (std::fabs(move[i]) > size[i]) continue;
+            btScalar ahead = std::clamp(move[i] * kHeldSteps, -size[i], size[i]);
+            (ahead < 0 ? lo[i] : hi[i]) += ahead;
+        }
+        e.heldLo = lo;
+        e.heldHi = hi;
+        e.boxHeld = true;
+    }
+    e.heldFrom = center;
+    broadphase_.setAabb(o.getBroadphaseHandle(), e.heldLo, e.heldHi, &dispatcher_);
 }
 
 // --- the step ---

@@ -65,6 +65,9 @@ struct ColliderEntry {
     btTransform childLocal = btTransform::getIdentity();
     int childIndex = -1;
     bool badPoseReported = false;
+    // The box its own object has in the broadphase while code moves it (see PhysicsState::refreshHeldBox).
+    bool boxHeld = false;
+    btVector3 heldLo, heldHi, heldFrom;  // the box, and the centre of the collider's own box at the last sync
 };
 
 struct BodyEntry {
@@ -181,6 +184,9 @@ private:
     btTransform childLocalPose(const Collider& c, const Transform& bodyTransform) const;
     btTransform entryPose(const ColliderEntry& e) const;
     void purgePairs(const ColliderEntry* e);
+    /// Gives a collider's own object, moved by code, a broadphase box that holds the move and those like it.
+    void refreshHeldBox(ColliderEntry& e);
+    static constexpr float kHeldSteps = 16.f;  // moves like the last one that a held box covers ahead
     void balanceFixedTree();
     void writeBack();
     void collectPairs();

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
 
 #include "engine/object/game_object.h"
 #include "engine/physics/physics.h"
@@ -127,6 +130,48 @@ INSTANTIATE_TEST_SUITE_P(
                       TriggerCase{"CodeMovedTriggerIntoSwitchedBox", Motion::CodeEachFrame, true,
                                   Toggle::StaticCollider}),
     [](const ::testing::TestParamInfo<TriggerCase>& info) { return std::string(info.param.name); });
+
+// A trigger moved by code keeps a broadphase box stretched along its recent moves; whatever the moves (steady,
+// speeding up, turning back, jumping), it must be in exactly the boxes its sphere touches, step by step. A long
+// row of boxes also has the tree of fixed boxes rebuilt under it on the way.
+TEST(Triggers, CodeMovedTriggerOverlapsExactlyTheBoxesItReachesWhateverItsMoves) {
+    Scene s;
+    constexpr int kBoxes = 120;
+    constexpr float kHalf = 0.45f, kRadius = 0.3f, kSpacing = 1.5f;
+    for (int i = 0; i < kBoxes; ++i) s.box("box" + std::to_string(i), Vec3(kSpacing * i, 0.f, 0.f), Vec3(2 * kHalf));
+    SphereCollider* probe = s.sphere("probe", Vec3(-1.f, 0.f, 0.f), kRadius, true);
+    std::vector<float> path;
+    for (float x = -1.f; x < 12.f; x += 0.05f) path.push_back(x);           // steady
+    for (float v = 0.01f, x = path.back(); v < 0.6f; v += 0.02f) path.push_back(x += v);  // speeding up
+    for (float x = path.back(); x > 20.f; x -= 0.13f) path.push_back(x);    // turning back
+    for (float x = 150.f; x < 160.f; x += 0.07f) path.push_back(x);         // a jump, then on
+    for (float x = 40.f; x > 35.f; x -= 0.03f) path.push_back(x);           // a jump back, slowly back
+    std::set<std::string> inside;
+    for (float x : path) {
+        probe->transform().setPosition(Vec3(x, 0.f, 0.f));
+        std::size_t before = s.journal.size();
+        s.step();
+        for (std::size_t i = before; i < s.journal.size(); ++i) {
+            const Heard& h = s.journal[i];
+            if (h.receiver != "probe") continue;
+            if (h.kind == "enter") inside.insert(h.other);
+            if (h.kind == "exit") inside.erase(h.other);
+        }
+        // The box whose side is nearest; skipped within a hair of touching, where rounding decides.
+        int nearest = std::clamp(static_cast<int>(std::lround(x / kSpacing)), 0, kBoxes - 1);
+        float gap = std::fabs(x - kSpacing * nearest) - kHalf - kRadius;
+        if (std::fabs(gap) < 1e-3f) continue;
+        std::set<std::string> expected;
+        if (gap < 0.f) expected.insert("box" + std::to_string(nearest));
+        ASSERT_EQ(inside, expected) << "probe at x = " << x << ", step " << s.stepIndex;
+    }
+    // Every box is still found through the rebuilt tree.
+    EXPECT_EQ(s.physics
+                  .raycastAll(Vec3(-2.f, 0.f, 0.f), Vec3(1.f, 0.f, 0.f), kSpacing * kBoxes + 2.f, LayerMask::all(),
+                              QueryTriggers::Ignore)
+                  .size(),
+              static_cast<std::size_t>(kBoxes));
+}
 
 TEST(Triggers, ExactShapesNotBoundingBoxes) {
     Scene s;
