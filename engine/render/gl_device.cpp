@@ -250,8 +250,18 @@ GLuint compile(GLenum type, const char* source, std::string& error) {
 void blendOver() { glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); }
 
 struct GpuMesh {
-    GLuint vao = 0, vbo = 0, ibo = 0;
+    GLuint vbo = 0, ibo = 0;
     std::vector<SubMesh> subMeshes;
+};
+
+/// A mesh with the per-instance attributes pointed at one batch's first instance. GL ES 3.0 has no base
+/// instance, so each batch needs its own pointers; kept from frame to frame, a batch that starts where it started
+/// last frame costs one bind instead of a dozen calls.
+struct BatchVao {
+    GLuint vao = 0;
+    std::uint8_t mesh = 0;
+    std::uint32_t firstInstance = 0;
+    std::uint64_t lastUsed = 0;  ///< frame
 };
 
 struct GpuImage {
@@ -279,7 +289,7 @@ private:
     void drawLines(const RenderList& list, int& calls);
     void drawOverlay(const OverlayDrawList& overlay, int width, int height, int& calls);
     GLuint textureFor(const OverlayImage* image);
-    void setInstanceAttributes(std::uint32_t firstInstance);
+    void bindBatch(const RenderBatch& batch);
 
     GLuint meshProgram_ = 0, lineProgram_ = 0, overlayProgram_ = 0, depthProgram_ = 0, fxaaProgram_ = 0;
     GLint uMeshViewProjection_ = -1, uLightDirection_ = -1, uLightColor_ = -1, uAmbient_ = -1;
@@ -297,6 +307,7 @@ private:
     GLint uLineViewProjection_ = -1, uScreen_ = -1, uTexture_ = -1;
     std::array<GpuMesh, kMeshKindCount + 1> meshes_;
     GLuint instanceBuffer_ = 0;
+    std::vector<BatchVao> batchVaos_;
     GLuint lineVao_ = 0, lineBuffer_ = 0;
     GLuint overlayVao_ = 0, overlayVbo_ = 0, overlayIbo_ = 0;
     GLuint white_ = 0;
@@ -308,28 +319,39 @@ private:
 void uploadMesh(GpuMesh& gpu, const std::vector<MeshVertex>& vertices, const std::vector<std::uint16_t>& indices,
                 std::vector<SubMesh> subMeshes) {
     gpu.subMeshes = std::move(subMeshes);
-    glGenVertexArrays(1, &gpu.vao);
     glGenBuffers(1, &gpu.vbo);
     glGenBuffers(1, &gpu.ibo);
-    glBindVertexArray(gpu.vao);
+    glBindVertexArray(0);  // the index buffer's binding belongs to the bound vertex array: leave every real one be
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(MeshVertex)), vertices.data(), GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(std::uint16_t)), indices.data(),
                  GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+}
+
+/// Points the bound vertex array at `mesh`'s vertices and indices and at `instances` from `firstInstance` on.
+void pointBatchAttributes(const GpuMesh& mesh, GLuint instances, std::uint32_t firstInstance) {
+    glBindBuffer(GL_ARRAY_BUFFER, mesh.vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, mesh.ibo);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                           reinterpret_cast<void*>(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
                           reinterpret_cast<void*>(offsetof(MeshVertex, normal)));
-    glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(offsetof(MeshVertex, uv)));
-    for (GLuint a = 3; a <= 10; ++a) {
-        glEnableVertexAttribArray(a);
-        glVertexAttribDivisor(a, 1);
-    }
-    glBindVertexArray(0);
+    const std::size_t base = std::size_t(firstInstance) * sizeof(RenderInstance);
+    glBindBuffer(GL_ARRAY_BUFFER, instances);
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(RenderInstance),
+                              reinterpret_cast<void*>(base + offsetof(RenderInstance, model) + c * sizeof(Vec4)));
+    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(RenderInstance),
+                          reinterpret_cast<void*>(base + offsetof(RenderInstance, color)));
+    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(RenderInstance),
+                          reinterpret_cast<void*>(base + offsetof(RenderInstance, color2)));
+    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, sizeof(RenderInstance),
+                          reinterpret_cast<void*>(base + offsetof(RenderInstance, uvTransform)));
+    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, sizeof(RenderInstance),
+                          reinterpret_cast<void*>(base + offsetof(RenderInstance, params)));
 }
 
 bool GlDevice::init() {
@@ -420,10 +442,10 @@ bool GlDevice::init() {
 
 GlDevice::~GlDevice() {
     for (GpuMesh& m : meshes_) {
-        glDeleteVertexArrays(1, &m.vao);
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
     }
+    for (BatchVao& v : batchVaos_) glDeleteVertexArrays(1, &v.vao);
     for (auto& [image, gpu] : images_) glDeleteTextures(1, &gpu.texture);
     glDeleteTextures(1, &white_);
     glDeleteBuffers(1, &instanceBuffer_);
@@ -445,34 +467,46 @@ GlDevice::~GlDevice() {
     glDeleteProgram(overlayProgram_);
 }
 
-void GlDevice::setInstanceAttributes(std::uint32_t firstInstance) {
-    // GL ES 3.0 has no base instance: point the per-instance attributes at the batch's first instance.
-    const std::size_t base = std::size_t(firstInstance) * sizeof(RenderInstance);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    for (GLuint c = 0; c < 4; ++c)
-        glVertexAttribPointer(3 + c, 4, GL_FLOAT, GL_FALSE, sizeof(RenderInstance),
-                              reinterpret_cast<void*>(base + offsetof(RenderInstance, model) + c * sizeof(Vec4)));
-    glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, sizeof(RenderInstance),
-                          reinterpret_cast<void*>(base + offsetof(RenderInstance, color)));
-    glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, sizeof(RenderInstance),
-                          reinterpret_cast<void*>(base + offsetof(RenderInstance, color2)));
-    glVertexAttribPointer(9, 4, GL_FLOAT, GL_FALSE, sizeof(RenderInstance),
-                          reinterpret_cast<void*>(base + offsetof(RenderInstance, uvTransform)));
-    glVertexAttribPointer(10, 4, GL_FLOAT, GL_FALSE, sizeof(RenderInstance),
-                          reinterpret_cast<void*>(base + offsetof(RenderInstance, params)));
+void GlDevice::bindBatch(const RenderBatch& batch) {
+    for (BatchVao& v : batchVaos_)
+        if (v.mesh == batch.mesh && v.firstInstance == batch.firstInstance) {
+            v.lastUsed = frame_;
+            glBindVertexArray(v.vao);
+            return;
+        }
+    // A batch that moved: a vertex array no batch of this frame uses takes it, else a new one.
+    auto slot = std::find_if(batchVaos_.begin(), batchVaos_.end(), [&](const BatchVao& v) { return v.lastUsed != frame_; });
+    if (slot == batchVaos_.end()) {
+        BatchVao fresh;
+        glGenVertexArrays(1, &fresh.vao);
+        glBindVertexArray(fresh.vao);
+        for (GLuint a = 0; a <= 10; ++a) glEnableVertexAttribArray(a);
+        for (GLuint a = 3; a <= 10; ++a) glVertexAttribDivisor(a, 1);
+        slot = batchVaos_.insert(batchVaos_.end(), fresh);
+    } else {
+        glBindVertexArray(slot->vao);
+    }
+    slot->mesh = batch.mesh;
+    slot->firstInstance = batch.firstInstance;
+    slot->lastUsed = frame_;
+    pointBatchAttributes(meshes_[batch.mesh], instanceBuffer_, batch.firstInstance);
 }
 
 void GlDevice::drawBatches(const RenderList& list, RenderPass pass, int& calls) {
+    int culling = -1;  // unknown until the first batch sets it
     for (const RenderBatch& b : list.batches) {
         if (b.pass != pass || b.instanceCount == 0) continue;
         const GpuMesh& mesh = meshes_.at(b.mesh);
         if (b.subMesh >= mesh.subMeshes.size()) continue;
         const SubMesh& sub = mesh.subMeshes[b.subMesh];
         // Flat quads are seen from both sides; closed meshes hide their back faces.
-        if (b.mesh == kQuadMesh) glDisable(GL_CULL_FACE);
-        else glEnable(GL_CULL_FACE);
-        glBindVertexArray(mesh.vao);
-        setInstanceAttributes(b.firstInstance);
+        const int cull = b.mesh != kQuadMesh;
+        if (cull != culling) {
+            if (cull) glEnable(GL_CULL_FACE);
+            else glDisable(GL_CULL_FACE);
+            culling = cull;
+        }
+        bindBatch(b);
         glDrawElementsInstanced(GL_TRIANGLES, GLsizei(sub.indexCount), GL_UNSIGNED_SHORT,
                                 reinterpret_cast<void*>(std::size_t(sub.firstIndex) * sizeof(std::uint16_t)),
                                 GLsizei(b.instanceCount));
@@ -664,20 +698,26 @@ void GlDevice::drawOverlay(const OverlayDrawList& overlay, int width, int height
                  GL_STREAM_DRAW);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(overlay.indices.size() * sizeof(std::uint32_t)),
                  overlay.indices.data(), GL_STREAM_DRAW);
+    bool clipping = false;
+    GLuint bound = 0;
     for (const OverlayCommand& c : overlay.commands) {
         if (c.indexCount == 0 || std::size_t(c.firstIndex) + c.indexCount > overlay.indices.size()) continue;
         if (c.clipW > 0 && c.clipH > 0) {
-            glEnable(GL_SCISSOR_TEST);
+            if (!clipping) glEnable(GL_SCISSOR_TEST);
+            clipping = true;
             glScissor(c.clipX, height - (c.clipY + c.clipH), c.clipW, c.clipH);  // GL counts rows from the bottom
-        } else {
+        } else if (clipping) {
             glDisable(GL_SCISSOR_TEST);
+            clipping = false;
         }
-        glBindTexture(GL_TEXTURE_2D, textureFor(c.image));
+        const GLuint texture = textureFor(c.image);
+        if (texture != bound) glBindTexture(GL_TEXTURE_2D, texture);
+        bound = texture;
         glDrawElements(GL_TRIANGLES, GLsizei(c.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(std::size_t(c.firstIndex) * sizeof(std::uint32_t)));
         ++calls;
     }
-    glDisable(GL_SCISSOR_TEST);
+    if (clipping) glDisable(GL_SCISSOR_TEST);
 }
 
 int GlDevice::draw(const RenderList& list, const OverlayDrawList* overlay, const OverlayDrawList* debug, int width,

@@ -71,6 +71,16 @@ struct Probe : Component {
     }
 };
 
+/// Shows its objects once `afterFrames` frames have run.
+struct ShowLater : Component {
+    std::vector<GameObject*> objects;
+    int afterFrames = 0;
+    void onUpdate() override {
+        if (--afterFrames == 0)
+            for (GameObject* g : objects) g->setActive(true);
+    }
+};
+
 class ScreenshotTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -271,6 +281,42 @@ TEST_F(ScreenshotTest, LitGroundShowsItsAuthoredColourAndTheColumnCastsAShadowOn
     EXPECT_GT(shaded.r, lit.r / 3);
     EXPECT_GT(shaded.r, shaded.g);
     EXPECT_GT(shaded.g, shaded.b);
+}
+
+TEST_F(ScreenshotTest, ABatchThatMovesInTheInstanceListDrawsItsOwnObjects) {
+    // Boxes are batched before spheres: boxes shown mid-run move the sphere batch's first instance, and its
+    // instance attributes must follow it (a stale pointer would draw a box's instance as a sphere).
+    object("ground", MeshKind::Plane, {0, 0, 0}, {30, 1, 30}, {material({0.5f, 0.5f, 0.5f, 1})});
+    Material* red = material({0.9f, 0.15f, 0.1f, 1});
+    std::vector<GameObject*> boxes;
+    for (int i = 0; i < 4; ++i) boxes.push_back(object("box", MeshKind::Box, {-3.f + 1.5f * float(i), 0.5f, 0}, {1, 1, 1}, {red}));
+    GameObject* ball = object("ball", MeshKind::Sphere, {3.f, 0.5f, 0}, {1, 1, 1}, {material({0.1f, 0.8f, 0.2f, 1})});
+    auto* show = world.createObject("show")->addComponent<ShowLater>();
+    show->objects = {boxes[1], boxes[2], boxes[3]};
+    show->afterFrames = 4;
+    for (GameObject* g : show->objects) g->setActive(false);
+    world.createObject("sun")->addComponent<Light>()->transform().setRotation(eulerDegrees({50, 30, 0}));
+    GameObject* eye = world.createObject("camera");
+    eye->transform().setPosition({0.f, 9.f, -6.f});
+    eye->transform().lookAt({0.f, 0.f, 0.f});
+    eye->addComponent<Camera>();
+    std::vector<std::optional<ScreenProjection>> seen;
+    auto* probe = world.createObject("probe")->addComponent<Probe>();
+    probe->seen = &seen;
+    probe->points = {ball->transform().position(), boxes[0]->transform().position(), boxes[3]->transform().position()};
+
+    Picture picture = shoot(10);
+    ASSERT_EQ(seen.size(), 3u);
+    for (auto& p : seen) ASSERT_TRUE(p);
+    auto around = [&](int i, auto test) {
+        Vec2 p = seen[i]->pixel;
+        return picture.count(int(p.x) - 3, int(p.y) - 3, int(p.x) + 4, int(p.y) + 4, test);
+    };
+    auto reddish = [](Rgb c) { return c.r > c.g + 60 && c.r > c.b + 60; };
+    auto greenish = [](Rgb c) { return c.g > c.r + 60 && c.g > c.b + 60; };
+    EXPECT_GT(around(0, greenish), 40) << "the sphere";
+    EXPECT_GT(around(1, reddish), 40) << "the box shown from the start";
+    EXPECT_GT(around(2, reddish), 40) << "a box shown later";
 }
 
 TEST_F(ScreenshotTest, SlantedEdgesAreSmoothedWithoutMultisampling) {
