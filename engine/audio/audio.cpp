@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/audio_source.h"
+#include "engine/data/assets.h"
 #include "engine/object/log.h"
 #include "engine/object/world.h"
 
@@ -32,10 +33,18 @@ Audio::Audio(World& world, AudioOutput requested) : world_(world) {
         std::string error;
         if (device_.open(*mixer_, error)) {
             output_ = AudioOutput::Device;
+            prepareEffects();
         } else {
             mixer_.reset();
             log::info("audio: no output device (" + error + "); playing silently");
         }
+    }
+}
+
+void Audio::prepareEffects() {
+    for (const std::string& name : assetFileNames("clip")) {
+        const auto* clip = dynamic_cast<const AudioClip*>(findAsset("clip", name));
+        if (clip && clip->length() <= kMaxClipSeconds) clip->samples();
     }
 }
 

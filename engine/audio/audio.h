@@ -87,6 +87,10 @@ private:
         bool loop = false;
         Mixer::Handle mixer;
     };
+    /// Makes the samples of every sound effect in the content now, where they are heard: the first play of one
+    /// would otherwise make them inside a frame (several milliseconds for the longest). Music, many times longer,
+    /// is still made when it first plays.
+    void prepareEffects();
     bool ended(const Voice& v, double now) const;
     float gainOf(const Voice& v) const;
     void release(std::size_t index);

@@ -39,6 +39,8 @@ public:
     std::size_t sampleCount() const { return sampleCount_; }
     /// Samples of variant `choice` (out-of-range choices: the original), without making them.
     std::size_t sampleCount(std::size_t choice) const;
+    /// Whether the samples exist yet (a recipe's are made on first use, or when an output device opens).
+    bool samplesMade() const { return samples_ != nullptr; }
     /// The samples, shared (the mixer keeps them alive while it plays them).
     const Samples& samples() const;
     /// The samples of variant `choice` of variants() (0: as made); out-of-range choices give the original.

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -16,6 +17,7 @@
 #include <unistd.h>
 
 #include "engine/data/assets.h"
+#include "engine/data/content.h"
 #include "engine/audio/audio.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/scene_music.h"
@@ -192,6 +194,30 @@ TEST(AudioSources, ADeviceThatWillNotOpenFallsBackToSilenceWithOneLogLineAndTheS
     s.source->clip = clip.get();
     s.source->Play();
     EXPECT_EQ(s.framesPlaying(1.f / 60), 30);
+}
+
+TEST(AudioSources, ADeviceMakesEverySoundEffectWhenItOpensAndLeavesMusicToItsFirstPlay) {
+    // A first play must not make its samples inside a frame where sound is heard; silent runs never pay for them.
+    const auto dir = std::filesystem::temp_directory_path() / ("effects_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir / "sounds");
+    std::ofstream(dir / "project.json") << "{}";
+    std::ofstream(dir / "sounds" / "blip.json") << R"({"type": "sweep", "frequencies": [600], "duration": 0.1})";
+    std::ofstream(dir / "sounds" / "tune.json")
+        << R"({"type": "song", "sections": [{"type": "sweep", "frequencies": [300], "duration": 4}], "order": [0, 0, 0]})";
+    SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
+    for (AudioOutput output : {AudioOutput::Null, AudioOutput::Device}) {
+        SCOPED_TRACE(int(output));
+        openContent(dir, "pack");  // a fresh asset cache: nothing made yet
+        Scene s(output);
+        ASSERT_EQ(s.audio().output(), output);
+        auto* blip = dynamic_cast<AudioClip*>(findAsset("clip", "blip"));
+        auto* tune = dynamic_cast<AudioClip*>(findAsset("clip", "tune"));
+        ASSERT_TRUE(blip && tune);
+        EXPECT_EQ(blip->samplesMade(), output == AudioOutput::Device);
+        EXPECT_FALSE(tune->samplesMade());
+    }
+    openContent(STACKMINE_CONTENT_DIR);
+    std::filesystem::remove_all(dir);
 }
 
 TEST(AudioSources, AClipDestroyedWhileTheDeviceMixesItIsNotFreedUnderTheAudioThread) {
