@@ -78,12 +78,13 @@
            'switched off for this site). Play on, but leave private mode or free some space to keep it.');
   }
 
-  // New files set aside by the game's save store (a spoilt save found while loading or playing).
+  // New files set aside by the game's save store (a spoilt save found while loading or playing), without the
+  // journal files that go aside with one.
   function tellSetAside() {
     var names;
     try { names = FS.readdir(folder); } catch (e) { return; }
     names.forEach(function (name) {
-      if (name.indexOf('save.db.corrupt-') !== 0 || setAside[name]) return;
+      if (name.indexOf('save.db.corrupt-') !== 0 || /-(journal|wal|shm)$/.test(name) || setAside[name]) return;
       setAside[name] = true;
       if (!Module.saveLoaded) return;  // found at the load: told by the load
       banner('The saved game could not be read and was set aside (' + name + '); the game starts afresh.');
@@ -187,9 +188,18 @@
     run.forEach(function (f) { f(); });
   }
 
+  // The copy starts after the frame that wrote: its IndexedDB work stays out of the frame, and every write of the
+  // frame goes in one copy. A page being hidden or left may run no more timers: its last writes go at once.
+  var copyQueued = false;
   Module.saveFolderChanged = function () {
     stampChanged();
-    sync();
+    if (document.visibilityState === 'hidden') return sync();
+    if (copyQueued) return;
+    copyQueued = true;
+    setTimeout(function () {
+      copyQueued = false;
+      sync();
+    }, 0);
   };
   Module.syncSave = sync;
   Module.saveOwner.setLastCopy(function (done) {

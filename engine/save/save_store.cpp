@@ -36,6 +36,9 @@ constexpr const char* kList = "SELECT key, type, value FROM save ORDER BY key";
 // keeps a write atomic there; a WAL would only make every copy bigger.
 constexpr const char* kJournalMode = "PRAGMA journal_mode=DELETE";
 constexpr const char* kJournalName = "delete";
+// Only this page's store ever opens its in-memory file, so it may keep the lock: no search for a hot journal and
+// no journal made and deleted at every write, which cost a frame's budget in the page's JavaScript file system.
+constexpr const char* kLockingMode = "PRAGMA locking_mode=EXCLUSIVE";
 #else
 constexpr const char* kJournalMode = "PRAGMA journal_mode=WAL";
 constexpr const char* kJournalName = "wal";
@@ -343,6 +346,9 @@ SaveStore::Outcome SaveStore::openDatabaseAs(bool readOnly, const std::string& w
     // The file is ours: from here on it is written, and closing checkpoints as usual.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     std::vector<std::string> mode;
+#if defined(__EMSCRIPTEN__)
+    if (Outcome o = classify(query(kLockingMode, nullptr), "set up the save file"); o != Outcome::Ok) return o;
+#endif
     if (Outcome o = classify(query(kJournalMode, &mode), "set up the save file"); o != Outcome::Ok) return o;
     if (Outcome o = classify(query("PRAGMA synchronous=NORMAL", nullptr), "set up the save file"); o != Outcome::Ok)
         return o;

@@ -47,6 +47,9 @@ async function launch(ratio) {
 }
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+// The save files set aside in the page's save folder (the journal files that go aside with one are not counted).
+const asideSaves = (page) => page.evaluate(() => FS.readdir('/save').filter(
+  (n) => n.startsWith('save.db.corrupt-') && !/-(journal|wal|shm)$/.test(n)));
 // What the page shows in place of the game, or over it.
 const pageText = (page) => page.evaluate(() => ({
   overlay: document.getElementById('overlay').hidden ? '' : document.getElementById('status').textContent,
@@ -364,7 +367,7 @@ async function repairedEntries(browser) {
   await page.waitForTimeout(500);
   const broken = brokenTiles(lines);
   const text = await pageText(page);
-  const aside = await page.evaluate(() => FS.readdir('/save').filter((n) => n.startsWith('save.db.corrupt-')));
+  const aside = await asideSaves(page);
   await page.goto(`${url}missing-page`);
   await page.waitForTimeout(300);
   const entry = await editStoredSave(page, (e) => {
@@ -521,7 +524,7 @@ async function repairedEntries(browser) {
   lines.length = 0;
   await page.goto(url);
   await running(page, lines, 'the game starts over a spoilt save');
-  const aside = await page.evaluate(() => FS.readdir('/save').filter((n) => n.startsWith('save.db.corrupt-')));
+  const aside = await asideSaves(page);
   check(spoilt && has('moved it aside')(lines) && aside.length === 1 && (await scene(page)) === 'Level1',
         'a spoilt save in the browser storage is moved aside and the game starts at Level1',
         `${aside.join(', ')}; ${lines.filter((l) => l.includes('unreadable')).join(' | ')}`);
