@@ -1,10 +1,10 @@
 // RewardFeedback: every reward is seen, heard and felt. It listens to the economy's announcement
 // (EconomyManager::OnMoneyChanged): money earned at a place in the world sends coins flying from there to the money
-// plate, which pops as they land; a purchase bursts where it was made and a label rising from there says what it
-// gave ("+1 BAG (7)", from UpgradeManager::OnUpgraded); an opened cage bursts too. Each kind of reward plays its own
-// sound over the rest of the mix (the source ducks the others) and gives its own haptic pattern. The counter itself
-// shows the new money at once (the HUD writes it), so what a player reads is always what is saved. The player's
-// sound and vibration switches silence it like everything else.
+// plate, whose coin pops as they land; a purchase bursts where it was made and a label rising from there says what
+// it gave ("+1 BAG (7)", from UpgradeManager::OnUpgraded); an opened cage bursts too. Each kind of reward plays its
+// own sound over the rest of the mix (the source ducks the others) and gives its own haptic pattern. The counter
+// itself shows the new money at once (the HUD writes it), so what a player reads is always what is saved. The
+// player's sound and vibration switches silence it like everything else.
 #pragma once
 
 #include <cstdint>

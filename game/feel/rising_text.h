@@ -1,6 +1,6 @@
 // RisingText: a label that says what was just gained, rising from where it happened and fading out (its texts and
-// plates alike); its object is destroyed when it has faded. Put on a world canvas made from a template for the moment (the reward feedback's
-// "+1 BAG").
+// plates alike); its object is destroyed when it has faded. On the root of a template made for the moment, over a
+// world canvas (the reward feedback's "+1 BAG").
 #pragma once
 
 #include <string>

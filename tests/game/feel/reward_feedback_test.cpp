@@ -148,7 +148,8 @@ TEST_F(RewardMomentTest, CoinsFlyFromWhereMoneyWasEarnedToThePlateWhichPopsAsThe
     float closest = 1e9f;
     bool popped = false;
     for (int frame = 0; frame < 90 && coins.inAir() > 0; ++frame) {
-        for (engine::GameObject* coin : shown()) closest = std::min(closest, glm::distance(rectOf(*coin).center(), plate));
+        for (engine::GameObject* coin : shown())
+            closest = std::min(closest, glm::distance(rectOf(*coin).center(), plate));
         world().run(1);
         popped = popped || plateScale() > 1.f;
     }

@@ -24,8 +24,8 @@ protected:
         int count = 0;
         for (engine::MeshRenderer* r : world().findAll<engine::MeshRenderer>()) {
             const engine::Vec3 p = r->transform().position();
-            if (r->mesh == engine::MeshKind::Cone && glm::distance(glm::vec2(p.x, p.z), glm::vec2(shop.x, shop.z)) < 2.5f)
-                ++count;
+            const float away = glm::distance(glm::vec2(p.x, p.z), glm::vec2(shop.x, shop.z));
+            if (r->mesh == engine::MeshKind::Cone && away < 2.5f) ++count;
         }
         return count;
     }
