@@ -55,7 +55,7 @@ std::string FrameTimes::report() const {
                           s.median > 0 ? s.worst / s.median : 0.0, s.overThreeMedians);
     if (s.cpuKnown && s.frames > 0 && n > 0 && static_cast<std::size_t>(n) < sizeof line)
         std::snprintf(line + n, sizeof line - static_cast<std::size_t>(n),
-                      ", %zu of them in CPU time (the others waited for the CPU or the disk)", s.overThreeMediansInCpu);
+                      ", %zu of them in CPU time (the others waited: for a core, the disk or the GPU)", s.overThreeMediansInCpu);
     return line;
 }
 
