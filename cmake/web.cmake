@@ -34,9 +34,11 @@ stackmine_web_library(glm::glm INCLUDE "${host_headers}")
 stackmine_web_library(CLI11::CLI11 INCLUDE "${host_headers}")
 stackmine_web_library(Threads::Threads)
 
+# WebAssembly's own exceptions: emscripten's older JavaScript ones sent every call that may throw out through a
+# JavaScript wrapper and back, a tenth of a frame. (The frozen cache has the matching libc++, "-except".)
 # The Coroutines TS header of this toolchain's libc++ serves C++20 coroutines; its clang says so on every one.
-add_compile_options(-fexceptions -Wno-deprecated-experimental-coroutine)
-add_link_options(-fexceptions)
+add_compile_options(-fwasm-exceptions -Wno-deprecated-experimental-coroutine)
+add_link_options(-fwasm-exceptions)
 
 # Turns the executable into the page: web/index.html beside index.js, index.wasm and index.data (the content
 # folder and the fonts, preloaded).
