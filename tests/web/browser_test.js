@@ -6,7 +6,8 @@
 // it reached, a save file spoilt in the browser's storage is moved aside and the page says so. On phones from
 // 360x800 to 412x915, a tablet and in landscape no HUD element overlaps another or the safe area's insets; a
 // second tab never costs progress; refused storage, a save that became a folder and one without a time stamp are
-// shown or repaired; a browser without WebGL 2 is told so. It also prints the CPU time of a Level2 frame.
+// shown or repaired; a browser without WebGL 2 is told so. It also prints the CPU time of a Level2 frame and its
+// WebGL calls.
 // The manifest and icons are valid, the game starts offline after one visit, and a first visit over an emulated
 // phone network comes compressed with a truthful loading bar (its size and time to the first frame are printed).
 // Run by scripts/test-web: node browser_test.js URL CHROMIUM OUT_DIR BUILD_DIR
@@ -498,9 +499,27 @@ async function repairedEntries(browser) {
       const at = (q) => times[Math.min(times.length - 1, Math.floor(times.length * q))];
       return { frames: times.length, median: at(0.5), p90: at(0.9), p99: at(0.99), worst: times[times.length - 1] };
     });
+    // WebGL calls a frame, counted after the timing so that counting them costs the timed frames nothing.
+    const glCalls = await page.evaluate(async () => {
+      const proto = WebGL2RenderingContext.prototype;
+      const originals = {};
+      let calls = 0;
+      for (const name of Object.getOwnPropertyNames(proto)) {
+        const method = Object.getOwnPropertyDescriptor(proto, name).value;
+        if (typeof method !== 'function' || name === 'constructor') continue;
+        originals[name] = method;
+        proto[name] = function (...args) { calls++; return method.apply(this, args); };
+      }
+      const start = Browser.mainLoop.currentFrameNumber;
+      const end = Date.now() + 20000;
+      while (Browser.mainLoop.currentFrameNumber < start + 60 && Date.now() < end) await new Promise((r) => setTimeout(r, 50));
+      const frames = Browser.mainLoop.currentFrameNumber - start;
+      Object.assign(proto, originals);
+      return frames > 0 ? calls / frames : 0;
+    });
     console.log(`figure: Level2 page frame over 60 s of the bot mining, main-thread CPU (${ms.frames} frames): ` +
                 `median ${ms.median.toFixed(2)} ms, 90th percentile ${ms.p90.toFixed(2)} ms, ` +
-                `99th ${ms.p99.toFixed(2)} ms, worst ${ms.worst.toFixed(1)} ms`);
+                `99th ${ms.p99.toFixed(2)} ms, worst ${ms.worst.toFixed(1)} ms; ${glCalls.toFixed(0)} WebGL calls a frame`);
   }
 
   // --- a save file spoilt in the browser's storage is moved aside, and the game starts afresh --------------
