@@ -65,10 +65,15 @@ TEST(AppInfo, TheInspectorIsDrawnOverTheGameOnlyWhenShown) {
 TEST(AppInfo, InspectingAnObjectThatIsNotThereEndsTheRunWithTheReason) {
     const fs::path dir = fs::temp_directory_path() / ("stackmine_inspect_nobody_" + std::to_string(getpid()));
     std::string out;
+    // On two cores this early exit meets LeakSanitizer's tracer crashing on the dynamic TLS the software GL driver
+    // leaves behind ("Tracer caught signal 11" at a DTLS range); a fault of the tool, so this run checks no leaks.
     EXPECT_EQ(e2e::runGame({"--frames", "20", "--save-dir", (dir / "save").string(), "--screenshot",
                             (dir / "x.png").string(), "--inspect", "Nobody"},
-                           out, {"-DISPLAY", "-WAYLAND_DISPLAY", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"}),
-              1);
+                           out,
+                           {"-DISPLAY", "-WAYLAND_DISPLAY", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
+                            "ASAN_OPTIONS=detect_leaks=0:abort_on_error=1"}),
+              1)
+        << out;
     EXPECT_NE(out.find("--inspect Nobody: no object Nobody in scene Level1"), std::string::npos) << out;
     fs::remove_all(dir);
 }
