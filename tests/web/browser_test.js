@@ -285,8 +285,12 @@ async function twoTabs() {
   const b = await context.newPage();
   const bLines = listen(b);
   await b.goto(`${url}?autoplay=1&fast=1`);
-  await b.waitForTimeout(2000);
-  const waiting = await pageText(b);
+  // The page has megabytes to load before it can say so: wait for its message, not a fixed time.
+  let waiting = await pageText(b);
+  for (let i = 0; i < 60 && !/open in another tab/.test(waiting.overlay); i++) {
+    await b.waitForTimeout(500);
+    waiting = await pageText(b);
+  }
   check(/open in another tab/.test(waiting.overlay) && waiting.action === 'Play here' && (await frames(b)) === 0,
         'a second tab does not run the game: it says where it is open and offers to play here', waiting.overlay);
   await b.tap('#canvas').catch(() => {});  // a touch on the waiting tab changes nothing
