@@ -26,6 +26,7 @@ void engine::Canvas::describe(ComponentType<Canvas>& type) {
     STACKMINE_FIELD(type, sortOrder);
     STACKMINE_FIELD(type, worldScale);
     STACKMINE_FIELD(type, maxScreenWidth);
+    STACKMINE_FIELD(type, pivot);
     type.validate([](const Canvas& c, engine::ValidationContext& v) {
         if (!(c.maxScreenWidth >= 0.f && c.maxScreenWidth <= 1.f))
             v.error("maxScreenWidth", "must be a share of the window's width, 0 (no cap) .. 1");
@@ -34,6 +35,8 @@ void engine::Canvas::describe(ComponentType<Canvas>& type) {
         if (!(c.matchWidthOrHeight >= 0.f && c.matchWidthOrHeight <= 1.f))
             v.error("matchWidthOrHeight", "must be within 0 (width) .. 1 (height)");
         if (!(c.worldScale > 0.f)) v.error("worldScale", "must be positive");
+        if (!(std::abs(c.pivot.x) <= 10.f && std::abs(c.pivot.y) <= 10.f))
+            v.error("pivot", "must be a share of the canvas's size within -10 .. 10");
     });
 }
 

@@ -1,7 +1,7 @@
 // Canvas: the root of a UI tree. Every object below it with a RectTransform is laid out in canvas units and drawn
 // over the 3D scene in hierarchy order. A screen canvas covers the window and scales its reference resolution to
 // it; a world canvas is drawn as a billboard at its object's position (needs the renderer's projector), no wider
-// than its cap, moved inside the window's edges, hidden when its position is off screen, and faded while it
+// than its cap, its pivot on that position, moved inside the window's edges, hidden when its position is off screen, and faded while it
 // covers the UI system's focus (the player).
 #pragma once
 
@@ -46,6 +46,11 @@ public:
     /// World canvases: the widest one may be drawn, as a share of the window's width, however near the camera it
     /// comes (0: no cap). A label stays a label instead of filling the screen.
     float maxScreenWidth = 0.34f;
+    /// World canvases: the point of the canvas that sits on its object's position on screen, as a share of its
+    /// size from the bottom-left corner: (0.5, 0.5) its centre, (0.5, 0) its bottom edge. Below 0 the canvas keeps
+    /// that many of its heights above the point. A sign anchored by its bottom stays clear of what lies under it
+    /// however steeply the camera looks down, which no height in world units does.
+    Vec2 pivot{0.5f, 0.5f};
 
     /// Window pixels per canvas unit for a screen canvas on an area of this size (the window, or its safe area).
     float scaleFor(Vec2 windowSize) const;

@@ -175,8 +175,10 @@ std::optional<CanvasView> UiSystem::viewOf(Canvas& canvas, Vec2 windowSize) {
     if (canvas.maxScreenWidth > 0.f && v.rect.size().x > 0.f)
         v.pixelsPerUnit = std::min(v.pixelsPerUnit, canvas.maxScreenWidth * windowSize.x / v.rect.size().x);
     const Vec2 size = v.rect.size() * v.pixelsPerUnit;
-    // Moved inside the window's edges (origin is the bottom-left corner, y down); one too big stays centred.
-    const Vec2 topLeft = glm::clamp(p->pixel - size * 0.5f, Vec2(0.f), glm::max(windowSize - size, Vec2(0.f)));
+    // Its pivot on the projected point (the pivot counts y up, the window y down), then moved inside the
+    // window's edges; one too big stays in the top-left corner.
+    const Vec2 pivotFromTop{canvas.pivot.x, 1.f - canvas.pivot.y};
+    const Vec2 topLeft = glm::clamp(p->pixel - size * pivotFromTop, Vec2(0.f), glm::max(windowSize - size, Vec2(0.f)));
     v.origin = {topLeft.x, topLeft.y + size.y};
     if (const Transform* focus = focus_.get()) {
         auto f = projector_(focus->position() + Vec3(0.f, focusHeight_, 0.f), windowSize);
@@ -209,6 +211,42 @@ void UiSystem::removeCanvas(Canvas& canvas) {
     std::erase_if(canvases_, [&](const Ref<Canvas>& c) { return !c || c == ref; });
 }
 
+namespace {
+
+// The HUD's plates on a screen canvas: its shown elements that take no touch (the money, the title, the counters,
+// a sign). Buttons and panels take touches; what lies under a panel is hidden by it anyway.
+void addPlates(const CanvasView& view, std::vector<UiRect>& plates) {
+    for (Transform* child : view.canvas->transform().children()) {
+        GameObject& object = child->gameObject();
+        auto* rt = object.getComponent<RectTransform>();
+        auto* image = object.getComponent<Image>();
+        if (!object.activeSelf() || !rt || !image || !image->enabled() || image->raycastTarget ||
+            object.getComponent<Button>() || (rt->anchorMin == Vec2{0.f} && rt->anchorMax == Vec2{1.f}))
+            continue;
+        plates.push_back(view.toScreen(rt->layout(view.rect)));
+    }
+}
+
+// A label over an object that would lie under a plate is moved down, just clear of it: the HUD is drawn over the
+// scene, so a label under it could not be read.
+void keepClearOf(const std::vector<UiRect>& plates, Vec2 windowSize, CanvasView& view) {
+    UiRect r = view.toScreen(view.rect);
+    for (std::size_t moves = 0; moves <= plates.size(); ++moves) {
+        const UiRect* under = nullptr;
+        for (const UiRect& p : plates)
+            if (std::min(r.max.x, p.max.x) > std::max(r.min.x, p.min.x) &&
+                std::min(r.max.y, p.max.y) > std::max(r.min.y, p.min.y) && (!under || p.max.y > under->max.y))
+                under = &p;
+        if (!under || under->max.y + r.height() > windowSize.y) return;  // none, or no room below it
+        const float down = under->max.y - r.min.y;
+        view.origin.y += down;
+        r.min.y += down;
+        r.max.y += down;
+    }
+}
+
+}  // namespace
+
 std::vector<CanvasView> UiSystem::views(Vec2 windowSize) {
     // Sibling indices from the root down: comparing them gives hierarchy order without walking the scene.
     auto path = [&](const Canvas& c) {
@@ -235,6 +273,11 @@ std::vector<CanvasView> UiSystem::views(Vec2 windowSize) {
         if (parent && parent->gameObject().getComponentInParent<Canvas>()) continue;  // drawn with its root
         if (auto v = viewOf(*c, windowSize)) entries.push_back({*v, path(*c)});
     }
+    std::vector<UiRect> plates;
+    for (const Entry& e : entries)
+        if (e.view.canvas->mode == CanvasMode::Screen) addPlates(e.view, plates);
+    for (Entry& e : entries)
+        if (e.view.canvas->mode == CanvasMode::World) keepClearOf(plates, windowSize, e.view);
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         if (a.view.canvas->sortOrder != b.view.canvas->sortOrder)
             return a.view.canvas->sortOrder < b.view.canvas->sortOrder;

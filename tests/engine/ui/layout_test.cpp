@@ -188,6 +188,78 @@ TEST(UiLayout, AWorldLabelStaysOnScreenUnderItsWidthCapAndFadesOverTheFocus) {
     EXPECT_FALSE(f.ui.screenRect(*text)) << "hidden while its place is off screen";
 }
 
+TEST(UiLayout, AWorldLabelsPivotSitsOnItsPlaceThenTheEdgesHoldIt) {
+    UiFixture f(540, 960);
+    GameObject* sign = f.world.createObject("HelperPrice");
+    Canvas* label = sign->addComponent<Canvas>();
+    label->mode = CanvasMode::World;
+    label->referenceResolution = {300, 100};
+    label->worldScale = 0.01f;  // 3 x 1 world units: 60 x 20 px at 20 px per unit
+    GameObject* plate = f.world.createObject("plate", &sign->transform());
+    plate->addComponent<RectTransform>()->setStretch(0.f);
+    plate->addComponent<Image>();
+    f.ui.setWorldProjector([](Vec3 p, Vec2) -> std::optional<ProjectedPoint> { return ProjectedPoint{{p.x, p.y}, 20.f}; });
+    const struct {
+        Vec2 pivot;
+        Vec2 place;
+        UiRect want;
+        const char* what;
+    } cases[] = {
+        {{0.5f, 0.5f}, {270, 400}, pixels(240, 390, 300, 410), "centred, as before"},
+        {{0.5f, 0.f}, {270, 400}, pixels(240, 380, 300, 400), "its bottom edge on the place"},
+        {{0.5f, -0.5f}, {270, 400}, pixels(240, 370, 300, 390), "half its height clear above the place"},
+        {{0.f, 1.f}, {270, 400}, pixels(270, 400, 330, 420), "its top-left corner on the place"},
+        {{0.5f, -1.f}, {270, 30}, pixels(240, 0, 300, 20), "raised past the top edge: held inside it"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        label->pivot = c.pivot;
+        sign->transform().setPosition({c.place.x, c.place.y, 0.f});
+        expectRect(f.ui.screenRect(*plate).value(), c.want, c.what);
+    }
+}
+
+TEST(UiLayout, AWorldLabelUnderAHudPlateMovesJustBelowItButNotForButtonsOrHiddenPlates) {
+    UiFixture f;  // 1080 x 1920: a canvas unit is a pixel
+    auto plate = [&](const char* name, Vec2 anchor, Vec2 position, Vec2 size) {
+        RectTransform* rt = f.rect(name, anchor, anchor, position, size);
+        rt->gameObject().addComponent<Image>()->raycastTarget = false;
+        return &rt->gameObject();
+    };
+    GameObject* money = plate("MoneyPlate", {0, 1}, {0, -50}, {400, 110});  // y 50..160
+    GameObject* gems = plate("GemRow", {0, 1}, {0, -170}, {400, 60});       // y 170..230
+    plate("BagFull", {0, 0}, {0, 20}, {400, 100});                         // y 1800..1900
+    f.button("Gear", {985, 1815}, {110, 110});                             // x 930..1040, y 50..160
+    GameObject* sign = f.world.createObject("SafariLabel");
+    Canvas* label = sign->addComponent<Canvas>();
+    label->mode = CanvasMode::World;
+    label->referenceResolution = {300, 100};
+    label->worldScale = 0.01f;  // 300 x 100 px at 100 px per unit
+    GameObject* text = f.world.createObject("text", &sign->transform());
+    text->addComponent<RectTransform>()->setStretch(0.f);
+    text->addComponent<Image>();
+    f.ui.setWorldProjector([](Vec3 p, Vec2) -> std::optional<ProjectedPoint> { return ProjectedPoint{{p.x, p.y}, 100.f}; });
+    const struct {
+        Vec2 place;
+        bool platesShown;
+        UiRect want;
+        const char* what;
+    } cases[] = {
+        {{200, 120}, true, pixels(50, 230, 350, 330), "below the money plate, then below the gem row it met there"},
+        {{985, 100}, true, pixels(780, 50, 1080, 150), "a button is no plate: the label stays where it is"},
+        {{200, 120}, false, pixels(50, 70, 350, 170), "plates hidden: nothing to keep clear of"},
+        {{200, 1850}, true, pixels(50, 1800, 350, 1900), "no room below the plate: it stays"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        money->setActive(c.platesShown);
+        gems->setActive(c.platesShown);
+        sign->transform().setPosition({c.place.x, c.place.y, 0.f});
+        expectRect(f.ui.screenRect(*text).value(), c.want, c.what);
+        EXPECT_EQ(f.ui.hitObject(c.want.min + Vec2(10.f)), text) << "hit where it is drawn";
+    }
+}
+
 TEST(UiLayout, CanvasesDrawBySortOrderThenWorldCanvasesThenHierarchyOrder) {
     UiFixture f;  // "Canvas" at root index 0, sort order 0
     GameObject* holder = f.world.createObject("holder");
