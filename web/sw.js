@@ -33,5 +33,15 @@ self.addEventListener('fetch', (event) => {
   if (request.mode === 'navigate' && !page) return;
   event.respondWith(caches.open(cacheName)
     .then((cache) => cache.match(page ? './' : request, { ignoreSearch: page }))
-    .then((cached) => cached || fetch(request)));
+    .then((cached) => (cached ? decoded(cached) : fetch(request))));
 });
+
+// A cached answer holds its body decoded, but still the host's Content-Encoding and the Content-Length of the
+// compressed bytes: the page would count the decoded bytes against that length and show more than the total.
+function decoded(response) {
+  if (!response.headers.has('Content-Encoding')) return response;
+  const headers = new Headers(response.headers);
+  headers.delete('Content-Encoding');
+  headers.delete('Content-Length');
+  return new Response(response.body, { status: response.status, statusText: response.statusText, headers });
+}

@@ -8,8 +8,9 @@
 // second tab never costs progress; refused storage, a save that became a folder and one without a time stamp are
 // shown or repaired; a browser without WebGL 2 is told so. It also prints the CPU time of a Level2 frame and its
 // WebGL calls.
-// The manifest and icons are valid, the game starts offline after one visit, and a first visit over an emulated
-// phone network comes compressed with a truthful loading bar (its size and time to the first frame are printed).
+// The manifest and icons are valid, the game starts offline after one visit (its loading bar never past the
+// total), and a first visit over an emulated phone network comes compressed with a truthful loading bar (its size
+// and time to the first frame are printed).
 // Run by scripts/test-web: node browser_test.js URL CHROMIUM OUT_DIR BUILD_DIR
 'use strict';
 const fs = require('fs');
@@ -129,6 +130,15 @@ async function touchDrag(page, from, to, steps) {
 // --- an installable app: the manifest, its icons and the favicon are served and valid ----------------------
 async function installable(browser) {
   const context = await browser.newContext({ ...phone, deviceScaleFactor: 1 });
+  // Every text and width the loading bar shows, on each visit.
+  await context.addInitScript(() => {
+    window.barShown = [];
+    new MutationObserver(() => {
+      const status = document.getElementById('status'), fill = document.getElementById('fill');
+      const m = status && status.textContent.match(/([\d.]+) of ([\d.]+) MB/);
+      if (m) window.barShown.push({ got: +m[1], all: +m[2], width: parseFloat(fill.style.width) || 0, text: m[0] });
+    }).observe(document, { subtree: true, childList: true, characterData: true, attributes: true });
+  });
   const page = await context.newPage();
   const missing = [];
   page.on('response', (r) => { if (r.status() >= 400) missing.push(`${r.status()} ${r.url()}`); });
@@ -165,6 +175,13 @@ async function installable(browser) {
   const lines = listen(page);
   await page.reload();
   await running(page, lines, 'offline, after one visit, the game starts from the service worker');
+  // What the worker hands over was decoded when it was stored: its bytes are counted once, against the real sizes.
+  const bar = await page.evaluate(() => window.barShown);
+  const over = bar.filter((b) => b.got > b.all || b.width > 100);
+  check(bar.length > 0 && over.length === 0 && bar[bar.length - 1].got === bar[bar.length - 1].all,
+        'served by the service worker, the loading bar never shows more than the total',
+        `${bar.length} steps, last "${bar.length ? bar[bar.length - 1].text : ''}"` +
+        (over.length ? `; over: ${over.map((b) => b.text).join(', ')}` : ''));
   await context.close();
 }
 
