@@ -677,6 +677,10 @@ void PhysicsState::balanceFixedTree() {
     // 8,000 boxes) that every moving trigger and query walks. Rebuilt whole once it has grown by a quarter, the
     // cost stays a small constant per box placed.
     btDbvt& fixed = broadphase_.m_sets[1];
+    // After boxes settle into the tree Bullet reinserts a hundredth of all its boxes at each step, from the root,
+    // for a hundred steps: that undid each rebuild box by box (a tenth longer steps at 8,000 boxes). The rebuild
+    // below is the tree's only upkeep.
+    broadphase_.m_fixedleft = 0;
     if (fixed.m_leaves < fixedLeavesBalanced_) fixedLeavesBalanced_ = fixed.m_leaves;
     if (fixed.m_leaves <= fixedLeavesBalanced_ + fixedLeavesBalanced_ / 4 + 64) return;
     // Bullet's default pairs up the last 128 boxes of each split exhaustively (60 ms for 8,000 boxes); splitting
