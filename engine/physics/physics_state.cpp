@@ -147,6 +147,13 @@ void sortUnique(std::vector<PairRecord>& pairs) {
 
 }  // namespace
 
+void DynamicsWorld::saveKinematicState(btScalar timeStep) {
+    for (int i = 0, n = m_nonStaticRigidBodies.size(); i < n; ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->isKinematicObject() && body->getActivationState() != ISLAND_SLEEPING) body->saveKinematicState(timeStep);
+    }
+}
+
 void DynamicsWorld::updateAabbs() {
     for (int i = 0, n = m_nonStaticRigidBodies.size(); i < n; ++i) {
         btRigidBody* body = m_nonStaticRigidBodies[i];
@@ -717,11 +724,13 @@ void PhysicsState::collectPairs() {
     curContacts_.clear();
     for (int i = 0, n = dispatcher_.getNumManifolds(); i < n; ++i) {
         btPersistentManifold* m = dispatcher_.getManifoldByIndexInternal(i);
+        int k = m->getNumContacts();
+        if (k == 0) continue;  // a third of the pairs are boxes near a trigger but apart: skip them untouched
         const btCollisionObject* o0 = m->getBody0();
         const btCollisionObject* o1 = m->getBody1();
         bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
         float limit = trigger ? 0.f : PhysicsWorld::kContactSlop;
-        for (int j = 0, k = m->getNumContacts(); j < k; ++j) {
+        for (int j = 0; j < k; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             if (!(pt.getDistance() <= limit)) continue;
             ColliderEntry* a = resolve(o0, pt.m_index0);

@@ -97,11 +97,13 @@ struct PairRecord {
     bool operator<(const PairRecord& o) const { return key < o.key; }
 };
 
-/// Bullet's world, less its own bounding-box pass over every awake object at each step: sync and writeBack keep the
-/// boxes of everything code moves (static colliders, triggers, kinematic bodies) up to date, so the step refreshes
-/// only the bodies it moves itself (their boxes swept over the motion it predicts).
+/// Bullet's world, less two passes over every object at each step: sync and writeBack keep the boxes of everything
+/// code moves (static colliders, triggers, kinematic bodies) up to date, so the step refreshes only the bodies it
+/// moves itself (their boxes swept over the motion it predicts); and kinematic bodies are looked for among the
+/// bodies alone (a kinematic switch re-adds the body, so every kinematic body is among them).
 struct DynamicsWorld final : btDiscreteDynamicsWorld {
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    void saveKinematicState(btScalar timeStep) override;
     void updateAabbs() override;
 };
 

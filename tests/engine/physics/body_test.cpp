@@ -90,6 +90,28 @@ TEST(Bodies, KinematicSwitchHoldsTheBodyAndReleasesItAtRest) {
     EXPECT_NEAR(t.position().x, 0.f, 1e-4f);
 }
 
+// A kinematic body gets its velocity from how far code moved it in the step; without it a hit ball would only be
+// shoved aside. Both ways of becoming kinematic: from the start, and switched from dynamic after a few steps.
+TEST(Bodies, KinematicBodyMovedByCodeHandsItsSpeedToABallItHits) {
+    for (bool switchedLater : {false, true}) {
+        SCOPED_TRACE(switchedLater ? "switched to kinematic later" : "kinematic from the start");
+        Scene s;
+        BoxCollider* wall = s.box("wall", Vec3(-2.f, 0.f, 0.f), Vec3(1.f, 3.f, 3.f));
+        Rigidbody* wallBody = Scene::body(wall, false, !switchedLater);
+        Rigidbody* ball = Scene::body(s.sphere("ball", Vec3(0.f), 0.5f), false);
+        if (switchedLater) {
+            s.step(3);
+            wallBody->setIsKinematic(true);
+        }
+        for (int i = 0; i < 60; ++i) {  // 3 units/s to the right, past where the ball was
+            wall->transform().setPosition(wall->transform().position() + Vec3(0.06f, 0.f, 0.f));
+            s.step();
+        }
+        EXPECT_GT(ball->velocity().x, 2.5f);
+        EXPECT_GT(ball->transform().position().x, 1.f);
+    }
+}
+
 TEST(Bodies, GravityIsGlobalAndPerBody) {
     Scene s;
     EXPECT_EQ(Physics::gravity(), Vec3(0.f, -9.81f, 0.f));
