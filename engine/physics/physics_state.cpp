@@ -42,7 +42,7 @@ struct QueryCollector final : Callback {
 
     void visit(const ColliderEntry& e, const btTransform& tr) {
         if (e.trigger && !triggers) return;
-        if (!mask.contains(e.collider->gameObject().layer())) return;
+        if (!mask.contains(e.owner->layer())) return;
         test(*e.collider, e.built, tr);
     }
     bool process(const btBroadphaseProxy* proxy) override {
@@ -174,7 +174,7 @@ bool PhysicsState::PairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, bt
     BodyEntry* b0 = e0 ? e0->body : bodyOf(o0);
     BodyEntry* b1 = e1 ? e1->body : bodyOf(o1);
     if (b0 && b0 == b1) return false;  // parts of one body never meet
-    if (e0 && e1 && &e0->collider->gameObject() == &e1->collider->gameObject()) return false;
+    if (e0 && e1 && e0->owner == e1->owner) return false;
     std::uint32_t bits0 = e0 ? 1u << e0->layer : b0->layerBits;
     std::uint32_t bits1 = e1 ? 1u << e1->layer : b1->layerBits;
     std::uint32_t with0 = e0 ? state->matrix_[e0->layer] : b0->collidesWith;
@@ -203,6 +203,7 @@ PhysicsState::PhysicsState(World& world)
             btDispatcher* d = w->getDispatcher();
             for (int i = 0, n = d->getNumManifolds(); i < n; ++i) {
                 btPersistentManifold* m = d->getManifoldByIndexInternal(i);
+                if (m->getNumContacts() == 0) continue;  // nothing to clear: leave its objects unread
                 if (!m->getBody0()->hasContactResponse() || !m->getBody1()->hasContactResponse()) m->clearManifold();
             }
         },
@@ -244,6 +245,7 @@ void PhysicsState::addCollider(Collider& c) {
     auto e = std::make_unique<ColliderEntry>();
     e->state = this;
     e->collider = &c;
+    e->owner = &c.gameObject();
     e->id = c.id_;
     e->epoch = nextEpoch_++;
     e->slot = colliders_.size();
@@ -746,8 +748,9 @@ void PhysicsState::collectPairs() {
     events_.clear();
     auto push = [&](EventKind kind, const PairRecord& p) {
         events_.push_back(Event{kind, Ref<Collider>(p.a->collider), Ref<Collider>(p.b->collider), p.a->epoch,
-                                p.b->epoch});
+                                p.b->epoch, p.a->collider, p.b->collider});
     };
+    eventsFoundAt_ = departures_;
     // Exits: overlapping before, not now.
     {
         auto cur = curTriggers_.begin();
@@ -793,13 +796,13 @@ bool PhysicsState::stillLive(Delivery& d) const {
 
 void PhysicsState::deliver() {
     // Handlers may switch colliders off, destroy objects or start queries: events are checked one by one and
-    // those of a collider that left (or left and came back) since they were found are dropped.
+    // those of a collider that left (or left and came back) since they were found are dropped. Every pair found
+    // was live then, so the colliders are looked up again only once one has left.
     std::vector<Event> events;
     events.swap(events_);
+    std::uint64_t foundAt = eventsFoundAt_;
     for (const Event& ev : events) {
-        Delivery d{ev};
-        d.live = eventLive(ev, d.a, d.b);
-        d.departures = departures_;
+        Delivery d{ev, ev.foundA, ev.foundB, foundAt, true};
         deliverSide(d, true);
         deliverSide(d, false);
     }

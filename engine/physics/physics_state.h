@@ -49,6 +49,7 @@ enum : int { kForeignObject = 0, kColliderObject = 1, kBodyObject = 2 };
 struct ColliderEntry {
     PhysicsState* state = nullptr;
     Collider* collider = nullptr;
+    const GameObject* owner = nullptr;  // the collider's object, here so the pair filter need not read the collider
     std::uint32_t id = 0;
     std::uint64_t epoch = 0;  // unique per joining: events queued for an earlier joining are dropped
     std::size_t slot = 0;     // index in PhysicsState::colliders_
@@ -168,6 +169,8 @@ private:
         EventKind kind;
         Ref<Collider> a, b;
         std::uint64_t epochA, epochB;
+        Collider* foundA;  // a and b as found: valid until a collider leaves the world
+        Collider* foundB;
     };
 
     void follow(Transform& t, ColliderEntry* collider, BodyEntry* body);
@@ -209,6 +212,7 @@ private:
 
     int fixedLeavesBalanced_ = 0;  // boxes in Bullet's tree of fixed objects when it was last rebuilt
     std::uint64_t departures_ = 0;  // colliders that have left the world so far
+    std::uint64_t eventsFoundAt_ = 0;  // departures_ when events_ was filled
     std::vector<Transform*> moved_;
     std::vector<BodyEntry*> pendingBodies_;
     std::vector<ColliderEntry*> pendingColliders_;
