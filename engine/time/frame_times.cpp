@@ -24,6 +24,16 @@ FrameTimes::Summary FrameTimes::summary() const {
     if (s.cpuKnown)
         s.overThreeMediansInCpu = static_cast<std::size_t>(
             std::count_if(cpu_.begin(), cpu_.end(), [&](double c) { return c > 3.0 * s.median; }));
+    std::vector<std::size_t> order(frames_.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    const auto listed = static_cast<std::ptrdiff_t>(std::min(kLongestListed, order.size()));
+    // Equal frames in their order of play, so the same times give the same report.
+    std::partial_sort(order.begin(), order.begin() + listed, order.end(), [&](std::size_t a, std::size_t b) {
+        return frames_[a] != frames_[b] ? frames_[a] > frames_[b] : a < b;
+    });
+    for (auto i = order.begin(); i != order.begin() + listed; ++i)
+        s.longest.push_back(Frame{*i, frames_[*i], cpu_[*i]});
+    s.boot = boot_;
     return s;
 }
 
@@ -39,15 +49,23 @@ double threadCpuSeconds() {
 
 FrameTimes::Start FrameTimes::start() { return Start{std::chrono::steady_clock::now(), threadCpuSeconds()}; }
 
+double FrameTimes::secondsSince(const Start& since) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - since.wall).count();
+}
+
 void FrameTimes::add(const Start& since) {
     const double cpuNow = since.cpu < 0 ? -1.0 : threadCpuSeconds();
-    add(std::chrono::duration<double>(std::chrono::steady_clock::now() - since.wall).count(),
-        cpuNow < 0 ? -1.0 : cpuNow - since.cpu);
+    add(secondsSince(since), cpuNow < 0 ? -1.0 : cpuNow - since.cpu);
 }
 
 std::string FrameTimes::report() const {
     Summary s = summary();
+    std::string out;
     char line[384];
+    if (s.boot >= 0) {
+        std::snprintf(line, sizeof line, "boot %.1f ms; ", s.boot * 1e3);
+        out = line;
+    }
     int n = std::snprintf(line, sizeof line,
                           "frame times over %zu frames: median %.3f ms, 99th percentile %.3f ms, worst %.3f ms (frame "
                           "%zu, %.1f x the median); %zu frames over 3 x the median",
@@ -56,7 +74,19 @@ std::string FrameTimes::report() const {
     if (s.cpuKnown && s.frames > 0 && n > 0 && static_cast<std::size_t>(n) < sizeof line)
         std::snprintf(line + n, sizeof line - static_cast<std::size_t>(n),
                       ", %zu of them in CPU time (the others waited: for a core, the disk or the GPU)", s.overThreeMediansInCpu);
-    return line;
+    out += line;
+    if (s.longest.empty()) return out;
+    out += "\nlongest frames:";
+    for (const Frame& f : s.longest) {
+        const char* comma = &f == &s.longest.front() ? "" : ",";
+        if (f.cpuSeconds < 0)
+            std::snprintf(line, sizeof line, "%s #%zu %.3f ms", comma, f.index, f.seconds * 1e3);
+        else
+            std::snprintf(line, sizeof line, "%s #%zu %.3f ms (CPU %.3f ms)", comma, f.index, f.seconds * 1e3,
+                          f.cpuSeconds * 1e3);
+        out += line;
+    }
+    return out;
 }
 
 }  // namespace engine

@@ -1,6 +1,9 @@
 // Frame times: the summary finds the median, the 99th percentile and the worst frame of a run, and counts spikes.
 #include <gtest/gtest.h>
 
+#include <map>
+#include <vector>
+
 #include "engine/time/frame_times.h"
 
 using namespace engine;
@@ -34,4 +37,35 @@ TEST(FrameTimes, SpikesThatOnlyWaitedAreToldFromSpikesThatWorked) {
     times.add(0.001);
     EXPECT_FALSE(times.summary().cpuKnown);
     EXPECT_EQ(times.report().find("CPU time"), std::string::npos) << times.report();
+}
+
+TEST(FrameTimes, ReportListsTheLongestFramesByIndexAndTheBootApart) {
+    FrameTimes times;
+    // Spikes at the start, at a level change and late; equal ones keep their order of play.
+    const std::map<std::size_t, double> spikes = {{0, 0.020}, {1, 0.004}, {700, 0.009}, {701, 0.004}, {998, 0.002},
+                                                  {999, 0.003}};
+    for (std::size_t i = 0; i < 1000; ++i) {
+        const double wall = spikes.contains(i) ? spikes.at(i) : 0.001;
+        times.add(wall, wall / 2);
+    }
+    std::vector<std::size_t> listed;
+    for (const FrameTimes::Frame& f : times.summary().longest) listed.push_back(f.index);
+    EXPECT_EQ(listed, (std::vector<std::size_t>{0, 700, 1, 701, 999}));
+    EXPECT_NE(times.report().find("\nlongest frames: #0 20.000 ms (CPU 10.000 ms), #700 9.000 ms (CPU 4.500 ms), #1 "),
+              std::string::npos)
+        << times.report();
+    EXPECT_EQ(times.report().find("boot"), std::string::npos) << "no boot time was told";
+
+    // The boot is no frame: it is told apart and moves none of the frames' figures.
+    const FrameTimes::Summary before = times.summary();
+    times.setBoot(0.0213);
+    EXPECT_EQ(times.report().rfind("boot 21.3 ms; frame times over 1000 frames", 0), 0u) << times.report();
+    EXPECT_EQ(times.summary().worst, before.worst);
+    EXPECT_EQ(times.summary().overThreeMedians, before.overThreeMedians);
+
+    FrameTimes few;
+    few.add(0.002);
+    few.add(0.001);
+    EXPECT_NE(few.report().find("\nlongest frames: #0 2.000 ms, #1 1.000 ms"), std::string::npos)
+        << "a short run lists the frames it has, without CPU figures it does not know: " << few.report();
 }
