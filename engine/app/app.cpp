@@ -17,6 +17,7 @@
 #include "engine/object/world.h"
 #include "engine/save/save_command.h"
 #include "engine/save/save_store.h"
+#include "engine/time/frame_times.h"
 #include "engine/time/random.h"
 
 namespace engine {
@@ -92,6 +93,7 @@ int runGame(AppOptions& o) {
     // Caught from the first step of booting: a SIGTERM while the save opens ends the run before its first frame,
     // as one during the scene load does, instead of killing the game.
     SignalGuard signals;
+    const FrameTimes::Start boot = FrameTimes::start();
     Random::seed(o.seed);
     if (!o.saveDir.empty()) SaveStore::setDefaultFolder(o.saveDir);
     log::setVerbose(o.verbose);
@@ -130,6 +132,10 @@ int runGame(AppOptions& o) {
         return 1;
     }
     if (o.autoplay) hooks().autoplay(world, run->options);
+    // The level the boot scene opens is built and started before the first frame, as behind a loading screen, so
+    // that the first frame is a frame of play.
+    world.bootScene();
+    run->options.bootSeconds = FrameTimes::secondsSince(boot);
     auto finish = [run](int rc) {
         World& ended = run->world;
         ended.quit();  // a no-op when the loop already quit

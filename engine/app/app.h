@@ -34,6 +34,9 @@ struct AppOptions {
     bool verbose = false;
     /// Headless: time every frame and print the median, 99th percentile and worst at the end.
     bool frameTimes = false;
+    /// Not an option: the seconds the boot took (the save and the first scene opened, the level it opens built and
+    /// started), set before the frame loop runs, which --frame-times reports apart from the frames.
+    double bootSeconds = -1;
 };
 
 /// Parses the command line and runs: `save ...`, `--check`, or the game. Returns the process exit code

@@ -42,6 +42,7 @@ int runHeadless(World& world, const AppOptions& options) {
     // A fixed frame time makes a headless run repeat exactly for the same seed.
     constexpr float kFrame = 1.f / 60.f;
     FrameTimes times;
+    times.setBoot(options.bootSeconds);
     for (long long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
         if (world.quitRequested() || appInterrupted()) break;
         const FrameTimes::Start start = FrameTimes::start();

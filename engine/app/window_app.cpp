@@ -53,6 +53,7 @@ struct WindowOptions {
         settings.frames = options.frames >= 0 ? options.frames : (screenshotPath.empty() ? 0 : kScreenshotFrames);
         settings.fastFrames = static_cast<int>(fastFrames);
         settings.frameTimes = options.frameTimes;
+        settings.bootSeconds = options.bootSeconds;
         // Held below what an int holds; a window that big is refused by the window itself, with its reason.
         const double scale = std::min(windowScale, 64.0);
         settings.width = static_cast<int>(std::lround(settings.width * scale));

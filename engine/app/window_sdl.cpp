@@ -324,7 +324,9 @@ public:
         : world_(world),
           settings_(settings),
           screenshot_(!settings.screenshotPath.empty()),
-          frameLimit_(screenshot_ ? std::max(settings.frames, 1) : std::max(settings.frames, 0)) {}
+          frameLimit_(screenshot_ ? std::max(settings.frames, 1) : std::max(settings.frames, 0)) {
+        times_.setBoot(settings.bootSeconds);
+    }
 
     /// Opens the window and attaches the renderer; false (logged) if there is no window or GL ES 3 context.
     bool open() {

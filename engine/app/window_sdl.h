@@ -26,6 +26,8 @@ struct WindowSettings {
     /// Print the median, 99th percentile and worst frame when the run ends: each frame's own work (events, the
     /// game's frame with its drawing, the swap), not the wait that paces it.
     bool frameTimes = false;
+    /// Seconds the boot took before the window opened, printed with the frame times (negative: not known).
+    double bootSeconds = -1;
     /// Makes the developer tool drawn over the game (F1), if any.
     WindowToolFactory tool;
 };

@@ -284,18 +284,7 @@ void World::step(float dt) {
         for (std::size_t i = 0; i < services_.size(); ++i) services_[i]->lateFrame(dt);
     }
     processDestructions();
-    if (!pendingScene_.empty()) {
-        std::string name;
-        name.swap(pendingScene_);
-        try {
-            loadSceneNow(name);
-            sceneLoadFailure_.clear();
-        } catch (const std::exception& e) {
-            sceneLoadFailure_ = "loading scene " + name + " failed: " + e.what();
-            log::error(sceneLoadFailure_);
-            quitRequested_ = true;
-        }
-    }
+    loadPendingScene();
     compactLists();
     {
         FrameProfile::Scope timed(FrameProfile::Services);
@@ -462,6 +451,34 @@ void World::loadSceneNow(const std::string& name) {
     if (!loader_) throw std::runtime_error("no scene loader is set (scene " + name + ")");
     Batch batch(*this);
     loader_(*this, name);
+}
+
+void World::loadPendingScene() {
+    if (pendingScene_.empty()) return;
+    std::string name;
+    name.swap(pendingScene_);
+    try {
+        loadSceneNow(name);
+        sceneLoadFailure_.clear();
+    } catch (const std::exception& e) {
+        sceneLoadFailure_ = "loading scene " + name + " failed: " + e.what();
+        log::error(sceneLoadFailure_);
+        quitRequested_ = true;
+    }
+}
+
+void World::bootScene() {
+    currentWorld = this;
+    // Scenes whose starts each load another would never end the boot: a boot scene and its level need two loads,
+    // and what is asked after a few loads waits for the end of the first frame.
+    constexpr int kBootLoads = 4;
+    for (int loads = 0;; ++loads) {
+        runStarts();
+        processDestructions();
+        if (pendingScene_.empty() || quitRequested_ || loads == kBootLoads) break;
+        loadPendingScene();
+    }
+    compactLists();
 }
 
 void World::addService(std::type_index type, std::unique_ptr<Service> service) {

@@ -96,6 +96,10 @@ public:
     void loadScene(const std::string& name);
     /// Replaces the open scene at once (start-up, tools, tests; never from inside a frame).
     void loadSceneNow(const std::string& name);
+    /// The boot, before the first frame (a loading screen's work, not a frame's): runs the starts of the open scene
+    /// and, when they ask for another scene (a boot scene opening the saved level), loads that one and runs its
+    /// starts too. Game time stays at 0. A load that fails is told by sceneLoadFailure() and asks the run to quit.
+    void bootScene();
     const std::string& sceneName() const { return sceneName_; }
     bool sceneLoadPending() const { return !pendingScene_.empty(); }
     /// Why the last scene requested with loadScene could not be loaded ("" when it loaded). A failed load leaves
@@ -177,6 +181,8 @@ private:
     void destroyNow(GameObject& object);
     void destroyComponentNow(Component& c);
     void unloadScene();
+    // The scene asked for with loadScene, now; a failure is kept in sceneLoadFailure_ and ends the run.
+    void loadPendingScene();
     void detachFromParent(GameObject& object);
     // Destroys every root, last first, until none is left (objects made meanwhile too).
     void destroyAllRoots();

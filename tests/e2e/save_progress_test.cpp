@@ -91,7 +91,10 @@ TEST_F(SaveProgress, AQuitBeforeTheFirstFrameKeepsTheSavedProgress) {
     const Keys before = e2e::saveDump(save);
     std::string out;
     ASSERT_EQ(e2e::runGame({"--headless", "--frames", "0", "--save-dir", save.string()}, out), 0) << out;
-    EXPECT_EQ(e2e::saveDump(save), before);
+    // The boot opens the saved level, which may write what it holds (the gem counts at 0): none of it replaces
+    // what was saved.
+    const Keys after = e2e::saveDump(save);
+    for (const auto& [key, value] : before) EXPECT_EQ(after.contains(key) ? after.at(key) : "missing", value) << key;
 }
 
 // What the save tool and --save-dir cannot do, they say, and a look never makes a folder.

@@ -1,6 +1,7 @@
 // The order in which the world calls component hooks, and the rules around switching on, off and loading.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,60 @@ TEST_F(LifecycleTest, SceneLoadReplacesOpenSceneAndKeepsPersistentObjects) {
     EXPECT_EQ(world.sceneName(), "two");
     auto after = std::vector<std::string>(journal.end() - 4, journal.end());
     EXPECT_EQ(after, (std::vector<std::string>{"one:disable", "one:destroy", "two:create", "two:enable"}));
+}
+
+// A boot scene whose start opens the level: the boot builds and starts the level before the first frame.
+struct OpensScene : Recorder {
+    std::string next;
+    OpensScene(std::string tag, std::string scene) : Recorder(std::move(tag)), next(std::move(scene)) {}
+    void onStart() override {
+        Recorder::onStart();
+        world().loadScene(next);
+    }
+};
+
+TEST_F(LifecycleTest, BootOpensTheSceneTheFirstOneAsksForAndStartsItBeforeTheFirstFrame) {
+    const World::SceneLoader loader = [](World& w, const std::string& name) {
+        GameObject* g = w.createObject(name + "-object");
+        if (name == "broken") throw std::runtime_error("no such file");
+        if (name == "boot") {
+            g->addComponent<OpensScene>("boot", "level");
+            w.keepAcrossLoads(*g);
+        } else if (name.starts_with("loop")) {  // each opens the next, without end
+            g->addComponent<OpensScene>(name, name + "+");
+        } else if (name == "to-broken") {
+            g->addComponent<OpensScene>(name, "broken");
+        } else {
+            g->addComponent<Recorder>(name);
+        }
+    };
+    world.setSceneLoader(loader);
+    world.loadSceneNow("boot");
+    journal.clear();
+    world.bootScene();
+    EXPECT_EQ(world.sceneName(), "level");
+    EXPECT_EQ(journal, (std::vector<std::string>{"boot:start", "level:create", "level:enable", "level:start"}));
+    EXPECT_EQ(world.clock().time(), 0.0) << "the boot is no frame";
+    EXPECT_EQ(world.clock().frameCount(), 0);
+    journal.clear();
+    world.step(1.f / 60);
+    EXPECT_EQ(journal, (std::vector<std::string>{"boot:update", "level:update", "boot:late", "level:late"}))
+        << "the first frame is one of play";
+
+    World endless;
+    endless.setSceneLoader(loader);
+    endless.loadSceneNow("loop");
+    endless.bootScene();
+    EXPECT_TRUE(endless.sceneLoadPending()) << "scenes that each open another do not hold the boot for ever";
+    EXPECT_FALSE(endless.quitRequested());
+
+    World failing;
+    failing.setSceneLoader(loader);
+    failing.loadSceneNow("to-broken");
+    failing.bootScene();
+    EXPECT_NE(failing.sceneLoadFailure().find("loading scene broken failed: no such file"), std::string::npos)
+        << failing.sceneLoadFailure();
+    EXPECT_TRUE(failing.quitRequested()) << "a level that cannot open ends the run, as in a frame";
 }
 
 TEST_F(LifecycleTest, QuitCallsEveryCreatedComponentThenDestroysAll) {
