@@ -1,13 +1,14 @@
 // The frames of a level change, headless, through the game's own path from the Boot scene: a second of frames for
-// the gate's fade (the next level's file is read ahead meanwhile, as entering the gate does), the frame in which the
-// level is left (the change's saves, the old level unloaded, the next one built and enabled) and the new level's
-// first frame (every component of the new level starts). Iterations walk the level list in order, the wrap from the
+// the gate's fade (the next level's file is read ahead meanwhile, as entering the gate does, and built a piece after
+// each frame, engine/data/scene_staging.h), the frame in which the level is left (the change's saves, the old level
+// unloaded, the next one switched on) and the new level's first frame (every component of the new level starts). Iterations walk the level list in order, the wrap from the
 // last level to the first included.
 // - change_ms / change_worst_ms: the leaving frame, mean and worst; parse_ms / worst_parse_ms: nlohmann parsing the
 //   same scene files alone in the same run (what the raw library does of the same load), over all of them and for the
 //   worst frame's level; "x_parse" is the mean over its parse.
 // - first_ms: the new level's first frame; steady_ms: the median frame of the seconds before the changes, for the
-//   ratio of the worst leaving frame to an ordinary one ("x_steady").
+//   ratio of the worst leaving frame to an ordinary one ("x_steady"); fade_worst_ms: the worst of them (one that
+//   builds a piece of the next level).
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -65,18 +66,19 @@ void LevelChange(benchmark::State& state) {
     world->loadSceneNow("Boot");
     world->step(kFrame);  // Boot opens the saved level
 
-    double changeMs = 0, changeWorstMs = 0, firstMs = 0, parseMs = 0, worstParseMs = 0;
+    double changeMs = 0, changeWorstMs = 0, firstMs = 0, parseMs = 0, worstParseMs = 0, fadeWorstMs = 0;
     std::vector<double> steady;
     for (auto _ : state) {
         // The gate entered: the next level is read ahead while the fade runs, as in play.
         if (LevelSystem* system = LevelSystem::Instance.get()) system->prefetchNextLevel();
+        // A fade lasts 0.75 s of a player's time, where these frames take a few milliseconds: the worker has that time.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
         for (int i = 0; i < kSteadyFrames; ++i) {
             auto start = Clock::now();
             world->step(kFrame);
             steady.push_back(msSince(start));
+            fadeWorstMs = std::max(fadeWorstMs, steady.back());
         }
-        // A fade lasts 0.75 s of a player's time, where these frames took a few milliseconds: the worker has that time.
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
         LevelManager* level = LevelManager::Instance.get();
         if (!level) {
             state.SkipWithError("no level is open");
@@ -121,6 +123,7 @@ void LevelChange(benchmark::State& state) {
     state.counters["parse_ms"] = parseMs / n;
     state.counters["worst_parse_ms"] = worstParseMs;
     state.counters["steady_ms"] = steadyMs;
+    state.counters["fade_worst_ms"] = fadeWorstMs;
     state.counters["x_parse"] = changeMs / parseMs;
     state.counters["x_steady"] = changeWorstMs / steadyMs;
 }

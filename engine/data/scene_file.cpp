@@ -11,6 +11,7 @@
 #include "engine/data/content.h"
 #include "engine/data/project.h"
 #include "engine/data/scene_prefetch.h"
+#include "engine/data/scene_staging.h"
 #include "engine/data/template.h"
 #include "engine/object/world.h"
 
@@ -186,22 +187,55 @@ public:
 
     /// Builds the objects of a scene file ({"objects": [...]}).
     void buildScene(const json& scene) {
+        if (beginScene(scene))
+            while (buildNext()) {
+            }
+    }
+
+    /// Starts a scene file: checks its keys and finds its list of objects (false, reported, when it has none).
+    bool beginScene(const json& scene) {
         setPath("");
-        if (!scene.is_object()) return error("expected a scene object {\"objects\": [...]}, got " + describeJson(scene));
+        if (!scene.is_object()) {
+            error("expected a scene object {\"objects\": [...]}, got " + describeJson(scene));
+            return false;
+        }
         for (auto& [key, value] : scene.items()) {
             if (std::string_view k = key; k == "objects" || k == "comment") continue;
             Step step(*this, key);
             error("unknown key (a scene file has \"objects\")");
         }
         auto objects = scene.find("objects");
-        if (objects == scene.end()) return error("a scene file needs \"objects\": [...]");
-        Step step(*this, "objects");
-        if (!objects->is_array()) return error("expected a list of objects, got " + describeJson(*objects));
-        for (std::size_t i = 0; i < objects->size(); ++i) {
-            Step item(*this, i);
-            if (GameObject* g = buildObject((*objects)[i], nullptr)) roots_.push_back(g);
+        if (objects == scene.end()) {
+            error("a scene file needs \"objects\": [...]");
+            return false;
         }
+        Step step(*this, "objects");
+        if (!objects->is_array()) {
+            error("expected a list of objects, got " + describeJson(*objects));
+            return false;
+        }
+        objects_ = &*objects;
+        return true;
     }
+
+    /// Builds the next piece of the scene begun: a root object with its children, or with deferChildren a root or
+    /// one child of the root before it (then its overrides). False once every object is built.
+    bool buildNext() {
+        if (!deferred_.empty()) {
+            buildDeferred();
+            return true;
+        }
+        if (!objects_ || nextRoot_ >= objects_->size()) return false;
+        setPath("/objects");
+        Step item(*this, nextRoot_);
+        if (GameObject* g = buildObject((*objects_)[nextRoot_], nullptr)) roots_.push_back(g);
+        ++nextRoot_;
+        return true;
+    }
+
+    /// A scene built a piece at a time (StagedScene): a root's children are pieces of their own, so that no piece is
+    /// a whole tower field.
+    bool deferChildren = false;
 
     /// Builds the one root object of a template file.
     GameObject* buildRoot(const json& root) {
@@ -285,6 +319,13 @@ private:
 
     enum class Entry { Object, Override };
 
+    // One object being built inside another, for the depth limit.
+    struct Nested {
+        int& depth;
+        explicit Nested(int& d) : depth(++d) {}
+        ~Nested() { --depth; }
+    };
+
     // Reports every key an entry of this kind may not have and hands back the values of the others.
     EntryKeys readKeys(const json& node, Entry kind) {
         static const std::vector<std::string> objectKeys = {"id",        "name",      "active",     "layer",
@@ -332,11 +373,7 @@ private:
             error("objects nested more than " + std::to_string(kMaxObjectDepth) + " deep (children of children...)");
             return nullptr;
         }
-        struct Nested {
-            int& depth;
-            explicit Nested(int& d) : depth(++d) {}
-            ~Nested() { --depth; }
-        } nested(s_.depth);
+        Nested nested(s_.depth);
         EntryKeys k = readKeys(node, Entry::Object);
 
         bool active = true;
@@ -364,16 +401,56 @@ private:
             staged.push_back(Staged{g, active});
         }
         s_.locate(g, s_.place(file_, path()));
-        applyKeys(k, g, instance);
-        if (k.overrides) {
-            Step step(*this, "overrides");
-            if (!instance) {
-                error("only a template copy has inner objects to override");
-            } else if (copied) {  // else the template's errors are listed already
-                applyOverrides(*k.overrides, *g, copyIds, k.templateRef->get<std::string>());
-            }
+        if (deferChildren && !parent && k.children && k.children->is_array() && !k.children->empty()) {
+            // The children are built by the next pieces, then the overrides: the order the recursion has.
+            EntryKeys own = k;
+            own.children = nullptr;
+            applyKeys(own, g, instance);
+            deferred_.push_back(Deferred{g, k.children, k.overrides, k.templateRef, instance, copied,
+                                         std::move(copyIds), path()});
+            return g;
         }
+        applyKeys(k, g, instance);
+        applyEntryOverrides(k.overrides, *g, instance, copied, copyIds, k.templateRef);
         return g;
+    }
+
+    void applyEntryOverrides(const json* overrides, GameObject& g, bool instance, bool copied, const Ids& copyIds,
+                             const json* templateRef) {
+        if (!overrides) return;
+        Step step(*this, "overrides");
+        if (!instance) {
+            error("only a template copy has inner objects to override");
+        } else if (copied) {  // else the template's errors are listed already
+            applyOverrides(*overrides, g, copyIds, templateRef->get<std::string>());
+        }
+    }
+
+    // A root whose children (and overrides) are still to be built, as buildObject would have built them.
+    struct Deferred {
+        GameObject* root;
+        const json* children;
+        const json* overrides;
+        const json* templateRef;
+        bool instance, copied;
+        Ids copyIds;
+        std::string path;
+        std::size_t next = 0;
+    };
+
+    void buildDeferred() {
+        Deferred& d = deferred_.front();
+        setPath(d.path);
+        if (d.next < d.children->size()) {
+            Step step(*this, "children");
+            Step item(*this, d.next);
+            Nested inRoot(s_.depth);  // one level down, as inside the root's own build
+            const json& child = (*d.children)[d.next++];
+            buildObject(child, &d.root->transform());
+            return;
+        }
+        applyEntryOverrides(d.overrides, *d.root, d.instance, d.copied, d.copyIds, d.templateRef);
+        deferred_.pop_front();
     }
 
     // The keys an object entry shares with an override of a copy's child: everything but what makes the object.
@@ -584,6 +661,9 @@ private:
     Ids ids_;
     std::vector<Pending> pending_;
     std::vector<GameObject*> roots_;
+    const json* objects_ = nullptr;  // the list of the scene begun
+    std::size_t nextRoot_ = 0;
+    std::deque<Deferred> deferred_;
 };
 
 // Builds the template named by an object entry's "template" key as that entry's object. The copy's own ids and
@@ -707,12 +787,10 @@ void checkReferencedTemplates(Session& s) {
     }
 }
 
-std::vector<GameObject*> buildScene(World& world, const json& scene, const std::string& display, Mode mode,
-                                    std::vector<LoadError>* errorsOut, const std::vector<SceneRule>& moreRules = {}) {
-    Session s(world, mode);
-    World::Batch batch(world);
-    FileBuild build(s, display);
-    build.buildScene(scene);
+// A scene's build after its objects: fields, checks, then either nothing of it (errors) or its roots as the file
+// has them, their components created and enabled at the end of the load's batch.
+std::vector<GameObject*> finishScene(Session& s, FileBuild& build, Mode mode, std::vector<LoadError>* errorsOut,
+                                     const std::vector<SceneRule>& moreRules = {}) {
     build.applyFields();
     runValidators(s, build, false, moreRules);
     if (mode == Mode::Play && s.errors.empty()) checkReferencedTemplates(s);
@@ -726,7 +804,66 @@ std::vector<GameObject*> buildScene(World& world, const json& scene, const std::
     return build.roots();
 }
 
+std::vector<GameObject*> buildScene(World& world, const json& scene, const std::string& display, Mode mode,
+                                    std::vector<LoadError>* errorsOut, const std::vector<SceneRule>& moreRules = {}) {
+    Session s(world, mode);
+    World::Batch batch(world);
+    FileBuild build(s, display);
+    build.buildScene(scene);
+    return finishScene(s, build, mode, errorsOut, moreRules);
+}
+
 }  // namespace
+
+// --- a scene staged a piece at a time ---
+
+struct StagedScene::Impl {
+    Impl(World& w, json j, std::string display)
+        : world(w), scene(std::move(j)), session(w, Mode::Play), build(session, std::move(display)) {
+        build.deferChildren = true;
+    }
+    World& world;
+    json scene;  // the build points into it until the end
+    Session session;
+    FileBuild build;
+    bool begun = false, fieldsSet = false, loaded = false;
+    std::vector<Ref<GameObject>> roots;  // the staged roots, to destroy if the scene is never loaded
+};
+
+StagedScene::StagedScene(World& world, json scene, std::string display)
+    : impl_(std::make_unique<Impl>(world, std::move(scene), std::move(display))) {}
+
+StagedScene::~StagedScene() {
+    if (impl_->loaded) return;
+    for (auto& ref : impl_->roots)
+        if (GameObject* g = ref.get()) impl_->world.destroy(*g);
+}
+
+bool StagedScene::buildNext() {
+    Impl& m = *impl_;
+    if (m.loaded || m.fieldsSet) return false;
+    World::Staging staging(m.world);
+    const std::size_t known = m.build.staged.size();
+    if (!m.begun) {
+        m.begun = true;
+        m.build.beginScene(m.scene);
+    } else if (!m.build.buildNext()) {
+        m.fieldsSet = true;
+        m.build.applyFields();  // every object is there now, as references need
+    }
+    for (std::size_t i = known; i < m.build.staged.size(); ++i) m.roots.emplace_back(m.build.staged[i].object);
+    return true;
+}
+
+std::vector<GameObject*> StagedScene::load() {
+    Impl& m = *impl_;
+    while (buildNext()) {
+    }
+    m.loaded = true;
+    World::Batch batch(m.world);
+    m.world.adoptStaged();
+    return finishScene(m.session, m.build, Mode::Play, nullptr);
+}
 
 // --- public ---
 
@@ -755,6 +892,8 @@ std::filesystem::path sceneFilePath(const std::string& name) {
 std::vector<GameObject*> loadSceneByName(World& world, const std::string& name) {
     std::filesystem::path relative = sceneFilePath(name);
     std::filesystem::path file = contentDir() / relative;
+    if (SceneStaging* staging = world.findService<SceneStaging>())
+        if (auto staged = staging->load(file)) return std::move(*staged);
     if (auto ahead = takePrefetchedScene(file)) {
         if (!ahead->errors.empty() || !ahead->json) throw LoadFailure(std::move(ahead->errors));
         return loadSceneJson(world, *ahead->json, contentDisplayPath(relative));
@@ -763,6 +902,7 @@ std::vector<GameObject*> loadSceneByName(World& world, const std::string& name) 
 }
 
 void useSceneFiles(World& world) {
+    world.service<SceneStaging>();  // builds the scenes read ahead
     world.setSceneLoader([](World& w, const std::string& name) { loadSceneByName(w, name); });
 }
 

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
@@ -26,6 +27,30 @@ class World;
 std::vector<GameObject*> loadSceneFile(World& world, const std::filesystem::path& file, const std::string& display);
 /// Same for JSON already parsed.
 std::vector<GameObject*> loadSceneJson(World& world, const nlohmann::json& scene, const std::string& display);
+/// A scene file built a piece at a time while another scene plays (behind a level change's fade), so that the frame
+/// which loads it does not build it all: each piece (a root object, or one child of one) is built inactive and
+/// outside the open scene (World::Staging), where no search, hook or frame sees it. Its components are created and
+/// enabled when it is loaded, in the order a direct load has. One at a time per world; it must not outlive its world.
+class StagedScene {
+public:
+    StagedScene(World& world, nlohmann::json scene, std::string display);
+    /// A scene never loaded leaves nothing behind (its objects are destroyed at the end of the frame; none ran).
+    ~StagedScene();
+    StagedScene(const StagedScene&) = delete;
+    StagedScene& operator=(const StagedScene&) = delete;
+    /// Builds the next piece (the file's fields, once every object is there, are the last); false when nothing was
+    /// left to build.
+    bool buildNext();
+    /// Builds what is left and makes the scene the open one's, as loadSceneJson does (inside World::loadSceneNow,
+    /// after the old scene is unloaded). Throws LoadFailure with the errors loadSceneJson would report; nothing of
+    /// the file runs then. Once.
+    std::vector<GameObject*> load();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
 /// The file of scene `name`, content/scenes/<name>.json; throws LoadFailure for a name that would reach outside
 /// the scenes folder (empty, or with a path separator).
 std::filesystem::path sceneFilePath(const std::string& name);

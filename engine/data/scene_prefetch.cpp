@@ -13,6 +13,7 @@ namespace {
 
 struct Held {
     std::filesystem::path file;
+    std::string display;
     std::future<PrefetchedScene> result;
 };
 
@@ -52,7 +53,7 @@ void prefetchScene(const std::string& name) {
     } catch (const std::system_error&) {
         return;  // no thread to spare: the load reads the file itself
     }
-    held() = Held{file, std::move(result)};
+    held() = Held{file, std::move(display), std::move(result)};
 #endif
 }
 
@@ -62,6 +63,13 @@ std::optional<PrefetchedScene> takePrefetchedScene(const std::filesystem::path& 
     if (!taken || taken->file != file) return std::nullopt;
     if (taken->result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return std::nullopt;
     return taken->result.get();
+}
+
+std::optional<FinishedPrefetch> takeFinishedPrefetch() {
+    if (!held() || held()->result.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return std::nullopt;
+    std::optional<Held> taken;
+    taken.swap(held());
+    return FinishedPrefetch{std::move(taken->file), std::move(taken->display), taken->result.get()};
 }
 
 }  // namespace engine

@@ -29,4 +29,14 @@ struct PrefetchedScene {
 /// a prefetch is used once, and one of another file is stale. Main thread only.
 std::optional<PrefetchedScene> takePrefetchedScene(const std::filesystem::path& file);
 
+/// A read-ahead that is done, with the file it read (under contentDir()) and its name for messages.
+struct FinishedPrefetch {
+    std::filesystem::path file;
+    std::string display;
+    PrefetchedScene scene;
+};
+/// The prefetch held, whichever file it reads, once it is done (nullopt while none is held or it is still reading);
+/// nothing is held after it is taken. Main thread only.
+std::optional<FinishedPrefetch> takeFinishedPrefetch();
+
 }  // namespace engine

@@ -39,7 +39,7 @@ void Transform::setParent(Transform* parent, bool keepWorldPose) {
     if (parent) {
         parent->children_.push_back(this);
     } else {
-        world().roots_.push_back(&gameObject());
+        world().rootList().push_back(&gameObject());
     }
     if (keepWorldPose) {
         Vec3 ps = parent ? parent->lossyScale() : Vec3(1.f);

@@ -55,7 +55,7 @@ GameObject* World::createObject(std::string name, Transform* parent) {
         g->transform_->parent_ = parent;
         parent->children_.push_back(g->transform_);
     } else {
-        roots_.push_back(g);
+        rootList().push_back(g);
     }
     return g;
 }
@@ -97,6 +97,10 @@ void World::keepAcrossLoads(GameObject& object) {
 // --- lifecycle ---
 
 void World::componentAttached(Component& c) {
+    if (staging_) {
+        stagedQueue_.emplace_back(&c);
+        return;
+    }
     if (batchDepth_ > 0) {
         batchQueue_.emplace_back(&c);
         return;
@@ -385,9 +389,11 @@ void World::destroyComponentNow(Component& c) {
 namespace {
 // Found from the back: whole scenes are destroyed last root first, so each one is found and erased at once.
 template <class T>
-void eraseFromBack(std::vector<T*>& list, T* item) {
+bool eraseFromBack(std::vector<T*>& list, T* item) {
     auto it = std::find(list.rbegin(), list.rend(), item);
-    if (it != list.rend()) list.erase(std::next(it).base());
+    if (it == list.rend()) return false;
+    list.erase(std::next(it).base());
+    return true;
 }
 }  // namespace
 
@@ -396,12 +402,16 @@ void World::detachFromParent(GameObject& object) {
     if (t.parent_) {
         eraseFromBack(t.parent_->children_, &t);
         t.parent_ = nullptr;
-    } else {
-        eraseFromBack(roots_, &object);
+    } else if (!eraseFromBack(roots_, &object)) {
+        eraseFromBack(stagedRoots_, &object);
     }
 }
 
 void World::destroyAllRoots() {
+    // Staged objects go too; none of their components was created, so no hook runs for them.
+    roots_.insert(roots_.end(), stagedRoots_.begin(), stagedRoots_.end());
+    stagedRoots_.clear();
+    stagedQueue_.clear();
     for (;;) {
         std::vector<GameObject*> roots = roots_;
         if (roots.empty()) break;
@@ -451,6 +461,14 @@ void World::loadSceneNow(const std::string& name) {
     if (!loader_) throw std::runtime_error("no scene loader is set (scene " + name + ")");
     Batch batch(*this);
     loader_(*this, name);
+}
+
+void World::adoptStaged() {
+    roots_.insert(roots_.end(), stagedRoots_.begin(), stagedRoots_.end());
+    stagedRoots_.clear();
+    for (auto& ref : stagedQueue_)
+        if (ref) batchQueue_.push_back(ref);
+    stagedQueue_.clear();
 }
 
 void World::loadPendingScene() {

@@ -90,6 +90,24 @@ public:
         World& world_;
     };
 
+    // --- staging: a scene built ahead, a little each frame, kept out of the open one until it is loaded ---
+    /// While a Staging lives, new root objects are staged: no search, hook or frame sees them, and their
+    /// components wait, uncreated, for adoptStaged. Only a scene builder stages, and only for the length of its work.
+    class Staging {
+    public:
+        explicit Staging(World& w) : world_(w) { world_.staging_ = true; }
+        ~Staging() { world_.staging_ = false; }
+        Staging(const Staging&) = delete;
+        Staging& operator=(const Staging&) = delete;
+
+    private:
+        World& world_;
+    };
+    /// Makes the staged objects part of the open scene: their roots join its roots, and their components run
+    /// onCreate/onEnable at the end of the current batch, in the order they were added, as if built in it. Call it
+    /// inside a batch. Staged objects that are destroyed instead leave nothing behind.
+    void adoptStaged();
+
     // --- scenes ---
     void setSceneLoader(SceneLoader loader) { loader_ = std::move(loader); }
     /// Replaces the open scene by `name` at the end of the current frame.
@@ -184,6 +202,8 @@ private:
     // The scene asked for with loadScene, now; a failure is kept in sceneLoadFailure_ and ends the run.
     void loadPendingScene();
     void detachFromParent(GameObject& object);
+    // The list a new root goes to: the scene's, or the staged ones while staging.
+    std::vector<GameObject*>& rootList() { return staging_ ? stagedRoots_ : roots_; }
     // Destroys every root, last first, until none is left (objects made meanwhile too).
     void destroyAllRoots();
     void noteMoved(Transform& t);
@@ -195,6 +215,9 @@ private:
     std::vector<Transform*> moved_;  // declared before objects_: transforms leave it as they die
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<GameObject*> roots_;
+    std::vector<GameObject*> stagedRoots_;
+    std::vector<Ref<Component>> stagedQueue_;  // components of staged objects, in the order they were added
+    bool staging_ = false;
     std::vector<Component*> lists_[3];
     bool listHoles_[3] = {false, false, false};
     std::vector<Ref<Component>> startQueue_;

@@ -1,15 +1,18 @@
 // Reading a scene ahead: a load uses what was read ahead only for that very file, once, and reports a broken file
-// as a load without reading ahead would.
+// as a load without reading ahead would. What was read is built between frames (staged) and switched on by its load.
 #include "engine/data/scene_prefetch.h"
 
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "data_fixture.h"
 #include "engine/data/scene_file.h"
+#include "engine/data/scene_staging.h"
 #include "engine/object/world.h"
 
 namespace datatest {
@@ -64,6 +67,36 @@ TEST_F(ScenePrefetch, AReadAheadIsUsedOnlyByItsOwnSceneAndOnlyOnce) {
     load("Other");
     EXPECT_NE(world.findObject("InOther"), nullptr);
     EXPECT_EQ(world.findObject("AsItIsNow"), nullptr);
+}
+
+TEST_F(ScenePrefetch, ASceneReadAheadIsBuiltBetweenFramesAndItsOwnLoadSwitchesItOn) {
+    auto& staging = world.service<engine::SceneStaging>();
+    auto readAhead = [&](const std::string& name) {
+        engine::prefetchScene(name);
+        // Frames run while the worker reads; the frame after it is done takes the file.
+        for (int i = 0; i < 5000 && !staging.staging(); ++i) {
+            world.step(1.f / 60.f);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(staging.staging());
+        world.step(1.f / 60.f);
+    };
+    writeScene("Ahead", "AsReadAhead");
+    writeScene("Other", "InOther");
+    ASSERT_NO_FATAL_FAILURE(readAhead("Ahead"));
+    EXPECT_EQ(world.findObject("AsReadAhead", true), nullptr) << "staged, not open";
+    writeScene("Ahead", "AsItIsNow");
+    load("Ahead");
+    EXPECT_NE(world.findObject("AsReadAhead"), nullptr) << "the load switched on what was staged";
+    EXPECT_FALSE(staging.staging());
+
+    // Another scene loads instead: it builds its own file, and the staged one goes without a trace.
+    ASSERT_NO_FATAL_FAILURE(readAhead("Ahead"));
+    load("Other");
+    world.step(1.f / 60.f);
+    EXPECT_NE(world.findObject("InOther"), nullptr);
+    EXPECT_EQ(world.objectCount(), 1u);
+    EXPECT_FALSE(staging.staging());
 }
 
 TEST_F(ScenePrefetch, ABrokenFileReadAheadFailsItsLoadNamingTheFile) {
