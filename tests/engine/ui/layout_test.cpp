@@ -16,6 +16,19 @@ void expectRect(const UiRect& got, const UiRect& want, const std::string& what) 
     EXPECT_NEAR(got.max.x, want.max.x, 0.01f) << what;
     EXPECT_NEAR(got.max.y, want.max.y, 0.01f) << what;
 }
+// A label over an object: a world canvas `size` canvas units big with a plate filling it; returns the plate.
+GameObject* worldLabel(UiFixture& f, const char* name, Vec2 size, Canvas** canvas = nullptr) {
+    GameObject* sign = f.world.createObject(name);
+    Canvas* label = sign->addComponent<Canvas>();
+    label->mode = CanvasMode::World;
+    label->referenceResolution = size;
+    label->worldScale = 0.01f;
+    if (canvas) *canvas = label;
+    GameObject* plate = f.world.createObject("plate", &sign->transform());
+    plate->addComponent<RectTransform>()->setStretch(0.f);
+    plate->addComponent<Image>();
+    return plate;
+}
 }  // namespace
 
 TEST(UiLayout, CanvasScaleBlendsWidthAndHeightInLogSpace) {
@@ -190,14 +203,9 @@ TEST(UiLayout, AWorldLabelStaysOnScreenUnderItsWidthCapAndFadesOverTheFocus) {
 
 TEST(UiLayout, AWorldLabelsPivotSitsOnItsPlaceThenTheEdgesHoldIt) {
     UiFixture f(540, 960);
-    GameObject* sign = f.world.createObject("HelperPrice");
-    Canvas* label = sign->addComponent<Canvas>();
-    label->mode = CanvasMode::World;
-    label->referenceResolution = {300, 100};
-    label->worldScale = 0.01f;  // 3 x 1 world units: 60 x 20 px at 20 px per unit
-    GameObject* plate = f.world.createObject("plate", &sign->transform());
-    plate->addComponent<RectTransform>()->setStretch(0.f);
-    plate->addComponent<Image>();
+    Canvas* label = nullptr;
+    GameObject* plate = worldLabel(f, "HelperPrice", {300, 100}, &label);  // 60 x 20 px at 20 px per unit
+    Transform& sign = label->transform();
     f.ui.setWorldProjector([](Vec3 p, Vec2) -> std::optional<ProjectedPoint> { return ProjectedPoint{{p.x, p.y}, 20.f}; });
     const struct {
         Vec2 pivot;
@@ -214,7 +222,7 @@ TEST(UiLayout, AWorldLabelsPivotSitsOnItsPlaceThenTheEdgesHoldIt) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         label->pivot = c.pivot;
-        sign->transform().setPosition({c.place.x, c.place.y, 0.f});
+        sign.setPosition({c.place.x, c.place.y, 0.f});
         expectRect(f.ui.screenRect(*plate).value(), c.want, c.what);
     }
 }
@@ -230,14 +238,8 @@ TEST(UiLayout, AWorldLabelUnderAHudPlateMovesJustBelowItButNotForButtonsOrHidden
     GameObject* gems = plate("GemRow", {0, 1}, {0, -170}, {400, 60});       // y 170..230
     plate("BagFull", {0, 0}, {0, 20}, {400, 100});                         // y 1800..1900
     f.button("Gear", {985, 1815}, {110, 110});                             // x 930..1040, y 50..160
-    GameObject* sign = f.world.createObject("SafariLabel");
-    Canvas* label = sign->addComponent<Canvas>();
-    label->mode = CanvasMode::World;
-    label->referenceResolution = {300, 100};
-    label->worldScale = 0.01f;  // 300 x 100 px at 100 px per unit
-    GameObject* text = f.world.createObject("text", &sign->transform());
-    text->addComponent<RectTransform>()->setStretch(0.f);
-    text->addComponent<Image>();
+    GameObject* text = worldLabel(f, "SafariLabel", {300, 100});  // 300 x 100 px at 100 px per unit
+    Transform& sign = *text->transform().parent();
     f.ui.setWorldProjector([](Vec3 p, Vec2) -> std::optional<ProjectedPoint> { return ProjectedPoint{{p.x, p.y}, 100.f}; });
     const struct {
         Vec2 place;
@@ -254,7 +256,7 @@ TEST(UiLayout, AWorldLabelUnderAHudPlateMovesJustBelowItButNotForButtonsOrHidden
         SCOPED_TRACE(c.what);
         money->setActive(c.platesShown);
         gems->setActive(c.platesShown);
-        sign->transform().setPosition({c.place.x, c.place.y, 0.f});
+        sign.setPosition({c.place.x, c.place.y, 0.f});
         expectRect(f.ui.screenRect(*text).value(), c.want, c.what);
         EXPECT_EQ(f.ui.hitObject(c.want.min + Vec2(10.f)), text) << "hit where it is drawn";
     }
