@@ -787,13 +787,15 @@ void checkReferencedTemplates(Session& s) {
     }
 }
 
-// A scene's build after its objects: fields, checks, then either nothing of it (errors) or its roots as the file
-// has them, their components created and enabled at the end of the load's batch.
-std::vector<GameObject*> finishScene(Session& s, FileBuild& build, Mode mode, std::vector<LoadError>* errorsOut,
-                                     const std::vector<SceneRule>& moreRules = {}) {
-    build.applyFields();
+// A scene's checks once its fields are set: the validators, then the templates it refers to.
+void checkScene(Session& s, const FileBuild& build, Mode mode, const std::vector<SceneRule>& moreRules = {}) {
     runValidators(s, build, false, moreRules);
     if (mode == Mode::Play && s.errors.empty()) checkReferencedTemplates(s);
+}
+
+// A checked scene's end: nothing of it when it has errors, else its roots as the file has them, their components
+// created and enabled at the end of the load's batch.
+std::vector<GameObject*> finishScene(Session& s, FileBuild& build, Mode mode, std::vector<LoadError>* errorsOut) {
     if (errorsOut) *errorsOut = s.errors;
     if (!s.errors.empty() || mode == Mode::Check) {
         discard(s, build);
@@ -810,7 +812,9 @@ std::vector<GameObject*> buildScene(World& world, const json& scene, const std::
     World::Batch batch(world);
     FileBuild build(s, display);
     build.buildScene(scene);
-    return finishScene(s, build, mode, errorsOut, moreRules);
+    build.applyFields();
+    checkScene(s, build, mode, moreRules);
+    return finishScene(s, build, mode, errorsOut);
 }
 
 }  // namespace
@@ -826,7 +830,7 @@ struct StagedScene::Impl {
     json scene;  // the build points into it until the end
     Session session;
     FileBuild build;
-    bool begun = false, fieldsSet = false, loaded = false;
+    bool begun = false, fieldsSet = false, checked = false, loaded = false;
     std::vector<Ref<GameObject>> roots;  // the staged roots, to destroy if the scene is never loaded
 };
 
@@ -841,12 +845,15 @@ StagedScene::~StagedScene() {
 
 bool StagedScene::buildNext() {
     Impl& m = *impl_;
-    if (m.loaded || m.fieldsSet) return false;
+    if (m.loaded || m.checked) return false;
     World::Staging staging(m.world);
     const std::size_t known = m.build.staged.size();
     if (!m.begun) {
         m.begun = true;
         m.build.beginScene(m.scene);
+    } else if (m.fieldsSet) {
+        m.checked = true;
+        checkScene(m.session, m.build, Mode::Play);
     } else if (!m.build.buildNext()) {
         m.fieldsSet = true;
         m.build.applyFields();  // every object is there now, as references need

@@ -38,8 +38,7 @@ public:
     ~StagedScene();
     StagedScene(const StagedScene&) = delete;
     StagedScene& operator=(const StagedScene&) = delete;
-    /// Builds the next piece (the file's fields, once every object is there, are the last); false when nothing was
-    /// left to build.
+    /// Builds the next piece (after every object, the file's fields, then its checks); false when nothing was left.
     bool buildNext();
     /// Builds what is left and makes the scene the open one's, as loadSceneJson does (inside World::loadSceneNow,
     /// after the old scene is unloaded). Throws LoadFailure with the errors loadSceneJson would report; nothing of

@@ -14,7 +14,9 @@ SceneStaging::SceneStaging(World& world) : world_(world) {}
 SceneStaging::~SceneStaging() = default;
 
 void SceneStaging::endOfFrame() {
-    if (std::optional<FinishedPrefetch> ready = takeFinishedPrefetch()) {
+    std::optional<FinishedPrefetch> ready = takeFinishedPrefetch();
+    // The file being staged read again (the gate entered after it opened) keeps what is built of it.
+    if (ready && !(scene_ && ready->file == file_)) {
         scene_.reset();
         // A file that did not read, or a registry with problems, is left to the load, which reports why.
         if (ready->scene.json && ready->scene.errors.empty() && registry::problems().empty()) {

@@ -24,8 +24,8 @@ public:
     explicit SceneStaging(World& world);
     ~SceneStaging() override;
 
-    /// Takes a read-ahead that is done (dropping a scene staged before: it is stale), then builds pieces of the
-    /// staged scene for about kSecondsPerFrame (one at least).
+    /// Takes a read-ahead that is done (dropping a scene of another file staged before: it is stale), then builds
+    /// pieces of the staged scene for about kSecondsPerFrame (one at least).
     void endOfFrame() override;
 
     /// The staged scene of `file`, loaded now (World::loadSceneNow's loader calls it): what is left of it is built,

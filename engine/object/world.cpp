@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 #include <stdexcept>
 
 #include "engine/object/guarded_hook.h"
@@ -466,8 +467,8 @@ void World::loadSceneNow(const std::string& name) {
 void World::adoptStaged() {
     roots_.insert(roots_.end(), stagedRoots_.begin(), stagedRoots_.end());
     stagedRoots_.clear();
-    for (auto& ref : stagedQueue_)
-        if (ref) batchQueue_.push_back(ref);
+    batchQueue_.insert(batchQueue_.end(), std::make_move_iterator(stagedQueue_.begin()),
+                       std::make_move_iterator(stagedQueue_.end()));
     stagedQueue_.clear();
 }
 

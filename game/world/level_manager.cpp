@@ -66,6 +66,9 @@ void LevelManager::CheckDestroyAllNormalTiles() {
 
 void LevelManager::EnableChangeLevel() {
     if (ChangeLevel) ChangeLevel->setActive(true);
+    // The walk to the open gate gives the next level time to be read and built on the side, however busy the machine
+    // (the gate's fade alone is a few milliseconds of a headless run).
+    if (LevelSystem* system = LevelSystem::Instance.get()) system->prefetchNextLevel();
 }
 
 void LevelManager::NextLevel() {

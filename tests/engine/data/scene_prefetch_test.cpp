@@ -85,7 +85,13 @@ TEST_F(ScenePrefetch, ASceneReadAheadIsBuiltBetweenFramesAndItsOwnLoadSwitchesIt
     writeScene("Other", "InOther");
     ASSERT_NO_FATAL_FAILURE(readAhead("Ahead"));
     EXPECT_EQ(world.findObject("AsReadAhead", true), nullptr) << "staged, not open";
+    // Read again while staged (the gate entered after it opened): what is built of it is kept.
     writeScene("Ahead", "AsItIsNow");
+    engine::prefetchScene("Ahead");
+    for (int i = 0; i < 200; ++i) {
+        world.step(1.f / 60.f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     load("Ahead");
     EXPECT_NE(world.findObject("AsReadAhead"), nullptr) << "the load switched on what was staged";
     EXPECT_FALSE(staging.staging());
