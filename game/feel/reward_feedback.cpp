@@ -8,6 +8,7 @@
 #include "engine/data/registry.h"
 #include "engine/object/transform.h"
 #include "engine/object/world.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/ui_system.h"
 #include "game/core/spawn_template.h"
 #include "game/companions/pet_function.h"
@@ -25,6 +26,7 @@ namespace {
 constexpr float kPopSeconds = 0.25f;
 constexpr float kPopScale = 0.18f;  // the plate grows by this share at the top of its pop
 constexpr std::int32_t kMostCoinsInAir = 64;
+constexpr float kGainLabelStep = 1.15f;  // a gain label's height and a gap, as a share of its height
 
 std::string GainText(const UpgradeGain& gain) {
     const char* what = gain.kind == UpgradeKind::Bomb ? " POWER" : gain.kind == UpgradeKind::Bag ? " BAG" : " BELT";
@@ -138,7 +140,16 @@ void RewardFeedback::showAt(engine::Vec3 place, const std::string& gained) {
     engine::GameObject* label =
         SpawnTemplate(_gainLabel, place + engine::Vec3(0.f, _placeHeight, 0.f), engine::identityQuat());
     if (!label) return;
-    if (auto* rising = label->getComponent<RisingText>()) rising->setText(gained);
+    auto* rising = label->getComponent<RisingText>();
+    if (!rising) return;
+    rising->setText(gained);
+    // Purchases made in quick succession stack their labels instead of covering each other: the older ones move
+    // up on screen by a label's height (their pivot), however steeply the camera looks at them.
+    std::erase_if(gainLabels_, [](const engine::Ref<RisingText>& r) { return !r; });
+    for (const engine::Ref<RisingText>& older : gainLabels_)
+        if (auto* canvas = older->gameObject().getComponentInChildren<engine::Canvas>())
+            canvas->pivot.y -= kGainLabelStep;
+    gainLabels_.push_back(rising);
 }
 
 void RewardFeedback::onLateUpdate() {

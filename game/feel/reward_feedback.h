@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
@@ -28,6 +29,7 @@ class Transform;
 namespace game {
 
 class CoinFlights;
+class RisingText;
 
 class RewardFeedback : public engine::Component {
 public:
@@ -78,6 +80,8 @@ private:
     std::unique_ptr<CoinFlights> coins_;
     // The place of the purchase just made, until the upgrade manager says what it gave.
     std::optional<engine::Vec3> purchasePlace_;
+    // The labels of earlier purchases still rising: each new one pushes them up on screen.
+    std::vector<engine::Ref<RisingText>> gainLabels_;
 };
 
 }  // namespace game

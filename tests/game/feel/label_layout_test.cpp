@@ -1,10 +1,12 @@
-// Labels over Level1's places and people, under the level's own camera at a phone's two sizes: what a purchase
-// gave rises clear of the place's own label, the helper's price stands over its head wherever the helper is on
-// screen, and the count over the miner's bombs never runs into the factory's gauge while the bag fills.
+// Labels over Level1's places and people, under the level's own camera at a phone's two sizes: what purchases
+// gave rises clear of the place's own label and of each other, the helper's price stands over its head wherever
+// the helper is on screen, and the count over the miner's bombs never runs into the factory's gauge as it fills.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/data/scene_file.h"
 #include "engine/object/transform.h"
@@ -63,23 +65,29 @@ protected:
     }
 };
 
-TEST_F(LabelLayoutTest, WhatAPurchaseGaveRisesClearOfTheUpgradeAreasLabel) {
+TEST_F(LabelLayoutTest, WhatPurchasesGaveRisesClearOfTheUpgradeAreasLabelAndOfEachOther) {
     open(3.f, -7.5f);  // on the upgrade area
     EconomyManager::Instance->Earn(500, MoneySource::FragmentSale);
     UIManager::Instance->SetVisibleUpdateAt(world().findFirst<UpgradeArea>()->transform());
     UIManager::Instance->UpgradeBombUI();
-    world().run(1);
-    ASSERT_EQ(world().findAll<RisingText>().size(), 1u);
-    engine::Transform& gain = *world().findFirst<RisingText>()->transform().find("Sign")->find("Plate");
-    for (int frame = 0; !world().findAll<RisingText>().empty(); ++frame) {
+    std::size_t most = 0;
+    for (int frame = 0; frame < 12 || !world().findAll<RisingText>().empty(); ++frame) {
+        if (frame == 12) UIManager::Instance->UpgradeBagUI();  // bought while the first label still rises
+        world().run(1);
+        const auto gains = world().findAll<RisingText>();
+        most = std::max(most, gains.size());
         for (auto [w, h] : kSizes) {
             screen(w, h);
-            const auto label = plate("UpgradeLabel"), risen = ui().screenRect(gain.gameObject());
-            ASSERT_TRUE(label && risen) << "frame " << frame;
-            EXPECT_FALSE(overlap(*label, *risen)) << "at " << w << "x" << h << ", frame " << frame;
+            std::vector<UiRect> shown{plate("UpgradeLabel").value()};
+            for (RisingText* gain : gains)
+                shown.push_back(ui().screenRect(gain->transform().find("Sign")->find("Plate")->gameObject()).value());
+            for (std::size_t i = 0; i < shown.size(); ++i)
+                for (std::size_t j = i + 1; j < shown.size(); ++j)
+                    EXPECT_FALSE(overlap(shown[i], shown[j]))
+                        << "at " << w << "x" << h << ", frame " << frame << ": " << i << " covers " << j;
         }
-        world().run(1);
     }
+    EXPECT_EQ(most, 2u) << "both labels were up at once";
 }
 
 TEST_F(LabelLayoutTest, TheHelpersPriceStandsOverItsHatLowMiddleAndHighOnTheScreen) {
