@@ -98,14 +98,20 @@ struct PairRecord {
     bool operator<(const PairRecord& o) const { return key < o.key; }
 };
 
-/// Bullet's world, less two passes over every object at each step: sync and writeBack keep the boxes of everything
+/// Bullet's world, less its passes over every object at each step: sync and writeBack keep the boxes of everything
 /// code moves (static colliders, triggers, kinematic bodies) up to date, so the step refreshes only the bodies it
-/// moves itself (their boxes swept over the motion it predicts); and kinematic bodies are looked for among the
-/// bodies alone (a kinematic switch re-adds the body, so every kinematic body is among them).
+/// moves itself (their boxes swept over the motion it predicts); kinematic bodies are looked for among the bodies
+/// alone (a kinematic switch re-adds the body, so every kinematic body is among them); and simulation islands tag
+/// the bodies alone, as Bullet tags them: every other object of ours is fixed from birth and keeps the tags it was
+/// made with, which are the ones Bullet would give it again.
 struct DynamicsWorld final : btDiscreteDynamicsWorld {
     using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
     void saveKinematicState(btScalar timeStep) override;
     void updateAabbs() override;
+    void calculateSimulationIslands() override;
+
+private:
+    btAlignedObjectArray<btRigidBody*> bodiesInWorldOrder_;
 };
 
 struct PhysicsState {
