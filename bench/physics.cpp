@@ -6,8 +6,9 @@
 //     in a Bullet world, moved, stepped, its manifolds read for trigger pairs (stale trigger points cleared before
 //     each step, as Bullet needs for exact exits), btCollisionWorld::rayTest with all hits and contactTest with a
 //     sphere; "plain" is Bullet as it comes, "tuned" adds the dedicated sphere–box routine and leaves the static
-//     boxes' bounding boxes alone. All three must count the same trigger pairs, ray hits and overlaps, step by
-//     step: the ours benchmark checks that first and fails if they differ;
+//     boxes' bounding boxes alone, "matched" also keeps the tree of fixed boxes as ours does (rebuilt top down once
+//     the boxes have settled, never reworked box by box). All four must count the same trigger pairs, ray hits and
+//     overlaps, step by step: the ours benchmark checks that first and fails if they differ;
 //   - ray cast all against 2,000 static boxes, a long ray crossing 50 of them and a short one meeting 2
 //     (bare: btCollisionWorld::rayTest with AllHitsRayResultCallback, hits sorted by distance).
 #include <benchmark/benchmark.h>
@@ -176,8 +177,14 @@ struct OurScene {
     }
 };
 
+// Plain: Bullet as it comes. Tuned: what a careful user sets through Bullet's API. Matched: tuned, with the tree
+// of fixed boxes kept as ours keeps it. Matched is the fairer measure of what our layer adds around Bullet (both
+// walk the same tree, and neither uses Bullet's velocity prediction); tuned shows what the whole package gains.
+enum class Setup { Plain, Tuned, Matched };
+
 struct BareScene {
     Layout layout;
+    Setup setup;
     btDefaultCollisionConfiguration config;
     btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
     btCollisionDispatcher dispatcher{&config};
@@ -192,9 +199,11 @@ struct BareScene {
     std::unique_ptr<btRigidBody> capsule;
     btSphereShape queryShape{kQueryRadius};
     btCollisionObject query;
+    int fixedBalanced = 0;  // boxes in the fixed tree at its last rebuild (matched)
     int step = 0;
 
-    BareScene(int scale, bool tuned) : layout(scale) {
+    BareScene(int scale, Setup setup) : layout(scale), setup(setup) {
+        bool tuned = setup != Setup::Plain;
         if (tuned) {
             boxSphere.m_swapped = true;
             dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
@@ -278,6 +287,16 @@ struct BareScene {
         return std::unique(cb.found.begin(), cb.found.end()) - cb.found.begin();
     }
 
+    // As ours: the tree is rebuilt top down once it has grown by a quarter (here once, when the statics settle two
+    // steps in), and Bullet's box-by-box reinsertion after boxes settle is switched off.
+    void keepFixedTree() {
+        btDbvt& fixed = broadphase.m_sets[1];
+        broadphase.m_fixedleft = 0;
+        if (fixed.m_leaves <= fixedBalanced + fixedBalanced / 4 + 64) return;
+        fixed.optimizeTopDown(8);
+        fixedBalanced = fixed.m_leaves;
+    }
+
     Counts advance() {
         ++step;
         for (int i = 0; i < layout.triggers; ++i) {
@@ -288,6 +307,7 @@ struct BareScene {
         Vec3 v = capsuleVelocity(step);
         capsule->setLinearVelocity(btVector3(v.x, capsule->getLinearVelocity().y(), v.z));
         world.stepSimulation(kStep, 0);
+        if (setup == Setup::Matched) keepFixedTree();
         Counts c;
         for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
             btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
@@ -325,16 +345,25 @@ void timeSteps(benchmark::State& state, Args... args) {
 void PhysicsSceneStep(benchmark::State& state) {
     int scale = static_cast<int>(state.range(0));
     std::vector<Counts> ours = countSteps<OurScene>(scale);
-    if (ours != countSteps<BareScene>(scale, false) || ours != countSteps<BareScene>(scale, true)) {
+    if (ours != countSteps<BareScene>(scale, Setup::Plain) || ours != countSteps<BareScene>(scale, Setup::Tuned) ||
+        ours != countSteps<BareScene>(scale, Setup::Matched)) {
         state.SkipWithError("our counts differ from bare Bullet's");
         return;
     }
     timeSteps<OurScene>(state, scale);
 }
 
-void BareBulletPlainStep(benchmark::State& state) { timeSteps<BareScene>(state, static_cast<int>(state.range(0)), false); }
+void BareBulletPlainStep(benchmark::State& state) {
+    timeSteps<BareScene>(state, static_cast<int>(state.range(0)), Setup::Plain);
+}
 
-void BareBulletTunedStep(benchmark::State& state) { timeSteps<BareScene>(state, static_cast<int>(state.range(0)), true); }
+void BareBulletTunedStep(benchmark::State& state) {
+    timeSteps<BareScene>(state, static_cast<int>(state.range(0)), Setup::Tuned);
+}
+
+void BareBulletMatchedStep(benchmark::State& state) {
+    timeSteps<BareScene>(state, static_cast<int>(state.range(0)), Setup::Matched);
+}
 
 // --- ray casts against many boxes ---
 
@@ -431,6 +460,7 @@ void BareBulletRaycastAll(benchmark::State& state) {
 BENCHMARK(PhysicsSceneStep)->ArgName("scale")->Arg(1)->Arg(4)->Arg(16);
 BENCHMARK(BareBulletPlainStep)->ArgName("scale")->Arg(1)->Arg(4)->Arg(16);
 BENCHMARK(BareBulletTunedStep)->ArgName("scale")->Arg(1)->Arg(4)->Arg(16);
+BENCHMARK(BareBulletMatchedStep)->ArgName("scale")->Arg(1)->Arg(4)->Arg(16);
 BENCHMARK(PhysicsWorldRaycastAll)->Arg(1)->ArgName("long");
 BENCHMARK(BareBulletRaycastAll)->Arg(1)->ArgName("long");
 BENCHMARK(PhysicsWorldRaycastAll)->Arg(0)->ArgName("long");
