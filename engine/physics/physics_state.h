@@ -25,6 +25,7 @@
 #include "engine/object/math.h"
 #include "engine/object/ref.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/dynamics_world.h"
 #include "engine/data/layer_mask.h"
 #include "engine/physics/raycast_hit.h"
 #include "engine/physics/shape_math.h"
@@ -96,22 +97,6 @@ struct PairRecord {
     ColliderEntry* a;   // lower id
     ColliderEntry* b;
     bool operator<(const PairRecord& o) const { return key < o.key; }
-};
-
-/// Bullet's world, less its passes over every object at each step: sync and writeBack keep the boxes of everything
-/// code moves (static colliders, triggers, kinematic bodies) up to date, so the step refreshes only the bodies it
-/// moves itself (their boxes swept over the motion it predicts); kinematic bodies are looked for among the bodies
-/// alone (a kinematic switch re-adds the body, so every kinematic body is among them); and simulation islands tag
-/// the bodies alone, as Bullet tags them: every other object of ours is fixed from birth and keeps the tags it was
-/// made with, which are the ones Bullet would give it again.
-struct DynamicsWorld final : btDiscreteDynamicsWorld {
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
-    void saveKinematicState(btScalar timeStep) override;
-    void updateAabbs() override;
-    void calculateSimulationIslands() override;
-
-private:
-    btAlignedObjectArray<btRigidBody*> bodiesInWorldOrder_;
 };
 
 struct PhysicsState {
