@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <numeric>
 
 namespace engine {
 
@@ -25,7 +26,7 @@ FrameTimes::Summary FrameTimes::summary() const {
         s.overThreeMediansInCpu = static_cast<std::size_t>(
             std::count_if(cpu_.begin(), cpu_.end(), [&](double c) { return c > 3.0 * s.median; }));
     std::vector<std::size_t> order(frames_.size());
-    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::iota(order.begin(), order.end(), std::size_t{0});
     const auto listed = static_cast<std::ptrdiff_t>(std::min(kLongestListed, order.size()));
     // Equal frames in their order of play, so the same times give the same report.
     std::partial_sort(order.begin(), order.begin() + listed, order.end(), [&](std::size_t a, std::size_t b) {

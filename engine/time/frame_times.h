@@ -1,8 +1,7 @@
 // FrameTimes: the wall time of each frame of a run, summed up at its end (median, 99th percentile, worst, how many
 // frames took over three times the median, and the longest frames by index), to find the frames that spike. Used by
-// `--frame-times`. Beside the
-// wall time it keeps the CPU time the frame's thread spent, which tells a frame that worked long from one that
-// waited (for a core on a busy machine, for the disk, or in a window for the GPU).
+// `--frame-times`. Beside the wall time it keeps the CPU time the frame's thread spent, which tells a frame that
+// worked long from one that waited (for a core on a busy machine, for the disk, or in a window for the GPU).
 #pragma once
 
 #include <chrono>

@@ -1,8 +1,8 @@
 // Canvas: the root of a UI tree. Every object below it with a RectTransform is laid out in canvas units and drawn
 // over the 3D scene in hierarchy order. A screen canvas covers the window and scales its reference resolution to
 // it; a world canvas is drawn as a billboard at its object's position (needs the renderer's projector), no wider
-// than its cap, its pivot on that position, moved inside the window's edges, hidden when its position is off screen, and faded while it
-// covers the UI system's focus (the player).
+// than its cap, its pivot on that position, moved inside the window's edges, hidden when its position is off
+// screen, and faded while it covers the UI system's focus (the player).
 #pragma once
 
 #include <optional>

@@ -6,7 +6,6 @@
 #include "game/player/player.h"
 #include "game/world/fade_in_out.h"
 #include "game/world/level_manager.h"
-#include "game/world/level_system.h"
 
 namespace game {
 
@@ -21,8 +20,6 @@ void ChangeLevel::onTriggerEnter(engine::Collider& other) {
     if (!other.gameObject().getComponent<Player>()) return;
     if (changing_) return;
     changing_ = true;
-    // The fade gives the next level's file time to be read and parsed on the side.
-    if (LevelSystem* system = LevelSystem::Instance.get()) system->prefetchNextLevel();
     engine::Ref<ChangeLevel> self(this);
     engine::Ref<LevelManager> level = LevelManager::Instance;
     auto leave = [self, level] {
